@@ -1,0 +1,48 @@
+#pragma once
+// What the console model needs from the machine it runs on: time, waiting, sound and the
+// presenting of frames. Two back ends implement it: the window (SDL2) and headless.
+
+#include <cstdint>
+
+namespace sw {
+
+class Display;
+
+// Thrown by a back end at a waiting point to stop the game where it stands (the window was
+// closed, or the driver ended the session). Files are only written between waiting points,
+// so nothing is left half-written.
+struct GameStopped {};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Called once, when the Display is made; the back end may keep the reference to present
+  // its screen and to deliver keys (Display::pressKey).
+  virtual void attach(Display& display) = 0;
+
+  // The time of day in seconds since midnight.
+  virtual double timeOfDay() = 0;
+
+  // The game polled an empty key queue. Present a changed frame, then sleep until an input
+  // event or the next frame is due, delivering any keys that came. Headless: the idle point.
+  virtual void idle() = 0;
+
+  // Let `seconds` pass while the screen stays live. With `until_key`, return as soon as a
+  // key is queued. Used by `pause` (until_key) and the pace of animations (not).
+  virtual void wait(double seconds, bool until_key) = 0;
+
+  // Sound. Each returns when the sound has ended.
+  virtual void tone(double frequency_hz, double duration_ticks) = 0;
+  virtual void rest(double duration_ticks) = 0;
+  virtual void click() = 0;
+  virtual void bell() = 0;
+
+  // A palette set was put in force (for the driver's record).
+  virtual void paletteSetApplied(int /*set*/) {}
+
+  // Called from busy operations of the game so a stopped session can end it.
+  virtual void checkpoint() {}
+};
+
+}  // namespace sw

@@ -1,0 +1,1 @@
+// Placeholder: the window back end (being written).

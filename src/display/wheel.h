@@ -1,0 +1,48 @@
+#pragma once
+// The prize wheel: 24 slots a round, drawn once per set-up, turned by palette rotation.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace sw {
+
+class Display;
+
+// Slot value codes.
+namespace slot {
+inline constexpr std::int16_t Bankrupt = -1, LoseTurn = 0, FreeSpin = 1;
+}
+
+inline constexpr int kWheelSlots = 24;
+// The pace of one step of a spin: the same for every step.
+inline constexpr double kSpinStepSeconds = 0.065;
+
+class Wheel {
+ public:
+  explicit Wheel(Display& display);
+
+  // The value of slot 1 to 24 in round 1 to 5.
+  static std::int16_t slotValue(int round, int slot);
+  // The 10-character hub text of a value code in this build's hub format.
+  std::string hubText(std::int16_t value) const;
+
+  // The play area, the background sections and the wheel (with the graphics screen cleared
+  // and palette set 1 in force).
+  void draw();
+  // TURNWORD: the legend's left bar and the black band behind the prompt rows.
+  void drawFrameShapes();
+  // One spin for the round; returns the landed value code.
+  std::int16_t spin(int round, bool sound_on);
+
+  std::int16_t position() const { return position_; }
+  void setPosition(std::int16_t position) { position_ = position; }
+  // The step count for a draw of `random` (18 to 30, halves to even).
+  static int stepsFor(double u);
+
+ private:
+  Display& display_;
+  std::int16_t position_ = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,46 @@
+#pragma once
+// The top-ten list in CHAMP.DAT (26-byte records: a 20-byte name and a 6-byte score text) and
+// the TOP TEN screen.
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace sw {
+
+class Display;
+struct Edition;
+
+inline constexpr std::size_t kChampNameWidth = 20;
+inline constexpr std::size_t kChampScoreWidth = 6;
+inline constexpr std::size_t kChampRecordSize = kChampNameWidth + kChampScoreWidth;
+inline constexpr int kChampEntries = 11;  // ten places and the latest game's entry
+inline constexpr const char* kChampFileName = "CHAMP.DAT";
+
+struct ChampionRecord {
+  std::string name;   // 20 bytes
+  std::string score;  // 6 bytes
+};
+
+// The score text of a total: its plain printed form right-aligned in 6 bytes. Totals of
+// 100000 and more are stored as their six digits; beyond 999999, as 999999.
+std::string scoreText(float total);
+// The value of a score text: its number read as a decimal, 0 when it holds none.
+double scoreValue(const std::string& score);
+// Sorts eleven entries best first by byte-wise score comparison with the list's own gap
+// sort, whose tie order the list relies on.
+void sortChampions(std::array<ChampionRecord, kChampEntries>& entries);
+
+class TopTenList {
+ public:
+  TopTenList(Display& display, const Edition& edition, std::filesystem::path dir);
+  // Enters the winner, rewrites the list and shows the TOP TEN screen (left on display).
+  void enterAndShow(const std::string& name, float total);
+
+ private:
+  Display& display_;
+  const Edition& edition_;
+  std::filesystem::path path_;
+};
+
+}  // namespace sw

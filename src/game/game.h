@@ -1,0 +1,108 @@
+#pragma once
+// The game's main line: a chain of named steps run by a trampoline, so no continuation grows
+// the call stack however long a run lasts.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "display/wheel.h"
+#include "files/puzzle_file.h"
+#include "game/edition.h"
+#include "game/game_state.h"
+
+namespace sw {
+
+class Display;
+
+enum class Step {
+  // Main line
+  AskInstructions, ShowInstructions, AskEditPuzzles, Editor, AskPlayerCount, AskPlayerNames,
+  BindFunctionKeys, StartGame, RestartGame, ClosingScreen,
+  // Rounds and turns
+  StartRound, TurnMenu, SpinAction, BuyVowelAction, AskLetter, MissTurn, OfferFreeSpin, PassTurn,
+  // Solving and the end of a game
+  GuessAction, RoundWon, ShowStandings, PlayAgainPrompt,
+  // The end of the run; the exit status is in Game::exitStatus
+  Exit,
+};
+
+class Game {
+ public:
+  // `dir` is the working directory of the game's files.
+  Game(Display& display, const Edition& edition, std::filesystem::path dir);
+
+  // The whole run; returns the program's exit status. A file failure ends it with a report
+  // on the screen and on standard error and a non-zero status.
+  int runSession();
+
+  const GameState& state() const { return s_; }
+  GameState& state() { return s_; }
+  const Wheel& wheel() const { return wheel_; }
+  const Edition& edition() const { return e_; }
+  Display& display() { return d_; }
+
+ private:
+  Step dispatch(Step step);
+
+  // Main line
+  void startUp();
+  void showTitleHeader();
+  Step askInstructions();
+  Step showInstructions();
+  Step askEditPuzzles();
+  Step runEditor();
+  Step askPlayerCount();
+  Step askPlayerNames();
+  Step bindFunctionKeys();
+  Step startGame();
+  Step restartGame();
+  Step closingScreen();
+
+  // Board
+  void drawBoardFrame();
+  Step startRound();
+  void pickPuzzle();
+  void drawBoard();
+  void drawNameRow();
+  void drawMoneyRow();
+  void clearPromptBox();
+  void clearNoticeBox();
+  void printMarker(int p);
+  // The phrase row column of character k (1-based) of a phrase of `length` characters.
+  static int phraseColumn(int k, int length);
+
+  // Turns
+  Step turnMenu();
+  Step spinAction();
+  Step buyVowelAction();
+  void soundToggleAction();
+  Step askLetter();
+  Step missTurn();
+  Step offerFreeSpin();
+  Step passTurn();
+  Step noMoreConsonants();
+
+  // Solving and the end of a game
+  Step guessAction();
+  Step roundWon();
+  Step showStandings();
+  Step playAgainPrompt();
+
+  Step exitWith(int status) {
+    exit_status_ = status;
+    return Step::Exit;
+  }
+
+  Display& d_;
+  const Edition& e_;
+  std::filesystem::path dir_;
+  GameState s_;
+  Wheel wheel_;
+  PuzzleFile puzzles_;
+  int exit_status_ = 0;
+  // The continuation chosen by an armed function key's action while the turn menu waits.
+  std::optional<Step> chosen_;
+};
+
+}  // namespace sw

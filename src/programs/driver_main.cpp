@@ -1,0 +1,2 @@
+// Placeholder: the headless driver (being written).
+int main() { return 0; }

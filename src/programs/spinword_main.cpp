@@ -1,0 +1,2 @@
+// Placeholder: the windowed program (being written).
+int main() { return 0; }

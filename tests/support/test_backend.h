@@ -1,0 +1,60 @@
+#pragma once
+// A back end for unit tests of the console model: a clock that moves only when told to, no
+// waiting, and a record of the sounds and palette sets.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/backend.h"
+#include "display/display.h"
+
+namespace sw::test {
+
+class TestBackend : public Backend {
+ public:
+  void attach(Display& display) override { display_ = &display; }
+  double timeOfDay() override { return clock_s; }
+  void idle() override {
+    ++idle_polls;
+    clock_s += idle_step_s;
+    if (on_idle) on_idle();
+  }
+  void wait(double seconds, bool until_key) override {
+    if (until_key && display_ && display_->keyQueued()) return;
+    clock_s += seconds;
+    waited_s += seconds;
+  }
+  void tone(double frequency_hz, double duration_ticks) override {
+    sounds.push_back("tone " + std::to_string(frequency_hz) + " " + std::to_string(duration_ticks));
+    clock_s += duration_ticks / kTicksPerSecond;
+  }
+  void rest(double duration_ticks) override {
+    sounds.push_back("rest " + std::to_string(duration_ticks));
+    clock_s += duration_ticks / kTicksPerSecond;
+  }
+  void click() override { sounds.push_back("click"); }
+  void bell() override { sounds.push_back("bell"); }
+  void paletteSetApplied(int set) override { palette_sets.push_back(set); }
+
+  double clock_s = 43200;
+  double idle_step_s = 1.0 / kTicksPerSecond;
+  int idle_polls = 0;
+  double waited_s = 0;
+  std::vector<std::string> sounds;
+  std::vector<int> palette_sets;
+  // Runs at every idle poll: a test may press keys here.
+  std::function<void()> on_idle;
+
+ private:
+  Display* display_ = nullptr;
+};
+
+// A Display of one build over a TestBackend.
+struct TestDisplay {
+  explicit TestDisplay(const DisplayProfile& profile) : display(profile, backend) {}
+  TestBackend backend;
+  Display display;
+};
+
+}  // namespace sw::test
