@@ -1,16 +1,165 @@
-// Placeholder: the puzzle file (being written).
+// The puzzle file through plain POSIX calls: every operation goes to the file at once, so the
+// file on disk is complete after each one.
 #include "files/puzzle_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "files/file_failure.h"
+#include "files/fixed_field.h"
+
 namespace sw {
-PuzzleRecord PuzzleRecord::make(std::string_view, std::string_view) { return {}; }
-std::string PuzzleRecord::bytes() const { return category + phrase; }
+namespace {
+
+std::string recordAction(const char* verb, int n) { return std::string(verb) + " record " + std::to_string(n); }
+
+void checkNumber(int n, int count, const char* what) {
+  if (n < 1 || n > count) {
+    throw std::out_of_range(std::string(what) + ": record " + std::to_string(n) +
+                            " is outside 1 to " + std::to_string(count));
+  }
+}
+
+}  // namespace
+
+PuzzleRecord PuzzleRecord::make(std::string_view category, std::string_view phrase) {
+  return PuzzleRecord{padRight(category, kCategoryWidth), padRight(phrase, kPhraseWidth)};
+}
+
+std::string PuzzleRecord::bytes() const {
+  // Fields handed in at another width still give exactly one record.
+  return padRight(category, kCategoryWidth) + padRight(phrase, kPhraseWidth);
+}
+
 PuzzleFile::PuzzleFile(std::filesystem::path path) : path_(std::move(path)) {}
-PuzzleFile::~PuzzleFile() = default;
-bool PuzzleFile::open(PuzzleFileMode) { return false; }
-void PuzzleFile::close() {}
-PuzzleRecord PuzzleFile::read(int) { return {}; }
-void PuzzleFile::write(int, const PuzzleRecord&) {}
-void PuzzleFile::append(const PuzzleRecord&) {}
-void PuzzleFile::remove(int) {}
-std::int16_t PuzzleFile::countForLength(std::uint64_t) { return 0; }
+
+PuzzleFile::~PuzzleFile() { close(); }
+
+std::string PuzzleFile::name() const { return path_.string(); }
+
+bool PuzzleFile::open(PuzzleFileMode mode) {
+  close();
+  int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  bool read_only = false;
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // Writing is refused: the game still works from a file it may only read.
+    fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    read_only = true;
+  }
+  if (fd < 0 && errno == ENOENT) {
+    if (mode == PuzzleFileMode::Game) return false;
+    fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    read_only = false;
+    if (fd < 0) throw FileFailure(name(), "create the file", errno);
+  }
+  if (fd < 0) throw FileFailure(name(), "open the file", errno);
+  fd_ = fd;
+  read_only_ = read_only;
+  try {
+    recount();
+  } catch (...) {
+    close();
+    throw;
+  }
+  return true;
+}
+
+void PuzzleFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  read_only_ = false;
+  count_ = 0;
+}
+
+std::int16_t PuzzleFile::countForLength(std::uint64_t length_bytes) {
+  std::uint64_t whole = length_bytes / kPuzzleRecordSize;
+  const std::uint64_t rest = length_bytes % kPuzzleRecordSize;
+  const std::uint64_t half = kPuzzleRecordSize / 2;
+  if (rest > half || (rest == half && whole % 2 == 1)) ++whole;
+  // Record numbers are 16-bit: what lies beyond record 32767 cannot be reached.
+  if (whole > static_cast<std::uint64_t>(kMaxPuzzleRecords)) whole = kMaxPuzzleRecords;
+  return static_cast<std::int16_t>(whole);
+}
+
+void PuzzleFile::recount() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) throw FileFailure(name(), "measure the file", errno);
+  count_ = countForLength(static_cast<std::uint64_t>(info.st_size));
+}
+
+PuzzleRecord PuzzleFile::read(int n) {
+  if (n < 1) throw std::out_of_range("read: record " + std::to_string(n) + " is below 1");
+  if (fd_ < 0) throw std::logic_error("read: the puzzle file " + name() + " is not open");
+  // What the file does not hold stays as zero bytes.
+  std::string bytes(kPuzzleRecordSize, '\0');
+  const auto start = static_cast<off_t>(n - 1) * static_cast<off_t>(kPuzzleRecordSize);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
+                                start + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileFailure(name(), recordAction("read", n), errno);
+    }
+    if (got == 0) break;  // the end of the file
+    done += static_cast<std::size_t>(got);
+  }
+  return PuzzleRecord{bytes.substr(0, kCategoryWidth), bytes.substr(kCategoryWidth)};
+}
+
+void PuzzleFile::writeAt(std::uint64_t offset, const std::string& bytes, const std::string& action) {
+  if (fd_ < 0) throw std::logic_error(action + ": the puzzle file " + name() + " is not open");
+  if (read_only_) throw FileFailure(name(), action + " (the file may only be read)", EACCES);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw FileFailure(name(), action, errno);
+    }
+    if (put == 0) throw FileFailure(name(), action + " (nothing was written)", 0);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void PuzzleFile::write(int n, const PuzzleRecord& record) {
+  checkNumber(n, count_, "write");
+  writeAt(static_cast<std::uint64_t>(n - 1) * kPuzzleRecordSize, record.bytes(), recordAction("write", n));
+}
+
+void PuzzleFile::append(const PuzzleRecord& record) {
+  if (count_ >= kMaxPuzzleRecords) {
+    throw std::length_error("append: the puzzle file " + name() + " already holds " +
+                            std::to_string(kMaxPuzzleRecords) + " records");
+  }
+  const int n = count_ + 1;
+  const auto offset = static_cast<std::uint64_t>(count_) * kPuzzleRecordSize;
+  struct stat before {};
+  const bool measured = fd_ >= 0 && ::fstat(fd_, &before) == 0;
+  try {
+    writeAt(offset, record.bytes(), recordAction("append", n));
+  } catch (const FileFailure&) {
+    // A record written only in part would count as a record: cut it off again, best effort.
+    if (measured && !read_only_) {
+      [[maybe_unused]] const int ignored = ::ftruncate(fd_, before.st_size);
+    }
+    throw;
+  }
+  ++count_;
+}
+
+void PuzzleFile::remove(int n) {
+  checkNumber(n, count_, "remove");
+  if (read_only_) throw FileFailure(name(), recordAction("remove", n) + " (the file may only be read)", EACCES);
+  if (n != count_) write(n, read(count_));
+  const auto length = static_cast<off_t>(count_ - 1) * static_cast<off_t>(kPuzzleRecordSize);
+  if (::ftruncate(fd_, length) != 0) throw FileFailure(name(), recordAction("remove", n), errno);
+  recount();
+}
+
 }  // namespace sw

@@ -1,2 +1,75 @@
-// Placeholder: the headless driver (being written).
-int main() { return 0; }
+// The headless driver: the game without a window, played by commands on standard input.
+//   driver --edition spinword|turnword --dir DIR [--time SECONDS]
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "programs/harness/driver_session.h"
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS]";
+
+int usageError(const std::string& message) {
+  std::cerr << "driver: " << message << "\n" << kUsage << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<sw::EditionId> edition;
+  std::optional<std::filesystem::path> dir;
+  double start_time_s = 43200;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (i + 1 >= argc) return usageError("missing value after " + std::string(option));
+    const std::string_view value = argv[++i];
+    if (option == "--edition") {
+      if (value == "spinword") {
+        edition = sw::EditionId::Spinword;
+      } else if (value == "turnword") {
+        edition = sw::EditionId::Turnword;
+      } else {
+        return usageError("unknown edition \"" + std::string(value) + "\"");
+      }
+    } else if (option == "--dir") {
+      dir = std::filesystem::path(std::string(value));
+    } else if (option == "--time") {
+      const char* end = value.data() + value.size();
+      const auto result = std::from_chars(value.data(), end, start_time_s);
+      if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(start_time_s) ||
+          start_time_s < 0 || start_time_s >= 86400) {
+        return usageError("--time must be seconds since midnight, 0 to below 86400, not \"" +
+                          std::string(value) + "\"");
+      }
+    } else {
+      return usageError("unknown option " + std::string(option));
+    }
+  }
+  if (!edition) return usageError("--edition is required");
+  if (!dir) return usageError("--dir is required");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(*dir, ec)) {
+    return usageError("--dir " + dir->string() + " is not a directory");
+  }
+
+  std::ios::sync_with_stdio(false);
+  auto* session = new sw::DriverSession(*edition, *dir, start_time_s);
+  session->serve(std::cin, std::cout);
+  std::cout.flush();
+  if (session->busy()) {
+    // The stuck game thread still uses the session: end without tearing it down.
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+  delete session;
+  return 0;
+}

@@ -1,6 +1,11 @@
-// Placeholder: the puzzle file tool (being written).
-#include <fstream>
+// puzzletool: the text form of the puzzles to a puzzle file and back (see --help).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "files/puzzle_text.h"
+
 int main(int argc, char** argv) {
-  if (argc == 4) std::ofstream(argv[3], std::ios::binary);
-  return 0;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return static_cast<int>(sw::runPuzzleTool(args, std::cout, std::cerr));
 }

@@ -1,0 +1,52 @@
+// Drawing the whole wheel of each build into the in-memory screen, as every game set-up does
+// (SPINWORD per new game): circles, flood fills and the drawing strings of spokes and wedges.
+#include <benchmark/benchmark.h>
+
+#include "display/backend.h"
+#include "display/display.h"
+#include "display/wheel.h"
+
+namespace sw {
+namespace {
+
+// No window, no sound and a clock that stands still: only the drawing is measured.
+class NullBackend : public Backend {
+ public:
+  void attach(Display&) override {}
+  double timeOfDay() override { return 43200; }
+  void idle() override {}
+  void wait(double, bool) override {}
+  void tone(double, double) override {}
+  void rest(double) override {}
+  void click() override {}
+  void bell() override {}
+};
+
+void drawWheel(benchmark::State& state, const DisplayProfile& profile) {
+  NullBackend backend;
+  Display display(profile, backend);
+  Wheel wheel(display);
+  const bool two_pages = profile.pages == 2;
+  for (auto _ : state) {
+    // The set-up's state before the wheel: a cleared screen and palette set 1.
+    if (two_pages) {
+      display.graphicsMode(1, 0);
+      display.setColor(2, 0);
+    } else {
+      display.graphicsMode();
+    }
+    display.clear();
+    display.setPaletteSet(1);
+    wheel.draw();
+    benchmark::DoNotOptimize(display.page(display.writtenPage()).pixels.data());
+  }
+}
+
+void drawSpinwordWheel(benchmark::State& state) { drawWheel(state, kSpinwordProfile); }
+void drawTurnwordWheel(benchmark::State& state) { drawWheel(state, kTurnwordProfile); }
+
+BENCHMARK(drawSpinwordWheel)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawTurnwordWheel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sw

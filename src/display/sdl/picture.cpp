@@ -1,0 +1,122 @@
+// The shown screen as 32-bit pixels, and its place in the window.
+#include "display/sdl/picture.h"
+
+#include <algorithm>
+#include <array>
+
+#include "display/display.h"
+#include "display/font.h"
+
+namespace sw {
+namespace {
+
+// The underline cursor covers these pixel rows of a 16-row cell, as the text screen's
+// default cursor does.
+constexpr int kCursorFirstRow = 13;
+constexpr int kCursorLastRow = 14;
+
+std::array<std::uint32_t, 16> argbPalette(const Palette& palette) {
+  std::array<std::uint32_t, 16> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const Rgb& c = palette[i];
+    out[i] = 0xFF000000U | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+  }
+  return out;
+}
+
+void renderText(const Page& page, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
+                int pitch_px) {
+  for (int row = 1; row <= page.rows; ++row) {
+    for (int col = 1; col <= page.cols; ++col) {
+      const Cell& cell = page.cell(row, col);
+      const std::uint32_t fg = colours[cell.fg & 15U];
+      const std::uint32_t bg = colours[cell.bg & 15U];
+      const std::uint8_t* bits = glyphRows(kTextModeCellH, cell.ch);
+      std::uint32_t* cell_out =
+          out + static_cast<std::ptrdiff_t>((row - 1) * kTextModeCellH) * pitch_px + (col - 1) * kTextModeCellW;
+      for (int r = 0; r < kTextModeCellH; ++r) {
+        std::uint32_t* line = cell_out + static_cast<std::ptrdiff_t>(r) * pitch_px;
+        const unsigned b = bits[r];
+        for (int x = 0; x < kTextModeCellW; ++x) line[x] = (b & (0x80U >> x)) ? fg : bg;
+      }
+    }
+  }
+}
+
+void renderPixels(const Page& page, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
+                  int pitch_px) {
+  const std::uint8_t* in = page.pixels.data();
+  for (int y = 0; y < page.height_px; ++y) {
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch_px;
+    for (int x = 0; x < page.width_px; ++x) line[x] = colours[*in++ & 15U];
+  }
+}
+
+}  // namespace
+
+void pictureSize(const Display& display, int& width_px, int& height_px) {
+  const Page& page = display.shown();
+  width_px = page.width_px;
+  height_px = page.height_px;
+}
+
+void renderPicture(const Display& display, const CursorLook& cursor, std::uint32_t* out, int pitch_px) {
+  const Page& page = display.shown();
+  const auto colours = argbPalette(display.palette());
+  if (display.mode() == Mode::Graphics && !page.pixels.empty()) {
+    renderPixels(page, colours, out, pitch_px);
+    return;
+  }
+  renderText(page, colours, out, pitch_px);
+  if (!cursor.shown || cursor.row < 1 || cursor.row > page.rows || cursor.col < 1 || cursor.col > page.cols) return;
+  const std::uint32_t colour = colours[page.cell(cursor.row, cursor.col).fg & 15U];
+  for (int r = kCursorFirstRow; r <= kCursorLastRow; ++r) {
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>((cursor.row - 1) * kTextModeCellH + r) * pitch_px +
+                          (cursor.col - 1) * kTextModeCellW;
+    std::fill(line, line + kTextModeCellW, colour);
+  }
+}
+
+Picture renderPicture(const Display& display, const CursorLook& cursor) {
+  Picture picture;
+  pictureSize(display, picture.width_px, picture.height_px);
+  picture.argb.assign(static_cast<std::size_t>(picture.width_px) * static_cast<std::size_t>(picture.height_px), 0);
+  renderPicture(display, cursor, picture.argb.data(), picture.width_px);
+  return picture;
+}
+
+Area letterbox(int window_w_px, int window_h_px) {
+  Area area;
+  if (window_w_px <= 0 || window_h_px <= 0) return area;
+  // Whichever side is the tighter fit decides; the other gets the borders.
+  if (static_cast<long long>(window_w_px) * 3 <= static_cast<long long>(window_h_px) * 4) {
+    area.w = window_w_px;
+    area.h = std::max(1, window_w_px * 3 / 4);
+  } else {
+    area.h = window_h_px;
+    area.w = std::max(1, window_h_px * 4 / 3);
+  }
+  area.x = (window_w_px - area.w) / 2;
+  area.y = (window_h_px - area.h) / 2;
+  return area;
+}
+
+ScaleSteps scaleSteps(int picture_w_px, int picture_h_px, int target_w_px, int target_h_px, int max_texture_px) {
+  ScaleSteps steps;
+  if (picture_w_px <= 0 || picture_h_px <= 0 || target_w_px <= 0 || target_h_px <= 0) return steps;
+  const auto cover = [](int from, int to) { return std::max(1, (to + from - 1) / from); };
+  steps.x = cover(picture_w_px, target_w_px);
+  steps.y = cover(picture_h_px, target_h_px);
+  if (max_texture_px > 0) {
+    steps.x = std::max(1, std::min(steps.x, max_texture_px / picture_w_px));
+    steps.y = std::max(1, std::min(steps.y, max_texture_px / picture_h_px));
+  }
+  steps.exact = steps.x * picture_w_px == target_w_px && steps.y * picture_h_px == target_h_px;
+  return steps;
+}
+
+int openingMultiple(int desktop_w_px, int desktop_h_px) {
+  return std::max(1, std::min(desktop_w_px / 640, desktop_h_px / 480));
+}
+
+}  // namespace sw

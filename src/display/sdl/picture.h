@@ -1,0 +1,60 @@
+#pragma once
+// The shown screen as 32-bit pixels, and where it stands in a window: the picture as a
+// monitor of its day showed it, at 4:3 whatever its pixel count.
+
+#include <cstdint>
+#include <vector>
+
+namespace sw {
+
+class Display;
+
+// The blinking text cursor as the window shows it at this moment.
+struct CursorLook {
+  bool shown = false;  // visible and in the lit half of its blink
+  int row = 1;
+  int col = 1;
+};
+
+// The shown screen at its native size (640 x 400 text, 640 x 480 or 640 x 350 graphics),
+// 0xAARRGGBB per pixel, the text cursor drawn over it.
+struct Picture {
+  int width_px = 0;
+  int height_px = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+// The native size of what the display shows now.
+void pictureSize(const Display& display, int& width_px, int& height_px);
+
+// Draws the shown screen into `out` (`pitch_px` pixels per row, at least the picture size).
+void renderPicture(const Display& display, const CursorLook& cursor, std::uint32_t* out,
+                   int pitch_px);
+Picture renderPicture(const Display& display, const CursorLook& cursor);
+
+// A pixel rectangle of the window.
+struct Area {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+// The largest 4:3 area that fits a window of this size, centred (black borders around it).
+Area letterbox(int window_w_px, int window_h_px);
+
+// The whole-number enlargement of each axis that first covers the target size; the picture
+// is enlarged by it without smoothing, then smoothed down to the target, so it stays sharp.
+struct ScaleSteps {
+  int x = 1;
+  int y = 1;
+  bool exact = false;  // the enlargement alone fills the target
+};
+ScaleSteps scaleSteps(int picture_w_px, int picture_h_px, int target_w_px, int target_h_px,
+                      int max_texture_px);
+
+// The window size the program opens with: the largest whole multiple of 640 x 480 inside
+// the usable desktop (at least one).
+int openingMultiple(int desktop_w_px, int desktop_h_px);
+
+}  // namespace sw

@@ -1,0 +1,60 @@
+#pragma once
+// The text form of a puzzle file, one puzzle a line: `CATEGORY | PHRASE`. Blank lines and lines
+// starting with '#' are ignored; blanks around the bar are dropped. The puzzle tool turns the
+// text form into a puzzle file and back.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw {
+
+inline constexpr std::size_t kTextPhraseMaxLength = 39;
+
+struct TextPuzzle {
+  int line = 0;  // 1-based line of the text it came from
+  std::string category;
+  std::string phrase;
+};
+
+struct TextProblem {
+  int line = 0;
+  std::string message;  // what is wrong, e.g. "the phrase has two blanks in a row"
+};
+
+struct PuzzleText {
+  std::vector<TextPuzzle> puzzles;
+  std::vector<TextProblem> problems;  // in line order; empty when every line is good
+};
+
+// What is wrong with a category or a phrase of the text form, or nothing when it is good.
+// Categories: 1 to 20 printable characters without '|', no blank at either end. Phrases: 1 to
+// 39 characters, capital letters, single blanks between words and the signs ' - . &.
+std::optional<std::string> categoryProblem(std::string_view category);
+std::optional<std::string> phraseProblem(std::string_view phrase);
+
+// Reads the whole text form; a phrase that stands on an earlier line is a problem too.
+PuzzleText parsePuzzleText(std::string_view text);
+
+// The line of one puzzle in the text form.
+std::string puzzleLine(std::string_view category, std::string_view phrase);
+
+enum class ToolStatus { Ok = 0, BadInput = 1, FileFailed = 2 };
+
+// `puzzletool import TEXT DAT`: every line checked, the puzzle file written only when all are
+// good (through a temporary file in the same folder, renamed at the end).
+ToolStatus importPuzzles(const std::filesystem::path& text, const std::filesystem::path& dat,
+                         std::ostream& err);
+// `puzzletool export DAT [TEXT]`: the records as they are (trailing blanks dropped); records
+// that would not import again are reported on `err` and exported all the same.
+ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, std::ostream& err);
+ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem::path& text,
+                         std::ostream& err);
+
+// The whole tool; `args` without the program name.
+ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace sw

@@ -1,0 +1,189 @@
+#include "programs/harness/driver_session.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "display/cp437.h"
+#include "display/display_profile.h"
+#include "display/headless/decimal_text.h"
+
+namespace sw {
+
+namespace {
+
+// A command that cannot be carried out; its message follows "err ".
+struct CommandError {
+  std::string message;
+};
+
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+    if (j > i) out.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+template <typename Int>
+Int wholeArgument(std::string_view word, Int low, Int high, std::string_view what) {
+  long long value = 0;
+  const char* end = word.data() + word.size();
+  const auto result = std::from_chars(word.data(), end, value);
+  if (result.ec != std::errc{} || result.ptr != end || value < low || value > high) {
+    throw CommandError{std::string(what) + " must be a whole number from " +
+                       std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
+                       std::string(word) + "\""};
+  }
+  return static_cast<Int>(value);
+}
+
+void expectArguments(const std::vector<std::string_view>& args, std::size_t count,
+                     std::string_view usage) {
+  if (args.size() != count) throw CommandError{"usage: " + std::string(usage)};
+}
+
+// The number of characters of UTF-8 text (bytes that do not continue a character).
+std::size_t characterCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+DriverSession::DriverSession(EditionId edition, std::filesystem::path dir,
+                             double start_time_of_day)
+    : harness_(edition, std::move(dir), start_time_of_day) {}
+
+void DriverSession::serve(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!execute(line, out)) return;
+  }
+  // The end of input is a quit.
+  execute("quit", out);
+}
+
+bool DriverSession::execute(std::string_view line, std::ostream& out) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t blank = line.find(' ');
+  const std::string_view command = line.substr(0, blank);
+  const std::string_view rest = blank == std::string_view::npos ? "" : line.substr(blank + 1);
+  bool go_on = true;
+  try {
+    if (busy_ && command != "quit") {
+      throw CommandError{"the game is stopped: it did not become idle in time"};
+    }
+    go_on = dispatch(command, rest, out);
+    out << "ok\n";
+  } catch (const CommandError& e) {
+    out << "err " << e.message << "\n";
+  }
+  out.flush();
+  return go_on;
+}
+
+void DriverSession::answerRun(const RunResult& result, std::ostream& out) {
+  if (result.kind == RunResult::Kind::Busy) busy_ = true;
+  out << result.text() << "\n";
+}
+
+bool DriverSession::dispatch(std::string_view command, std::string_view rest, std::ostream& out) {
+  if (command == "text") {
+    // Blanks are part of the text: only the single blank after the command is dropped.
+    const std::string bytes = cp437(rest);
+    if (bytes.size() != characterCount(rest)) {
+      throw CommandError{"text: a character is not in code page 437 (nothing was queued)"};
+    }
+    harness_.text(rest);
+    return true;
+  }
+  const std::vector<std::string_view> args = words(rest);
+  if (command == "key") {
+    if (args.empty()) throw CommandError{"usage: key NAME..."};
+    std::string error;
+    if (!harness_.key(rest, &error)) throw CommandError{error + " (nothing was queued)"};
+  } else if (command == "run") {
+    expectArguments(args, 0, "run");
+    answerRun(harness_.run(), out);
+  } else if (command == "advance") {
+    expectArguments(args, 1, "advance SECONDS");
+    double seconds = 0;
+    const char* end = args[0].data() + args[0].size();
+    const auto result = std::from_chars(args[0].data(), end, seconds);
+    if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(seconds) ||
+        seconds < 0) {
+      throw CommandError{"advance: SECONDS must be a decimal number of 0 or more, not \"" +
+                         std::string(args[0]) + "\""};
+    }
+    answerRun(harness_.advance(seconds), out);
+  } else if (command == "screen") {
+    if (args.size() > 1) throw CommandError{"usage: screen [PAGE]"};
+    std::optional<int> page;
+    if (args.size() == 1) {
+      const Display& d = harness_.display();
+      if (d.mode() != Mode::Graphics) throw CommandError{"screen: the text screen has no pages"};
+      page = wholeArgument<int>(args[0], 0, d.profile().pages - 1, "screen: PAGE");
+    }
+    out << harness_.screenHeader() << "\n";
+    for (const std::string& l : harness_.lines(page)) out << l << "\n";
+  } else if (command == "attrs") {
+    expectArguments(args, 0, "attrs");
+    for (const std::string& l : harness_.attrs()) out << l << "\n";
+  } else if (command == "pixel") {
+    expectArguments(args, 2, "pixel X Y");
+    const Display& d = harness_.display();
+    const bool graphics = d.mode() == Mode::Graphics;
+    // The text screen is pictured at its native size from its cells.
+    const int width_px = graphics ? d.shown().width_px : kTextModeCols * kTextModeCellW;
+    const int height_px = graphics ? d.shown().height_px : kTextModeRows * kTextModeCellH;
+    const int x = wholeArgument<int>(args[0], 0, width_px - 1, "pixel: X");
+    const int y = wholeArgument<int>(args[1], 0, height_px - 1, "pixel: Y");
+    const Rgb colour = harness_.pixelColour(x, y);
+    out << harness_.pixelAttr(x, y) << " " << int{colour.r} << " " << int{colour.g} << " "
+        << int{colour.b} << "\n";
+  } else if (command == "png") {
+    if (rest.empty()) throw CommandError{"usage: png FILE"};
+    std::string error;
+    if (!harness_.png(std::filesystem::path(std::string(rest)), &error)) {
+      throw CommandError{error};
+    }
+  } else if (command == "sounds") {
+    expectArguments(args, 0, "sounds");
+    for (const std::string& s : harness_.sounds()) out << s << "\n";
+  } else if (command == "palettes") {
+    expectArguments(args, 0, "palettes");
+    std::string line;
+    for (const int set : harness_.palettes()) {
+      if (!line.empty()) line += ' ';
+      line += std::to_string(set);
+    }
+    out << line << "\n";
+  } else if (command == "state") {
+    expectArguments(args, 0, "state");
+    out << harness_.stateJson() << "\n";
+  } else if (command == "locks") {
+    expectArguments(args, 1, "locks N");
+    harness_.locks(wholeArgument<std::uint8_t>(args[0], 0, 255, "locks: N"));
+  } else if (command == "time") {
+    expectArguments(args, 0, "time");
+    out << decimalText(harness_.time()) << "\n";
+  } else if (command == "quit") {
+    return false;
+  } else if (command.empty()) {
+    throw CommandError{"empty command"};
+  } else {
+    throw CommandError{"unknown command: " + std::string(command)};
+  }
+  return true;
+}
+
+}  // namespace sw

@@ -1,0 +1,292 @@
+#include "programs/harness/harness.h"
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "display/cp437.h"
+#include "display/keys.h"
+#include "programs/harness/png_writer.h"
+#include "programs/harness/state_json.h"
+
+namespace sw {
+
+namespace {
+
+// Real time a run may take before the game counts as stuck.
+constexpr double kBusyTimeoutSeconds = 10;
+// Real time a stopped game gets to reach its next waiting point and end.
+constexpr double kStopGraceSeconds = 2;
+
+struct NamedKey {
+  std::string_view name;
+  std::string key;
+};
+
+const std::vector<NamedKey>& keyNames() {
+  static const std::vector<NamedKey> names = {
+      {"F1", extendedKey(scan::F1)},     {"F2", extendedKey(scan::F2)},
+      {"F3", extendedKey(scan::F3)},     {"F4", extendedKey(scan::F4)},
+      {"F5", extendedKey(scan::F5)},     {"F6", extendedKey(scan::F6)},
+      {"F7", extendedKey(scan::F7)},     {"F8", extendedKey(scan::F8)},
+      {"F9", extendedKey(scan::F9)},     {"F10", extendedKey(scan::F10)},
+      {"Up", extendedKey(scan::Up)},     {"Down", extendedKey(scan::Down)},
+      {"Left", extendedKey(scan::Left)}, {"Right", extendedKey(scan::Right)},
+      {"Home", extendedKey(scan::Home)}, {"End", extendedKey(scan::End)},
+      {"PgUp", extendedKey(scan::PgUp)}, {"PgDn", extendedKey(scan::PgDn)},
+      {"Ins", extendedKey(scan::Ins)},   {"Del", extendedKey(scan::Del)},
+      {"Enter", ordinaryKey(13)},        {"Backspace", ordinaryKey(8)},
+      {"Esc", ordinaryKey(27)},          {"Tab", ordinaryKey(9)},
+      {"Space", ordinaryKey(32)},
+  };
+  return names;
+}
+
+// A whole decimal number 0 to 255, nothing else.
+std::optional<std::uint8_t> byteValue(std::string_view text) {
+  unsigned value = 0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (text.empty() || result.ec != std::errc{} || result.ptr != end || value > 255) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(value);
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+    if (j > i) out.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> namedKey(std::string_view name) {
+  for (const NamedKey& k : keyNames()) {
+    if (k.name == name) return k.key;
+  }
+  if (name.size() > 1 && name[0] == '#') {
+    if (const auto code = byteValue(name.substr(1))) return ordinaryKey(*code);
+  }
+  if (name.size() > 2 && name.substr(0, 2) == "0,") {
+    if (const auto code = byteValue(name.substr(2))) return extendedKey(*code);
+  }
+  return std::nullopt;
+}
+
+std::string RunResult::text() const {
+  switch (kind) {
+    case Kind::Idle: return "idle";
+    case Kind::Exited: return "exited " + std::to_string(status);
+    case Kind::Busy: return "busy";
+  }
+  return "busy";
+}
+
+Harness::Harness(EditionId edition_id, std::filesystem::path dir, double start_time_of_day)
+    : backend_(std::make_unique<HeadlessBackend>(start_time_of_day)),
+      display_(std::make_unique<Display>(*edition(edition_id).profile, *backend_)),
+      game_(std::make_unique<Game>(*display_, edition(edition_id), std::move(dir))) {}
+
+Harness::~Harness() {
+  if (!thread_.joinable()) return;
+  backend_->stop();
+  if (backend_->resume(0, kStopGraceSeconds) == HeadlessBackend::Outcome::Ended) {
+    thread_.join();
+    return;
+  }
+  // The game is stuck where no waiting point comes: it still uses these, so they are left
+  // to it rather than destroyed under it.
+  thread_.detach();
+  (void)backend_.release();
+  (void)display_.release();
+  (void)game_.release();
+}
+
+void Harness::text(std::string_view utf8) {
+  for (const char c : cp437(utf8)) pressKey(ordinaryKey(static_cast<std::uint8_t>(c)));
+}
+
+bool Harness::key(std::string_view names, std::string* error) {
+  std::vector<std::string> keys;
+  for (const std::string_view name : words(names)) {
+    auto k = namedKey(name);
+    if (!k) {
+      if (error != nullptr) *error = "unknown key name: " + std::string(name);
+      return false;
+    }
+    keys.push_back(std::move(*k));
+  }
+  for (const std::string& k : keys) pressKey(k);
+  return true;
+}
+
+void Harness::pressKey(const std::string& key) {
+  if (busy_) return;  // the game may still be running: its keyboard is not ours to touch
+  display_->pressKey(key);
+}
+
+void Harness::locks(std::uint8_t byte) {
+  if (busy_) return;
+  display_->setKeyLocks(byte);
+}
+
+RunResult Harness::run() { return resume(0); }
+
+RunResult Harness::advance(double seconds) { return resume(seconds); }
+
+bool Harness::ended() const { return started_ && !busy_ && !thread_.joinable(); }
+
+RunResult Harness::resume(double advance_seconds) {
+  if (busy_) return {RunResult::Kind::Busy, 0};
+  if (started_ && !thread_.joinable()) return {RunResult::Kind::Exited, exit_status_};
+  if (!started_) {
+    started_ = true;
+    thread_ = std::thread([this] {
+      int status = 1;
+      try {
+        backend_->checkpoint();  // waits for the first run
+        status = game_->runSession();
+      } catch (const GameStopped&) {
+        status = 1;
+      } catch (const DrawError& e) {
+        std::fprintf(stderr, "%s: a drawing string is out of the language (%s): %s\n",
+                     std::string(display_->profile().name).c_str(), e.message.c_str(),
+                     e.commands.c_str());
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", std::string(display_->profile().name).c_str(), e.what());
+      } catch (...) {
+        std::fprintf(stderr, "%s: an unexpected error\n",
+                     std::string(display_->profile().name).c_str());
+      }
+      exit_status_ = status;
+      backend_->gameEnded();
+    });
+  }
+  switch (backend_->resume(advance_seconds, kBusyTimeoutSeconds)) {
+    case HeadlessBackend::Outcome::Idle: return {RunResult::Kind::Idle, 0};
+    case HeadlessBackend::Outcome::Ended:
+      thread_.join();
+      return {RunResult::Kind::Exited, exit_status_};
+    case HeadlessBackend::Outcome::Busy: break;
+  }
+  busy_ = true;
+  backend_->stop();
+  if (backend_->resume(0, kStopGraceSeconds) == HeadlessBackend::Outcome::Ended) thread_.join();
+  return {RunResult::Kind::Busy, 0};
+}
+
+// ---- Looking ----
+
+std::vector<std::string> Harness::lines(std::optional<int> page) const {
+  const Display& d = *display_;
+  if (page && (d.mode() != Mode::Graphics || *page < 0 || *page >= d.profile().pages)) return {};
+  const Page& p = page ? d.page(*page) : d.shown();
+  std::vector<std::string> out;
+  for (int r = 1; r <= p.rows; ++r) {
+    std::string bytes;
+    for (int c = 1; c <= p.cols; ++c) {
+      const Cell& cell = p.cell(r, c);
+      bytes += cell.printed && cell.ch != 0 ? static_cast<char>(cell.ch) : ' ';
+    }
+    out.push_back(utf8FromCp437(bytes));
+  }
+  return out;
+}
+
+std::string Harness::row(int r, std::optional<int> page) const {
+  const auto all = lines(page);
+  if (r < 1 || r > static_cast<int>(all.size())) return {};
+  return all[static_cast<std::size_t>(r - 1)];
+}
+
+std::string Harness::screenHeader() const {
+  const Display& d = *display_;
+  const bool graphics = d.mode() == Mode::Graphics;
+  const Page& p = d.shown();
+  std::string out = graphics ? "mode graphics" : "mode text";
+  out += " rows " + std::to_string(p.rows) + " cols " + std::to_string(p.cols);
+  out += " cursor " + std::to_string(d.cursorRow()) + " " + std::to_string(d.cursorCol());
+  out += std::string(" visible ") + (d.cursorVisible() ? "1" : "0");
+  // The text screen has one page.
+  out += " page " + std::to_string(graphics ? d.writtenPage() : 0) + " " +
+         std::to_string(graphics ? d.shownPage() : 0);
+  out += " set " + std::to_string(d.paletteSetInForce());
+  return out;
+}
+
+std::vector<std::string> Harness::attrs() const {
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  const Page& p = display_->shown();
+  std::vector<std::string> out;
+  for (int r = 1; r <= p.rows; ++r) {
+    std::string line;
+    for (int c = 1; c <= p.cols; ++c) {
+      const Cell& cell = p.cell(r, c);
+      line += cell.printed ? kHex[cell.fg & 0x0f] : '.';
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+int Harness::pixelAttr(int x, int y) const {
+  const Display& d = *display_;
+  const Page& p = d.shown();
+  if (d.mode() == Mode::Graphics) {
+    if (x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return -1;
+    return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+  }
+  // The text screen keeps no pixels: the attribute is the one whose colour is shown there.
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  d.renderRgb(rgb, w, h);
+  if (x < 0 || y < 0 || x >= w || y >= h) return -1;
+  const std::size_t i = static_cast<std::size_t>(y * w + x) * 3;
+  const Rgb shown{rgb[i], rgb[i + 1], rgb[i + 2]};
+  for (std::size_t a = 0; a < d.palette().size(); ++a) {
+    if (d.palette()[a] == shown) return static_cast<int>(a);
+  }
+  return -1;
+}
+
+Rgb Harness::pixelColour(int x, int y) const {
+  const Display& d = *display_;
+  if (d.mode() == Mode::Graphics) {
+    const int attr = pixelAttr(x, y);
+    return attr < 0 ? Rgb{} : d.palette()[static_cast<std::size_t>(attr)];
+  }
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  d.renderRgb(rgb, w, h);
+  if (x < 0 || y < 0 || x >= w || y >= h) return {};
+  const std::size_t i = static_cast<std::size_t>(y * w + x) * 3;
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+bool Harness::png(const std::filesystem::path& file, std::string* error) const {
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  display_->renderRgb(rgb, w, h);
+  return writePng(file, rgb, w, h, error);
+}
+
+std::vector<std::string> Harness::sounds() { return backend_->takeSounds(); }
+
+std::vector<int> Harness::palettes() { return backend_->takePaletteSets(); }
+
+std::string Harness::stateJson() const {
+  return sw::stateJson(game_->state(), game_->wheel().position(), display_->keyLocks());
+}
+
+double Harness::time() const { return backend_->now(); }
+
+}  // namespace sw

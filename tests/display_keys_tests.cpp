@@ -1,0 +1,148 @@
+// The keyboard: key events, pauses, the lock-key byte; and the random numbers.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "support/test_backend.h"
+
+namespace sw {
+namespace {
+
+using test::TestDisplay;
+
+TEST(KeyEvents, ScanCodesRoundTrip) {
+  for (int i = 0; i < kKeyEventCount; ++i) {
+    const auto event = static_cast<KeyEvent>(i);
+    EXPECT_EQ(keyEventOf(extendedKey(scanCodeOf(event))), event);
+  }
+  EXPECT_EQ(scanCodeOf(KeyEvent::F1), 59);
+  EXPECT_EQ(keyEventOf(extendedKey(scan::F6)), std::nullopt);
+  EXPECT_EQ(keyEventOf(ordinaryKey(59)), std::nullopt);  // ";" is no event
+}
+
+TEST(KeyEvents, ArmedKeyRunsAtNextPollAndNeverReachesReadKey) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  std::vector<std::string> log;
+  d.onKey(KeyEvent::F1, [&] { log.push_back("F1"); });
+  d.onKey(KeyEvent::Up, [&] { log.push_back("Up"); });
+  d.armKey(KeyEvent::F1);
+  d.armKey(KeyEvent::Up);
+  d.pressKey(extendedKey(scan::Up));
+  d.pressKey("A");
+  d.pressKey(extendedKey(scan::F1));
+  EXPECT_TRUE(log.empty());  // actions wait for the next step boundary
+  EXPECT_EQ(d.readKey(), "A");
+  EXPECT_EQ(log, (std::vector<std::string>{"Up", "F1"}));
+  EXPECT_EQ(d.readKey(), "");
+}
+
+TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  bool ran = false;
+  d.onKey(KeyEvent::F1, [&] { ran = true; });
+  d.armKey(KeyEvent::F1);
+  d.disarmKey(KeyEvent::F1);
+  EXPECT_FALSE(d.armed(KeyEvent::F1));
+  d.pressKey(extendedKey(scan::F1));
+  const std::string key = d.readKey();
+  ASSERT_EQ(key.size(), 2u);
+  EXPECT_EQ(key[0], '\0');
+  EXPECT_EQ(key[1], 59);
+  EXPECT_FALSE(ran);
+}
+
+TEST(KeyEvents, ReadKeyPollsTheBackEndOnceWhenEmpty) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  t.backend.on_idle = [&] { d.pressKey("K"); };
+  EXPECT_EQ(d.readKey(), "K");  // a key delivered while idle is returned at once
+  EXPECT_EQ(t.backend.idle_polls, 1);
+  d.pressKey("Q");
+  EXPECT_EQ(d.readKey(), "Q");
+  EXPECT_EQ(t.backend.idle_polls, 1);  // a queued key needs no poll
+}
+
+TEST(KeyEvents, WaitKeyPollsUntilAKeyComes) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  t.backend.on_idle = [&] {
+    if (t.backend.idle_polls == 5) d.pressKey(extendedKey(scan::Down));
+  };
+  EXPECT_EQ(d.waitKey(), extendedKey(scan::Down));
+  EXPECT_EQ(t.backend.idle_polls, 5);
+}
+
+TEST(Pause, QueuedKeyEndsItAndStaysQueued) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.pause(2);
+  EXPECT_DOUBLE_EQ(t.backend.waited_s, 2.0);
+  d.pressKey("Y");
+  d.pause(2);
+  EXPECT_DOUBLE_EQ(t.backend.waited_s, 2.0);  // ended at once
+  EXPECT_EQ(d.readKey(), "Y");
+}
+
+TEST(Pause, RunsPendingEvents) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  int runs = 0;
+  d.onKey(KeyEvent::F4, [&] { ++runs; });
+  d.armKey(KeyEvent::F4);
+  d.pressKey(extendedKey(scan::F4));
+  d.pause(1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(d.keyQueued());
+}
+
+TEST(KeyLocks, RestoreGivesBackTheStartingByte) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.setKeyLocks(lockbit::NumLock | 0x03);
+  d.saveKeyLocks();
+  d.forceCapsLock();
+  EXPECT_EQ(d.keyLocks(), 64);
+  d.setKeyLocks(128);
+  d.restoreKeyLocks();
+  EXPECT_EQ(d.keyLocks(), lockbit::NumLock | 0x03);
+}
+
+TEST(Random, SeededSequenceIsRepeatableAndUniform) {
+  TestDisplay a(kSpinwordProfile), b(kTurnwordProfile);
+  a.display.seedRandom(43200.0);
+  b.display.seedRandom(43200.0);
+  std::vector<double> first;
+  for (int i = 0; i < 5; ++i) first.push_back(a.display.random());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(b.display.random(), first[static_cast<std::size_t>(i)]);
+
+  a.display.seedRandom(43200.055);  // one tick later: another sequence
+  EXPECT_NE(a.display.random(), first[0]);
+
+  std::array<int, 10> buckets{};
+  for (int i = 0; i < 100000; ++i) {
+    const double r = a.display.random();
+    ASSERT_GE(r, 0.0);
+    ASSERT_LT(r, 1.0);
+    ++buckets[static_cast<std::size_t>(r * 10)];
+  }
+  for (const int n : buckets) EXPECT_NEAR(n, 10000, 500);
+}
+
+TEST(Sound, ForwardedToTheBackEnd) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.tone(440, 18.2);
+  d.rest(9.1);
+  d.click();
+  d.bell();
+  EXPECT_EQ(t.backend.sounds, (std::vector<std::string>{"tone 440.000000 18.200000", "rest 9.100000", "click", "bell"}));
+  EXPECT_NEAR(d.seconds(), 43200 + 1.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace sw
