@@ -61,7 +61,7 @@ bool playGame(EditionId id, const sw::test::TempDir& dir) {
   }
   h.text(" ");  // the standings
   h.run();
-  h.text("N");  // the top-ten list's play-again question
+  h.text("N ");  // the play-again question, then the closing screen's key
   return h.run().kind == sw::RunResult::Kind::Exited;
 }
 

@@ -224,6 +224,8 @@ struct AddCase {
   Puzzles stored;                        // the file afterwards (it starts empty)
 };
 
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorAdd : public ::testing::TestWithParam<AddCase> {};
 
 TEST_P(EditorAdd, ChecksLengthsAndLineItems) {
@@ -242,7 +244,7 @@ TEST_P(EditorAdd, ChecksLengthsAndLineItems) {
 }
 
 const std::string k20 = "ABCDEFGHIJKLMNOPQRST";
-const std::string k40 = k20 + "UVWXYZ ABCDEFGHIJKLMN";
+const std::string k40 = k20 + "UVWXYZ ABCDEFGHIJKLM";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorAdd,
@@ -288,6 +290,8 @@ struct DuplicateCase {
   int duplicate_of;  // 0: not a duplicate, stored as `stored_as`
   std::string stored_as;
 };
+
+void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
 
 class EditorDuplicate : public ::testing::TestWithParam<DuplicateCase> {};
 
@@ -433,6 +437,8 @@ struct EditCase {
   std::pair<std::string, std::string> stored;  // record 2 afterwards
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditorEdit, StoresOnlyOnKey4ByTheStoreRule) {
@@ -485,6 +491,8 @@ struct ViewCase {
   std::vector<int> firsts;           // the first record shown at the start and after each arrow
 };
 
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorView : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(EditorView, PagesTwentyRecords) {
@@ -521,8 +529,25 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"StartZeroIsOne", 100, "0", {}, {1}},
         ViewCase{"StartAboveCountIsOne", 100, "101", {}, {1}},
         ViewCase{"NegativeStartIsOne", 100, "-3", {}, {1}},
-        ViewCase{"ShortFileShowsWhatThereIs", 7, "1", {scan::Down}, {1, 1}}),
+        ViewCase{"ShortFileShowsWhatThereIs", 7, "1", {scan::Down}, {1, 1}},
+        // A step past the last page of a full file goes beyond 16-bit record numbers.
+        ViewCase{"LastPageOfAFullFile", kMaxPuzzleRecords, "32767", {scan::Down, scan::Up},
+                 {32767, 32767, 32747}}),
     caseName<ViewCase>);
+
+TEST(Editor, ArrowTypedWithTheStartNumberIsNoPageStep) {
+  EditorSession s;
+  s.store(numbered(25));
+  s.keys("2").keys("3");
+  s.look([&] {
+    s.display_.pressKey("1");
+    s.display_.pressKey(extendedKey(scan::Down));
+    s.display_.pressKey("\r");
+  });
+  s.look([&] { EXPECT_EQ(s.row(1), pageLine(1)); });
+  s.run();
+  EXPECT_TRUE(s.scriptUsedUp());
+}
 
 TEST_P(EditorBothEditions, ViewerOfEmptyFileDrawsNoPageAndLeavesOnlyByEsc) {
   EditorSession s(GetParam());
@@ -566,6 +591,8 @@ Puzzles numberedWithout(int removed) {
   p.pop_back();
   return p;
 }
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class EditorDelete : public ::testing::TestWithParam<DeleteCase> {};
 
@@ -613,7 +640,7 @@ TEST_P(EditorBothEditions, DeleteScreenAsksThenPausesOneSecond) {
   EXPECT_EQ(asked[8], "CATEGORY: CAT 4");
   EXPECT_EQ(asked[9], "") << "the number prompt is erased";
   EXPECT_EQ(asked[19], "Verify Deletion of this Puzzle (Y or N)?");
-  EXPECT_EQ(deleting[21], "DELETING PUZZLE # 4 " + s.edition_.deletingSuffix);
+  EXPECT_EQ(deleting[21], trimRight("DELETING PUZZLE # 4 " + s.edition_.deletingSuffix));
   EXPECT_EQ(s.backend_.waited_s, 1.0);
   EXPECT_EQ(records_while_paused, 5);
   EXPECT_EQ(s.records().size(), 4u);

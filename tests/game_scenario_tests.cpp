@@ -94,7 +94,9 @@ TEST_P(GameScenarioTest, FiveRoundsThenPlayAgainThenTheClosingScreen) {
   EXPECT_EQ(g.textAt(g.e().standingsHeadingAt.row, g.e().standingsHeadingAt.col, 35),
             "After  0  rounds the standings are:");
   g.keys("Space");
-  g.h().text("N");
+  g.type("N");
+  EXPECT_NE(g.row(g.e().closingThanksAt.row).find(g.e().closingThanks), std::string::npos);
+  g.h().text(" ");
   const RunResult end = g.h().run();
   EXPECT_EQ(end.kind, RunResult::Kind::Exited);
   EXPECT_EQ(end.status, 0);

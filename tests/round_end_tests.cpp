@@ -188,7 +188,8 @@ TEST_P(StandingsTest, LeaderIsTheFirstWithTheHighestTotal) {
     SCOPED_TRACE(p);
     const int col = 15 * p - 14;
     const float total = c.totals[static_cast<std::size_t>(p - 1)];
-    EXPECT_EQ(g.textAt(12, col, 3), names[static_cast<std::size_t>(p - 1)].substr(0, 3));
+    const std::string& name = names[static_cast<std::size_t>(p - 1)];
+    EXPECT_EQ(g.textAt(12, col, name.size() + 1), name + " ");
     EXPECT_EQ(g.textAt(13, col, 8), formatUsing("$$######", total));
     EXPECT_EQ(g.attrAt(13, col + 7), p == c.leader ? 11 : 14);
   }
@@ -256,7 +257,9 @@ TEST_P(RoundEndTest, PlayAgainKeepsThePlayersAndClearsTheResults) {
 
   g.keys("F5");
   g.keys("Space");
-  g.h().text("n");
+  g.type("n");
+  EXPECT_FALSE(g.h().ended()) << "the closing screen waits for a key";
+  g.h().text(" ");
   const RunResult end = g.h().run();
   EXPECT_EQ(end.kind, RunResult::Kind::Exited);
   EXPECT_EQ(end.status, 0);

@@ -171,6 +171,13 @@ TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageBuild) {
   wheel.spin(2, false);
   EXPECT_EQ(t.backend.palette_sets.front(), after_first % 5 + 1);
   EXPECT_EQ(t.backend.palette_sets.size(), 25u);
+
+  // A round that does not exist is refused before the wheel moves.
+  t.backend.palette_sets.clear();
+  const std::int16_t before = wheel.position();
+  EXPECT_THROW(wheel.spin(6, true), std::out_of_range);
+  EXPECT_TRUE(t.backend.palette_sets.empty());
+  EXPECT_EQ(wheel.position(), before);
 }
 
 // ---- The drawn wheels ----

@@ -5,8 +5,9 @@ The glyphs come from the public-domain VGA console fonts of Debian's console-set
 (Uni2-VGA16.psf.gz and Uni2-VGA14.psf.gz), put into code page 437 order through the Unicode
 tables the fonts carry. A glyph one font lacks is taken from the other (the two share their
 letter rows, so 14 rows become 16 by two blank rows below, and 16 become 14 by dropping the
-two blank rows below); the shade, block and box-drawing characters are drawn here so they fill the cell and join
-up (the fonts draw double lines as single ones), and so are the four pointers they lack.
+two blank rows below). The shade, block and box-drawing characters are drawn here so they
+fill the cell and join up (the fonts draw double lines as single ones), and so are the four
+pointers they lack.
 
     python3 tools/make_font.py [FONT_DIR] > src/display/font_data.cpp
 """

@@ -141,11 +141,11 @@ class Interpreter {
     long value = 0;
     while (at_ < text_.size() && isDigit(text_[at_])) {
       value = value * 10 + (text_[at_] - '0');
-      if (value > kArgMax + 1) fail(cmd, "the number is too large");
+      if (value > kArgMax + 1) fail(cmd, "a number outside -32768 to 32767");
       ++at_;
     }
     if (negative) value = -value;
-    if (value < kArgMin || value > kArgMax) fail(cmd, "the number is too large");
+    if (value < kArgMin || value > kArgMax) fail(cmd, "a number outside -32768 to 32767");
     return value;
   }
 

@@ -75,6 +75,10 @@ int Wheel::stepsFor(double u) {
 }
 
 std::int16_t Wheel::spin(int round, bool sound_on) {
+  // Refused before anything moves, so a bad call leaves the screen and the position as they were.
+  slotValue(round, 1);
+  if (position_ < 0)
+    throw std::out_of_range("wheel position " + std::to_string(position_) + " is below 0");
   const int steps = stepsFor(display_.random());
   const int first = position_;
   const int last = first + steps;

@@ -139,10 +139,6 @@ std::optional<std::string> categoryProblem(std::string_view category) {
 
 std::optional<std::string> phraseProblem(std::string_view phrase) {
   if (phrase.empty()) return "the phrase is empty";
-  if (phrase.size() > kTextPhraseMaxLength) {
-    return "the phrase has " + std::to_string(phrase.size()) + " characters; at most " +
-           std::to_string(kTextPhraseMaxLength) + " are allowed";
-  }
   for (const char c : phrase) {
     if (!((c >= 'A' && c <= 'Z') || c == ' ' || phraseSign(c))) {
       return "the phrase holds " + shown(c) + "; only capital letters, blanks and ' - . & are allowed";
@@ -150,6 +146,10 @@ std::optional<std::string> phraseProblem(std::string_view phrase) {
   }
   if (auto p = endProblem("the phrase", phrase)) return p;
   if (phrase.find("  ") != std::string_view::npos) return "the phrase has two blanks in a row";
+  if (phrase.size() > kTextPhraseMaxLength) {
+    return "the phrase has " + std::to_string(phrase.size()) + " characters; at most " +
+           std::to_string(kTextPhraseMaxLength) + " are allowed";
+  }
   return std::nullopt;
 }
 

@@ -1,2 +1,4 @@
-// Placeholder: the windowed program (being written).
-int main() { return 0; }
+// TURNWORD: the 640 x 350 two-page build in a window.
+#include "programs/windowed_program.h"
+
+int main() { return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition()); }

@@ -62,11 +62,12 @@ void pictureSize(const Display& display, int& width_px, int& height_px) {
 
 void renderPicture(const Display& display, const CursorLook& cursor, std::uint32_t* out, int pitch_px) {
   const Page& page = display.shown();
-  const auto colours = argbPalette(display.palette());
   if (display.mode() == Mode::Graphics && !page.pixels.empty()) {
-    renderPixels(page, colours, out, pitch_px);
+    renderPixels(page, argbPalette(display.palette()), out, pitch_px);
     return;
   }
+  // The text screen keeps the standard colours; palette sets do not reach it.
+  const auto colours = argbPalette(defaultPalette());
   renderText(page, colours, out, pitch_px);
   if (!cursor.shown || cursor.row < 1 || cursor.row > page.rows || cursor.col < 1 || cursor.col > page.cols) return;
   const std::uint32_t colour = colours[page.cell(cursor.row, cursor.col).fg & 15U];
@@ -99,20 +100,6 @@ Area letterbox(int window_w_px, int window_h_px) {
   area.x = (window_w_px - area.w) / 2;
   area.y = (window_h_px - area.h) / 2;
   return area;
-}
-
-ScaleSteps scaleSteps(int picture_w_px, int picture_h_px, int target_w_px, int target_h_px, int max_texture_px) {
-  ScaleSteps steps;
-  if (picture_w_px <= 0 || picture_h_px <= 0 || target_w_px <= 0 || target_h_px <= 0) return steps;
-  const auto cover = [](int from, int to) { return std::max(1, (to + from - 1) / from); };
-  steps.x = cover(picture_w_px, target_w_px);
-  steps.y = cover(picture_h_px, target_h_px);
-  if (max_texture_px > 0) {
-    steps.x = std::max(1, std::min(steps.x, max_texture_px / picture_w_px));
-    steps.y = std::max(1, std::min(steps.y, max_texture_px / picture_h_px));
-  }
-  steps.exact = steps.x * picture_w_px == target_w_px && steps.y * picture_h_px == target_h_px;
-  return steps;
 }
 
 int openingMultiple(int desktop_w_px, int desktop_h_px) {

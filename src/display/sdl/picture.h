@@ -43,16 +43,6 @@ struct Area {
 // The largest 4:3 area that fits a window of this size, centred (black borders around it).
 Area letterbox(int window_w_px, int window_h_px);
 
-// The whole-number enlargement of each axis that first covers the target size; the picture
-// is enlarged by it without smoothing, then smoothed down to the target, so it stays sharp.
-struct ScaleSteps {
-  int x = 1;
-  int y = 1;
-  bool exact = false;  // the enlargement alone fills the target
-};
-ScaleSteps scaleSteps(int picture_w_px, int picture_h_px, int target_w_px, int target_h_px,
-                      int max_texture_px);
-
 // The window size the program opens with: the largest whole multiple of 640 x 480 inside
 // the usable desktop (at least one).
 int openingMultiple(int desktop_w_px, int desktop_h_px);

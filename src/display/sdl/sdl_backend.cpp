@@ -84,12 +84,12 @@ struct SdlBackend::Impl {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
         // Anything that may have spoilt or resized the window's contents.
-        redraw = true;
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        screen.dropTextures();
-        redraw = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+          screen.invalidate();
+          redraw = true;
+        }
         break;
       case SDL_KEYDOWN: act(keyboard.keyDown(event.key, display->keyLocks())); break;
       case SDL_TEXTINPUT: act(keyboard.textInput(event.text.text, display->keyLocks())); break;
@@ -173,9 +173,10 @@ struct SdlBackend::Impl {
     const CursorLook cursor = cursorAt(now);
     if (!changed(cursor) || (presented && now < last_present + frame_interval)) return;
     const auto before = Clock::now();
-    screen.present(*display, cursor);
-    last_present = Clock::now();
-    present_seconds = Seconds(last_present - before).count();
+    if (screen.present(*display, cursor)) {
+      last_present = Clock::now();
+      present_seconds = Seconds(last_present - before).count();
+    }
     presented = true;
     presented_change = display->changeCount();
     presented_cursor = cursor;
@@ -256,10 +257,11 @@ double SdlBackend::timeOfDay() {
 
 void SdlBackend::idle() {
   Impl& s = *impl_;
+  s.key_arrived = false;
   s.drainEvents();
   s.throwIfClosed();
   s.presentIfDue();
-  if (s.display->keyQueued()) return;
+  if (s.key_arrived || s.display->keyQueued()) return;
   const auto now = Clock::now();
   // Back at the next event, frame or clock tick, whichever comes first.
   s.sleepUntil(std::min(now + kTick, s.nextFrameWork(now)));

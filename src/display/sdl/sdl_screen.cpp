@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
-#include <vector>
 
 #include "display/display.h"
 #include "programs/harness/png_writer.h"
@@ -18,6 +18,27 @@ constexpr int kDefaultRefreshHz = 60;
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The window's pixels take 0xAARRGGBB words as they are (the alpha byte is ignored).
+bool takesArgbWords(const SDL_Surface* surface) {
+  const Uint32 f = surface->format->format;
+  return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The first and one-past-last rows where two pictures of one size differ.
+void changedRows(const Picture& a, const Picture& b, int& first, int& end) {
+  first = 0;
+  end = 0;
+  const auto row_bytes = static_cast<std::size_t>(a.width_px) * sizeof(std::uint32_t);
+  const auto row = [&](const Picture& p, int y) { return p.argb.data() + static_cast<std::ptrdiff_t>(y) * p.width_px; };
+  int y = 0;
+  while (y < a.height_px && std::memcmp(row(a, y), row(b, y), row_bytes) == 0) ++y;
+  if (y == a.height_px) return;
+  first = y;
+  int last = a.height_px - 1;
+  while (last > first && std::memcmp(row(a, last), row(b, last), row_bytes) == 0) --last;
+  end = last + 1;
+}
+
 }  // namespace
 
 SdlScreen::SdlScreen(std::string_view title) {
@@ -26,39 +47,13 @@ SdlScreen::SdlScreen(std::string_view title) {
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) multiple = openingMultiple(usable.w, usable.h);
   const std::string name(title);
   window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseW * multiple,
-                             kBaseH * multiple, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             kBaseH * multiple, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
   SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
-  // No vsync: frames are paced by the back end, and a blocking present must not hold keys up.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    const std::string message = sdlError("cannot draw in the window");
-    SDL_DestroyWindow(window_);
-    throw WindowUnavailable{message};
-  }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    max_texture_px_ = std::min(info.max_texture_width, info.max_texture_height);
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
 }
 
 SdlScreen::~SdlScreen() {
-  dropTextures();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-}
-
-void SdlScreen::dropTextures() {
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
-  picture_ = nullptr;
-  enlarged_ = nullptr;
-  picture_w_px_ = picture_h_px_ = enlarged_w_px_ = enlarged_h_px_ = 0;
 }
 
 int SdlScreen::refreshRateHz() const {
@@ -67,63 +62,71 @@ int SdlScreen::refreshRateHz() const {
   return kDefaultRefreshHz;
 }
 
-bool SdlScreen::ensurePictureTexture(int width_px, int height_px) {
-  if (picture_ != nullptr && picture_w_px_ == width_px && picture_h_px_ == height_px) return true;
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_px, height_px);
-  picture_w_px_ = picture_ != nullptr ? width_px : 0;
-  picture_h_px_ = picture_ != nullptr ? height_px : 0;
-  return picture_ != nullptr;
-}
-
-bool SdlScreen::ensureEnlargedTexture(int width_px, int height_px) {
-  if (!targets_supported_) return false;
-  if (enlarged_ != nullptr && enlarged_w_px_ == width_px && enlarged_h_px_ == height_px) return true;
-  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
-  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_px, height_px);
-  enlarged_w_px_ = enlarged_ != nullptr ? width_px : 0;
-  enlarged_h_px_ = enlarged_ != nullptr ? height_px : 0;
-  if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
-  return enlarged_ != nullptr;
-}
-
-void SdlScreen::present(const Display& display, const CursorLook& cursor) {
+bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
   int width_px = 0;
   int height_px = 0;
   pictureSize(display, width_px, height_px);
-  if (width_px <= 0 || height_px <= 0 || !ensurePictureTexture(width_px, height_px)) return;
+  if (width_px <= 0 || height_px <= 0) return false;
+  next_.width_px = width_px;
+  next_.height_px = height_px;
+  next_.argb.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
+  renderPicture(display, cursor, next_.argb.data(), width_px);
 
-  void* pixels = nullptr;
-  int pitch_bytes = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch_bytes) != 0) return;
-  renderPicture(display, cursor, static_cast<std::uint32_t*>(pixels),
-                pitch_bytes / static_cast<int>(sizeof(std::uint32_t)));
-  SDL_UnlockTexture(picture_);
-
-  int out_w = 0;
-  int out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Area area = letterbox(out_w, out_h);
-  const SDL_Rect dest{area.x, area.y, area.w, area.h};
-  const ScaleSteps steps = scaleSteps(width_px, height_px, area.w, area.h, max_texture_px_);
-
-  SDL_Texture* source = picture_;
-  if (steps.exact || (steps.x == 1 && steps.y == 1)) {
-    // One pass: a whole-number enlargement needs no smoothing, a reduction does.
-    SDL_SetTextureScaleMode(picture_, steps.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  } else if (ensureEnlargedTexture(width_px * steps.x, height_px * steps.y)) {
-    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(renderer_, enlarged_);
-    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    source = enlarged_;
-  } else {
-    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
+  // The surface goes stale when the window changes size; asking again is cheap otherwise.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  const Area area = letterbox(surface->w, surface->h);
+  if (area.w <= 0 || area.h <= 0) return false;
+  if (!scaler_.configuredFor(width_px, height_px, area.w, area.h) || shown_.width_px != width_px ||
+      shown_.height_px != height_px) {
+    whole_ = true;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, source, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  scaler_.configure(width_px, height_px, area.w, area.h);
+
+  int first_row = 0;
+  int end_row = area.h;
+  if (!whole_) {
+    int first_source = 0;
+    int end_source = 0;
+    changedRows(shown_, next_, first_source, end_source);
+    if (end_source == 0) return false;
+    scaler_.outputRowsOf(first_source, end_source, first_row, end_row);
+  }
+  draw(surface, area, first_row, end_row);
+  std::swap(shown_, next_);
+  whole_ = false;
+  return true;
+}
+
+void SdlScreen::draw(SDL_Surface* surface, const Area& area, int first_row, int end_row) {
+  if (end_row <= first_row) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const SDL_Rect rows{area.x, area.y + first_row, area.w, end_row - first_row};
+  if (takesArgbWords(surface)) {
+    auto* top_left = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(area.y) * surface->pitch) +
+                     area.x;
+    scaler_.scaleRows(next_.argb.data(), first_row, end_row, top_left, surface->pitch / 4);
+  } else {
+    // Any other pixel format: work in 0xAARRGGBB and let SDL convert the rows.
+    area_buffer_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+    scaler_.scaleRows(next_.argb.data(), first_row, end_row, area_buffer_.data(), area.w);
+    SDL_Surface* rows_surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        area_buffer_.data() + static_cast<std::ptrdiff_t>(first_row) * area.w, area.w, end_row - first_row, 32,
+        area.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (rows_surface != nullptr) {
+      SDL_Rect to = rows;
+      SDL_BlitSurface(rows_surface, nullptr, surface, &to);
+      SDL_FreeSurface(rows_surface);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole_) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  }
 }
 
 void SdlScreen::toggleFullscreen() {
@@ -131,21 +134,19 @@ void SdlScreen::toggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     std::fprintf(stderr, "%s\n", sdlError("cannot switch full screen").c_str());
   }
+  whole_ = true;
 }
 
 std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name, const std::filesystem::path& dir,
                                      std::string* error) {
   constexpr int kMostShots = 9999;
   std::filesystem::path file;
-  for (int n = 1; n <= kMostShots; ++n) {
+  for (int n = 1; n <= kMostShots && file.empty(); ++n) {
     char number[8] = {};
     std::snprintf(number, sizeof number, "%04d", n);
     std::filesystem::path candidate = dir / (std::string(name) + "-" + number + ".png");
     std::error_code ec;
-    if (!std::filesystem::exists(candidate, ec) && !ec) {
-      file = std::move(candidate);
-      break;
-    }
+    if (!std::filesystem::exists(candidate, ec) && !ec) file = std::move(candidate);
   }
   if (file.empty()) {
     if (error != nullptr) *error = "no free screenshot name left in " + dir.string();

@@ -1,21 +1,23 @@
 #pragma once
-// The window and what it shows: the shown screen enlarged to 4:3 as on a monitor of its day,
-// sharp (whole-number enlargement without smoothing, then smoothed down to the window),
-// centred with black borders.
+// The window and what it shows: the shown screen fitted to 4:3 as on a monitor of its day,
+// sharp, centred with black borders. Only the rows that changed since the last frame are
+// worked out again and sent to the window, so a blinking cursor or a typed letter is cheap.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
 #include "display/sdl/picture.h"
+#include "display/sdl/picture_scaler.h"
 
 namespace sw {
 
 class Display;
 
-// The window cannot be made (no display, no renderer).
+// The window cannot be made (no display).
 struct WindowUnavailable {
   std::string message;
 };
@@ -27,26 +29,23 @@ class SdlScreen {
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
-  void present(const Display& display, const CursorLook& cursor);
+  // Shows the display's screen; returns false when nothing visible had changed.
+  bool present(const Display& display, const CursorLook& cursor);
+  // The window's contents were spoilt or resized: the next present draws everything.
+  void invalidate() { whole_ = true; }
   void toggleFullscreen();
-  // The render targets were lost (a device reset): make them again at the next present.
-  void dropTextures();
   int refreshRateHz() const;
 
  private:
-  bool ensurePictureTexture(int width_px, int height_px);
-  bool ensureEnlargedTexture(int width_px, int height_px);
+  // Sends output rows [first, end) of the area (everything when `whole_`) to the window.
+  void draw(SDL_Surface* surface, const Area& area, int first_row, int end_row);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;   // the native picture, rewritten at each present
-  SDL_Texture* enlarged_ = nullptr;  // the picture enlarged by whole numbers
-  int picture_w_px_ = 0;
-  int picture_h_px_ = 0;
-  int enlarged_w_px_ = 0;
-  int enlarged_h_px_ = 0;
-  int max_texture_px_ = 0;
-  bool targets_supported_ = false;
+  Picture shown_;   // the picture now in the window
+  Picture next_;    // the one being made
+  PictureScaler scaler_;
+  std::vector<std::uint32_t> area_buffer_;  // when the window's pixels are not 32-bit RGB
+  bool whole_ = true;
 };
 
 // Saves the picture at its native size as NAME-0001.png (the first number not yet taken) in

@@ -1,0 +1,61 @@
+#pragma once
+// Fits the native picture to the window's 4:3 area and keeps it sharp: each axis is
+// enlarged by the whole number that first covers the area, without smoothing, then smoothed
+// down to the area, as two texture passes would do. Worked out as one table per axis, and
+// only for the rows that changed, so a blinking cursor costs a few rows, not a frame.
+
+#include <cstdint>
+#include <vector>
+
+namespace sw {
+
+// Per output pixel of one axis: the source pixel and how much of the next one joins it.
+struct AxisMap {
+  std::vector<int> first;
+  std::vector<std::uint32_t> next_weight_256;  // 0 to 256
+
+  int size() const { return static_cast<int>(first.size()); }
+};
+
+// `factor`: the whole-number enlargement in between (at least 1).
+AxisMap axisMap(int source_px, int output_px, int factor);
+
+// The whole number each axis is enlarged by before it is smoothed down.
+int coveringFactor(int source_px, int output_px);
+
+class PictureScaler {
+ public:
+  // Prepares the tables for a picture of this size shown in an area of that size.
+  void configure(int source_w_px, int source_h_px, int area_w_px, int area_h_px);
+  bool configuredFor(int source_w_px, int source_h_px, int area_w_px, int area_h_px) const;
+
+  // Writes output rows [first_row, end_row) of the area from `source` (0xAARRGGBB, pitch the
+  // source width); `out` points at the area's top left, `out_pitch_px` per row.
+  void scaleRows(const std::uint32_t* source, int first_row, int end_row, std::uint32_t* out,
+                 int out_pitch_px);
+
+  // The output rows that read any source row in [first_source_row, end_source_row).
+  void outputRowsOf(int first_source_row, int end_source_row, int& first_row, int& end_row) const;
+
+ private:
+  void scaleLine(const std::uint32_t* source_line, std::uint32_t* out) const;
+
+  int source_w_px_ = 0;
+  int source_h_px_ = 0;
+  int area_w_px_ = 0;
+  int area_h_px_ = 0;
+  AxisMap xs_;
+  AxisMap ys_;
+  std::vector<std::uint32_t> upper_;  // one source row scaled across
+  std::vector<std::uint32_t> lower_;
+};
+
+// One colour `w`/256 of the way from `a` to `b`, per channel; the result is opaque.
+inline std::uint32_t blendArgb(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t rb = (((a & 0xFF00FFU) * v + (b & 0xFF00FFU) * w) >> 8) & 0xFF00FFU;
+  const std::uint32_t g = (((a & 0x00FF00U) * v + (b & 0x00FF00U) * w) >> 8) & 0x00FF00U;
+  return 0xFF000000U | rb | g;
+}
+
+}  // namespace sw

@@ -1,0 +1,35 @@
+#pragma once
+// The entry logic the two windowed programs share: a window, the console layer of the
+// build's profile, and one run of the game in the working directory.
+
+#include <cstdio>
+
+#include "display/display.h"
+#include "display/display_profile.h"
+#include "display/sdl/sdl_backend.h"
+#include "game/edition.h"
+#include "game/game.h"
+
+namespace sw {
+
+inline int runWindowedProgram(const DisplayProfile& profile, const Edition& edition) {
+  try {
+    SdlBackend backend(profile.name);
+    Display display(profile, backend);
+    // The game saves this byte at start and gives it back at the end.
+    display.setKeyLocks(backend.realKeyLocks());
+    Game game(display, edition, ".");
+    try {
+      const int status = game.runSession();
+      if (status != 0) backend.holdUntilKey();  // the error report stays readable
+      return status;
+    } catch (const GameStopped&) {
+      return 0;  // the window was closed; files are only written between waiting points
+    }
+  } catch (const NoWindow& failure) {
+    std::fprintf(stderr, "%s\n", failure.message.c_str());
+    return 1;
+  }
+}
+
+}  // namespace sw

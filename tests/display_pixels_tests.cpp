@@ -1,0 +1,273 @@
+// Pixels and colours: boxes, lines, the flood fill, circles, palette sets and the picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <vector>
+
+#include "display/display.h"
+#include "support/test_backend.h"
+
+namespace sw {
+namespace {
+
+using test::TestDisplay;
+
+std::uint8_t at(const Display& d, int x, int y) {
+  const Page& p = d.page(d.writtenPage());
+  return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+}
+
+int countAttr(const Display& d, int attr) {
+  int n = 0;
+  for (const auto a : d.page(d.writtenPage()).pixels) n += a == attr;
+  return n;
+}
+
+TEST(FillBox, CornersInAnyOrderAndClipped) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.graphicsMode();
+  d.fillBox(12, 8, 10, 5, 4);
+  EXPECT_EQ(countAttr(d, 4), 3 * 4);
+  EXPECT_EQ(at(d, 10, 5), 4);
+  EXPECT_EQ(at(d, 12, 8), 4);
+  d.fillBox(-50, -50, 1, 1000, 6);
+  EXPECT_EQ(countAttr(d, 6), 2 * 480);
+}
+
+TEST(Line, BothEndsSymmetricAndClipped) {
+  TestDisplay a(kSpinwordProfile), b(kSpinwordProfile);
+  a.display.graphicsMode();
+  b.display.graphicsMode();
+  const struct {
+    int x1, y1, x2, y2;
+  } cases[] = {{3, 4, 40, 17}, {5, 5, 5, 30}, {0, 0, 9, 0}, {20, 3, 7, 50}, {1, 1, 4, 2}};
+  for (const auto& c : cases) {
+    a.display.clear();
+    b.display.clear();
+    a.display.line(c.x1, c.y1, c.x2, c.y2, 9);
+    b.display.line(c.x2, c.y2, c.x1, c.y1, 9);
+    EXPECT_EQ(a.display.page(0).pixels, b.display.page(0).pixels) << c.x1 << "," << c.y1;
+    EXPECT_EQ(at(a.display, c.x1, c.y1), 9);
+    EXPECT_EQ(at(a.display, c.x2, c.y2), 9);
+    const int length = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1)) + 1;
+    EXPECT_EQ(countAttr(a.display, 9), length);
+  }
+  // Far off screen in both directions: only the visible part is drawn, quickly.
+  a.display.clear();
+  a.display.line(-2000000000, 100, 2000000000, 100, 3);
+  EXPECT_EQ(countAttr(a.display, 3), 640);
+}
+
+TEST(Paint, BoundedByBorderOverwritingOtherAttributes) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.graphicsMode();
+  d.line(10, 10, 30, 10, 2);
+  d.line(30, 10, 30, 30, 2);
+  d.line(30, 30, 10, 30, 2);
+  d.line(10, 30, 10, 10, 2);
+  d.fillBox(15, 15, 16, 16, 7);  // another colour inside is painted over
+  d.setPixel(100, 100, 7);       // and one outside stays
+  d.paint(20, 20, 5, 2);
+  EXPECT_EQ(countAttr(d, 5), 19 * 19);
+  EXPECT_EQ(at(d, 15, 15), 5);
+  EXPECT_EQ(at(d, 100, 100), 7);
+  EXPECT_EQ(at(d, 5, 5), 0);
+
+  d.paint(10, 10, 9, 2);  // starting on the border does nothing
+  d.paint(-1, 20, 9, 2);  // nor off the screen
+  EXPECT_EQ(countAttr(d, 9), 0);
+
+  // The fill defaults to the text foreground and the border to the fill.
+  d.setColor(2);
+  d.paint(200, 200);
+  EXPECT_EQ(countAttr(d, 5), 19 * 19);
+  EXPECT_EQ(countAttr(d, 0), 0);
+}
+
+TEST(Paint, RegionAlreadyHoldingTheFillEnds) {
+  TestDisplay t(kTurnwordProfile);
+  Display& d = t.display;
+  d.graphicsMode(0, 0);
+  d.fillBox(0, 0, 639, 349, 4);
+  d.fillBox(100, 100, 200, 200, 1);
+  d.paint(5, 5, 4, 1);
+  EXPECT_EQ(countAttr(d, 4), 640 * 350 - 101 * 101);
+}
+
+TEST(Paint, LongSnakeNeedsNoDeepRecursion) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.graphicsMode();
+  // Walls every other row, open alternately at the right and the left: one corridor that
+  // winds through the whole screen.
+  for (int y = 1; y < 480; y += 2) {
+    if ((y / 2) % 2 == 0) {
+      d.line(0, y, 638, y, 2);
+    } else {
+      d.line(1, y, 639, y, 2);
+    }
+  }
+  const int open = countAttr(d, 0);
+  d.paint(0, 0, 6, 2);
+  EXPECT_EQ(countAttr(d, 6), open);
+  EXPECT_EQ(at(d, 320, 478), 6);
+}
+
+TEST(Circle, ClosedOutlineHoldsAPaint) {
+  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+    for (const int radius : {1, 3, 20, 57, 150}) {
+      TestDisplay t(*profile);
+      Display& d = t.display;
+      d.graphicsMode(0, 0);
+      d.circle(320, 170, radius, 2);
+      EXPECT_EQ(d.pen().x_256, 320 * 256);
+      EXPECT_EQ(d.pen().y_256, 170 * 256);
+      if (at(d, 320, 170) == 2) continue;  // a tiny circle has no inside
+      d.paint(320, 170, 5, 2);
+      EXPECT_EQ(at(d, 0, 0), 0) << profile->name << " radius " << radius;
+      // The outline's extent follows the horizontal radius and the pixel aspect.
+      EXPECT_EQ(at(d, 320 + radius, 170), 2);
+      const int ry = static_cast<int>(std::lround(radius * profile->pixel_aspect));
+      EXPECT_EQ(at(d, 320, 170 - ry), 2) << profile->name << " radius " << radius;
+    }
+  }
+}
+
+TEST(Circle, ArcRunsCounterclockwiseFromStartToEnd) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.graphicsMode();
+  d.circle(100, 100, 40, 3, 0.0, std::numbers::pi / 2);  // right, then up
+  EXPECT_EQ(at(d, 140, 100), 3);
+  EXPECT_EQ(at(d, 100, 60), 3);
+  EXPECT_EQ(at(d, 100, 140), 0);
+  EXPECT_EQ(at(d, 60, 100), 0);
+  d.clear();
+  d.circle(100, 100, 40, 3, 3 * std::numbers::pi / 2, std::numbers::pi / 2);  // through angle 0
+  EXPECT_EQ(at(d, 140, 100), 3);
+  EXPECT_EQ(at(d, 60, 100), 0);
+}
+
+TEST(PlacePen, TakesTheTextForeground) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.graphicsMode();
+  d.setColor(11);
+  d.placePen(7, 9);
+  EXPECT_EQ(d.pen().x_256, 7 * 256);
+  EXPECT_EQ(d.pen().y_256, 9 * 256);
+  EXPECT_EQ(d.pen().attr, 11);
+  EXPECT_EQ(at(d, 7, 9), 11);
+}
+
+TEST(PaletteSets, DifferOnlyInTheWheelColoursAndRotate) {
+  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+    const auto& tables = profile->palette_tables;
+    for (int k = 1; k <= 5; ++k) {
+      const auto& set = tables[static_cast<std::size_t>(k - 1)];
+      for (std::size_t a = 0; a < 16; ++a) {
+        if (a < 3 || a > 7) {
+          EXPECT_EQ(set[a], tables[0][a]) << profile->name << " set " << k << " attr " << a;
+        }
+      }
+      // Attribute 3 + j shows W((j + k - 1) mod 5 + 1): set k + 1 moves every colour along.
+      const auto& next = tables[static_cast<std::size_t>(k % 5)];
+      for (std::size_t j = 0; j < 5; ++j) EXPECT_EQ(next[3 + j], set[3 + (j + 1) % 5]);
+      std::set<std::uint32_t> wheel(set.begin() + 3, set.begin() + 8);
+      EXPECT_EQ(wheel.size(), 5u);
+    }
+  }
+  EXPECT_EQ(kSpinwordProfile.palette_tables[0][3], 11565u);  // W1
+  EXPECT_EQ(kSpinwordProfile.palette_tables[1][3], 2621440u);  // W2
+  EXPECT_EQ(kTurnwordProfile.palette_tables[4][3], 20u);       // W5
+}
+
+TEST(PaletteColours, EntryFormats) {
+  const struct {
+    PaletteFormat format;
+    std::uint32_t entry;
+    Rgb colour;
+  } cases[] = {
+      {PaletteFormat::Rgb18, 3947580, {243, 243, 243}}, {PaletteFormat::Rgb18, 2621440, {0, 0, 162}},
+      {PaletteFormat::Rgb18, 60, {243, 0, 0}},          {PaletteFormat::Rgb18, 11565, {182, 182, 0}},
+      {PaletteFormat::ColorNumber6, 7, {170, 170, 170}}, {PaletteFormat::ColorNumber6, 20, {170, 85, 0}},
+      {PaletteFormat::ColorNumber6, 63, {255, 255, 255}}, {PaletteFormat::ColorNumber6, 4, {170, 0, 0}},
+      {PaletteFormat::ColorNumber6, 9, {0, 0, 255}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(paletteEntryColour(c.format, c.entry), c.colour) << c.entry;
+  for (int v = 0; v <= 63; ++v) EXPECT_EQ(sixBitTo8(v), (v * 255 + 31) / 63);
+  EXPECT_EQ(sixBitTo8(63), 255);
+}
+
+// The picture of a screen holding every attribute: a palette change recolours exactly the
+// pixels of the attributes whose entry changed, and nothing needs drawing again.
+TEST(RenderRgb, SetOneToTwoChangesOnlyTheWheelAttributes) {
+  TestDisplay t(kSpinwordProfile);
+  Display& d = t.display;
+  d.graphicsMode();
+  for (int a = 0; a < 16; ++a) d.fillBox(a * 40, 0, a * 40 + 39, 479, a);
+  d.setPaletteSet(1);
+  std::vector<std::uint8_t> one, two;
+  int w = 0, h = 0;
+  d.renderRgb(one, w, h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  const auto drawn = d.page(0).pixels;
+  d.setPaletteSet(2);
+  d.renderRgb(two, w, h);
+  EXPECT_EQ(d.page(0).pixels, drawn);
+  for (int a = 0; a < 16; ++a) {
+    const std::size_t i = static_cast<std::size_t>(a * 40 + 20) * 3;
+    const bool changed = one[i] != two[i] || one[i + 1] != two[i + 1] || one[i + 2] != two[i + 2];
+    EXPECT_EQ(changed, a >= 3 && a <= 7) << "attribute " << a;
+  }
+  EXPECT_EQ(t.backend.palette_sets, (std::vector<int>{1, 2}));
+  EXPECT_EQ(d.paletteSetInForce(), 2);
+  d.resetPalette();
+  EXPECT_EQ(d.paletteSetInForce(), 0);
+  EXPECT_EQ(d.palette(), defaultPalette());
+}
+
+TEST(RenderRgb, TextScreenFromCellsInTheStandardColours) {
+  TestDisplay t(kTurnwordProfile);
+  Display& d = t.display;
+  d.textMode();
+  d.setColor(7, 1);
+  d.clear();
+  d.print("\xDB", false);  // a full block in light grey
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  d.renderRgb(rgb, w, h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 400);
+  const auto pixel = [&](int x, int y) {
+    const std::size_t i = static_cast<std::size_t>(y * w + x) * 3;
+    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+  };
+  EXPECT_EQ(pixel(0, 0), (Rgb{170, 170, 170}));
+  EXPECT_EQ(pixel(7, 15), (Rgb{170, 170, 170}));
+  EXPECT_EQ(pixel(8, 0), (Rgb{0, 0, 170}));    // cleared to the blue background
+  EXPECT_EQ(pixel(639, 399), (Rgb{0, 0, 170}));
+}
+
+TEST(RenderRgb, TurnwordShowsTheShownPage) {
+  TestDisplay t(kTurnwordProfile);
+  Display& d = t.display;
+  d.graphicsMode(1, 0);
+  d.fillBox(0, 0, 639, 349, 15);
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  d.renderRgb(rgb, w, h);
+  EXPECT_EQ(h, 350);
+  EXPECT_EQ(rgb[0], 0);  // page 0, still black
+  d.graphicsMode(1, 1);
+  d.renderRgb(rgb, w, h);
+  EXPECT_EQ(rgb[0], 255);
+}
+
+}  // namespace
+}  // namespace sw

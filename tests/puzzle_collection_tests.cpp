@@ -1,0 +1,97 @@
+// The bundled puzzles: the readable source keeps the rules of a puzzle, and the puzzle files
+// the build makes from it hold exactly those puzzles.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace sw {
+namespace {
+
+struct SourcePuzzle {
+  int line = 0;
+  std::string category;
+  std::string phrase;
+};
+
+std::string trimmed(const std::string& text) {
+  const auto begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+// Read here on its own terms rather than through the tool, so a fault in the tool's reading
+// cannot hide a bad line.
+std::vector<SourcePuzzle> sourcePuzzles() {
+  std::ifstream in(SW_SOURCE_DIR "/data/puzzles.txt");
+  EXPECT_TRUE(in) << "data/puzzles.txt is missing";
+  std::vector<SourcePuzzle> puzzles;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (trimmed(line).empty() || trimmed(line)[0] == '#') continue;
+    const auto bar = line.find('|');
+    EXPECT_NE(bar, std::string::npos) << "line " << number << ": " << line;
+    if (bar == std::string::npos) continue;
+    puzzles.push_back({number, trimmed(line.substr(0, bar)), trimmed(line.substr(bar + 1))});
+  }
+  return puzzles;
+}
+
+TEST(PuzzleCollection, EveryPuzzleKeepsTheRules) {
+  const std::regex phrase_form("[A-Z'.&-]+( [A-Z'.&-]+)*");
+  const std::regex category_form("[ -{}~]+");  // printable, no '|'
+  std::map<std::string, int> first_line_of;
+  for (const SourcePuzzle& p : sourcePuzzles()) {
+    SCOPED_TRACE("line " + std::to_string(p.line) + ": " + p.category + " | " + p.phrase);
+    EXPECT_GE(p.category.size(), 1u);
+    EXPECT_LE(p.category.size(), 20u);
+    EXPECT_TRUE(std::regex_match(p.category, category_form));
+    EXPECT_GE(p.phrase.size(), 1u);
+    EXPECT_LE(p.phrase.size(), 39u);
+    EXPECT_TRUE(std::regex_match(p.phrase, phrase_form)) << "letters, single blanks and ' - . & only";
+    const auto [seen, fresh] = first_line_of.emplace(p.phrase, p.line);
+    EXPECT_TRUE(fresh) << "also on line " << seen->second;
+  }
+}
+
+TEST(PuzzleCollection, IsLargeAndVaried) {
+  const std::vector<SourcePuzzle> puzzles = sourcePuzzles();
+  EXPECT_GE(puzzles.size(), 300u);
+  std::map<std::string, int> per_category;
+  for (const SourcePuzzle& p : puzzles) ++per_category[p.category];
+  for (const char* category :
+       {"PHRASE", "PERSON", "PLACE", "THING", "EVENT", "TITLE", "FOOD & DRINK", "OCCUPATION"}) {
+    EXPECT_GE(per_category[category], 10) << category;
+  }
+  // No one category makes up most of the game.
+  for (const auto& [category, count] : per_category) {
+    EXPECT_LE(count * 5, static_cast<int>(puzzles.size())) << category;
+  }
+}
+
+TEST(PuzzleCollection, TheBuiltPuzzleFilesHoldTheSourceInOrder) {
+  std::string expected;
+  for (const SourcePuzzle& p : sourcePuzzles()) {
+    std::string category = p.category, phrase = p.phrase;
+    category.resize(20, ' ');
+    phrase.resize(40, ' ');
+    expected += category + phrase;
+  }
+  for (const char* name : {"SPINWORD.DAT", "TURNWORD.DAT"}) {
+    const std::filesystem::path built = std::filesystem::path(SW_BINARY_DIR) / "data" / name;
+    ASSERT_TRUE(std::filesystem::exists(built)) << built;
+    EXPECT_EQ(test::readFile(built), expected) << name;
+  }
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,271 @@
+// The text form of the puzzles and the puzzle tool: the line rules, reading a whole text,
+// import, export and the tool's command line.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/puzzle_file.h"
+#include "files/puzzle_text.h"
+#include "support/temp_dir.h"
+
+namespace sw {
+namespace {
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---- The rules of one line ----
+
+TEST(PuzzleTextRules, Phrases) {
+  // An empty expectation: the phrase is good; otherwise a piece of the complaint.
+  const std::pair<std::string, std::string> cases[] = {
+      {"A PENNY SAVED", ""},
+      {"ROCK & ROLL", ""},
+      {"DON'T LOOK BACK", ""},
+      {"MR. FIX-IT", ""},
+      {"A", ""},
+      {std::string(39, 'X'), ""},
+      {std::string(40, 'X'), "40 characters"},
+      {"", "empty"},
+      {"lower case", "'l'"},
+      {"TWO  BLANKS", "two blanks"},
+      {" LEADING", "begins with a blank"},
+      {"TRAILING ", "ends with a blank"},
+      {"NUMBER 9", "'9'"},
+      {"A|B", "'|'"},
+      {"TAB\tHERE", "0x09"},
+      {"QUESTION?", "'?'"},
+  };
+  for (const auto& [phrase, complaint] : cases) {
+    const std::optional<std::string> problem = phraseProblem(phrase);
+    if (complaint.empty()) {
+      EXPECT_FALSE(problem) << "[" << phrase << "]: " << problem.value_or("");
+    } else {
+      ASSERT_TRUE(problem) << "[" << phrase << "]";
+      EXPECT_NE(problem->find(complaint), std::string::npos) << "[" << phrase << "]: " << *problem;
+    }
+  }
+}
+
+TEST(PuzzleTextRules, Categories) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"FOOD & DRINK", ""},
+      {"PERSON", ""},
+      {std::string(20, 'C'), ""},
+      {std::string(21, 'C'), "21 characters"},
+      {"", "empty"},
+      {"A|B", "'|'"},
+      {" PLACE", "begins with a blank"},
+      {"BELL\a", "0x07"},
+  };
+  for (const auto& [category, complaint] : cases) {
+    const std::optional<std::string> problem = categoryProblem(category);
+    if (complaint.empty()) {
+      EXPECT_FALSE(problem) << "[" << category << "]: " << problem.value_or("");
+    } else {
+      ASSERT_TRUE(problem) << "[" << category << "]";
+      EXPECT_NE(problem->find(complaint), std::string::npos) << "[" << category << "]: " << *problem;
+    }
+  }
+}
+
+// ---- A whole text ----
+
+TEST(PuzzleTextParse, CommentsBlankLinesAndBlanksAroundTheBarAreIgnored) {
+  const PuzzleText parsed = parsePuzzleText(
+      "# the bundled puzzles\n"
+      "\n"
+      "PHRASE | A PENNY SAVED\n"
+      "   # an indented comment\n"
+      "FOOD & DRINK|HOT SOUP\r\n"
+      "  PLACE   |   THE BUS STOP   \n"
+      "THING | LAST LINE WITHOUT AN END");
+  EXPECT_TRUE(parsed.problems.empty());
+  ASSERT_EQ(parsed.puzzles.size(), 4u);
+  const std::vector<std::tuple<int, std::string, std::string>> expected = {
+      {3, "PHRASE", "A PENNY SAVED"},
+      {5, "FOOD & DRINK", "HOT SOUP"},
+      {6, "PLACE", "THE BUS STOP"},
+      {7, "THING", "LAST LINE WITHOUT AN END"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& [line, category, phrase] = expected[i];
+    EXPECT_EQ(parsed.puzzles[i].line, line);
+    EXPECT_EQ(parsed.puzzles[i].category, category);
+    EXPECT_EQ(parsed.puzzles[i].phrase, phrase);
+  }
+}
+
+TEST(PuzzleTextParse, EveryBadLineIsReportedWithItsNumber) {
+  const PuzzleText parsed = parsePuzzleText(
+      "PHRASE | GOOD ONE\n"
+      "NO BAR HERE\n"
+      "PHRASE | bad case\n"
+      "THING | GOOD ONE\n"
+      "ABCDEFGHIJKLMNOPQRSTU | TOO  MANY BLANKS\n"
+      " | \n");
+  ASSERT_EQ(parsed.problems.size(), 7u);
+  const std::vector<std::pair<int, std::string>> expected = {
+      {2, "no '|'"},      {3, "'b'"},   {4, "already on line 1"}, {5, "21 characters"},
+      {5, "two blanks"},  {6, "category is empty"}, {6, "phrase is empty"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(parsed.problems[i].line, expected[i].first) << parsed.problems[i].message;
+    EXPECT_NE(parsed.problems[i].message.find(expected[i].second), std::string::npos)
+        << parsed.problems[i].message;
+  }
+  ASSERT_EQ(parsed.puzzles.size(), 1u);
+}
+
+// ---- Import and export ----
+
+TEST(PuzzleTool, ImportExportRoundTrip) {
+  test::TempDir dir;
+  writeText(dir / "in.txt",
+            "# comment\n"
+            "PHRASE | A PENNY SAVED\n"
+            "FOOD & DRINK  |  HOT SOUP\n"
+            "PERSON | A BUSY DENTIST\n"
+            "TITLE | THE CAT'S PAJAMAS - A TALE.\n");
+  std::ostringstream err;
+  ASSERT_EQ(importPuzzles(dir / "in.txt", dir / "P.DAT", err), ToolStatus::Ok) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(test::readFile(dir / "P.DAT"),
+            PuzzleRecord::make("PHRASE", "A PENNY SAVED").bytes() +
+                PuzzleRecord::make("FOOD & DRINK", "HOT SOUP").bytes() +
+                PuzzleRecord::make("PERSON", "A BUSY DENTIST").bytes() +
+                PuzzleRecord::make("TITLE", "THE CAT'S PAJAMAS - A TALE.").bytes());
+
+  std::ostringstream out;
+  ASSERT_EQ(exportPuzzles(dir / "P.DAT", out, err), ToolStatus::Ok) << err.str();
+  const std::string text =
+      "PHRASE | A PENNY SAVED\n"
+      "FOOD & DRINK | HOT SOUP\n"
+      "PERSON | A BUSY DENTIST\n"
+      "TITLE | THE CAT'S PAJAMAS - A TALE.\n";
+  EXPECT_EQ(out.str(), text);
+
+  // To a file, and back again to the same bytes.
+  ASSERT_EQ(exportPuzzles(dir / "P.DAT", dir / "out.txt", err), ToolStatus::Ok) << err.str();
+  EXPECT_EQ(test::readFile(dir / "out.txt"), text);
+  ASSERT_EQ(importPuzzles(dir / "out.txt", dir / "again.DAT", err), ToolStatus::Ok) << err.str();
+  EXPECT_EQ(test::readFile(dir / "again.DAT"), test::readFile(dir / "P.DAT"));
+  EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"P.DAT", "again.DAT", "in.txt", "out.txt"}))
+      << "no temporary file is left behind";
+}
+
+TEST(PuzzleTool, ABadLineWritesNothing) {
+  test::TempDir dir;
+  writeText(dir / "in.txt",
+            "PHRASE | FINE\n"
+            "PHRASE | not fine\n"
+            "PLACE | ALSO FINE\n"
+            "PLACE | FINE\n");
+  const std::string old_file = PuzzleRecord::make("OLD", "KEEP ME").bytes();
+  writeText(dir / "P.DAT", old_file);
+  std::ostringstream err;
+  EXPECT_EQ(importPuzzles(dir / "in.txt", dir / "P.DAT", err), ToolStatus::BadInput);
+  const std::string text = (dir / "in.txt").string();
+  EXPECT_NE(err.str().find(text + ":2: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(text + ":4: the phrase is already on line 1"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find(text + ":1:"), std::string::npos) << err.str();
+  EXPECT_EQ(test::readFile(dir / "P.DAT"), old_file);
+  EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"P.DAT", "in.txt"}));
+
+  // A text with no puzzles at all makes no puzzle file either.
+  writeText(dir / "empty.txt", "# nothing yet\n\n");
+  EXPECT_EQ(importPuzzles(dir / "empty.txt", dir / "E.DAT", err), ToolStatus::BadInput);
+  EXPECT_FALSE(std::filesystem::exists(dir / "E.DAT"));
+}
+
+TEST(PuzzleTool, ExportFlagsRecordsThatWouldNotImportAgain) {
+  test::TempDir dir;
+  // What the editor may store but the text form refuses: lower case, 40 characters, a
+  // leading blank, a phrase twice; and the zero bytes of a record only partly there.
+  writeText(dir / "P.DAT", PuzzleRecord::make("THING", "GOOD").bytes() +
+                               PuzzleRecord::make("thing", "lower").bytes() +
+                               PuzzleRecord::make("LONG", std::string(40, 'L')).bytes() +
+                               PuzzleRecord::make(" PLACE", "GOOD").bytes() + std::string(35, 'Z'));
+  std::ostringstream out, err;
+  EXPECT_EQ(exportPuzzles(dir / "P.DAT", out, err), ToolStatus::BadInput);
+  EXPECT_EQ(out.str(), "THING | GOOD\n"
+                       "thing | lower\n"
+                       "LONG | " + std::string(40, 'L') + "\n"
+                       " PLACE | GOOD\n" +
+                       std::string(20, 'Z') + " | " + std::string(15, 'Z') + std::string(25, '\0') + "\n");
+  const std::string dat = (dir / "P.DAT").string();
+  for (const std::string& flag :
+       {dat + ": record 2: the phrase holds 'l'", dat + ": record 3: the phrase has 40 characters",
+        dat + ": record 4: the category begins with a blank", dat + ": record 4: the phrase is already record 1",
+        dat + ": record 5: the phrase holds 0x00"}) {
+    EXPECT_NE(err.str().find(flag), std::string::npos) << flag << "\n" << err.str();
+  }
+  EXPECT_EQ(err.str().find("record 1:"), std::string::npos) << err.str();
+}
+
+TEST(PuzzleTool, FilesThatCannotBeReadOrWrittenAreFileFailures) {
+  test::TempDir dir;
+  writeText(dir / "in.txt", "PHRASE | FINE\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(importPuzzles(dir / "missing.txt", dir / "P.DAT", err), ToolStatus::FileFailed);
+  EXPECT_EQ(importPuzzles(dir / "in.txt", dir / "no-folder" / "P.DAT", err), ToolStatus::FileFailed);
+  EXPECT_EQ(exportPuzzles(dir / "missing.DAT", out, err), ToolStatus::FileFailed);
+  EXPECT_NE(err.str().find((dir / "missing.txt").string()), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find((dir / "missing.DAT").string()), std::string::npos) << err.str();
+  EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"in.txt"}));
+}
+
+// ---- The program ----
+
+TEST(PuzzleToolProgram, ExitStatusTellsSuccessBadInputAndFileFailure) {
+  test::TempDir dir;
+  writeText(dir / "good.txt", "PHRASE | FINE\n");
+  writeText(dir / "bad.txt", "PHRASE | fine\n");
+  const std::string tool = SW_BINARY_DIR "/bin/puzzletool";
+  const std::string d = dir.path().string();
+  const std::pair<std::string, int> cases[] = {
+      {"--help", 0},
+      {"import " + d + "/good.txt " + d + "/G.DAT", 0},
+      {"export " + d + "/G.DAT " + d + "/G.txt", 0},
+      {"import " + d + "/bad.txt " + d + "/B.DAT", 1},
+      {"", 1},
+      {"import only-one-name", 1},
+      {"frobnicate a b", 1},
+      {"import " + d + "/missing.txt " + d + "/M.DAT", 2},
+      {"export " + d + "/missing.DAT", 2},
+  };
+  for (const auto& [args, status] : cases) {
+    const int raw = std::system((tool + " " + args + " >" + d + "/out 2>" + d + "/err").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << args;
+    EXPECT_EQ(WEXITSTATUS(raw), status) << args << "\n" << test::readFile(dir / "err");
+  }
+  EXPECT_EQ(test::readFile(dir / "G.txt"), "PHRASE | FINE\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "B.DAT"));
+
+  std::system((tool + " --help >" + d + "/out").c_str());
+  const std::string help = test::readFile(dir / "out");
+  for (const char* piece : {"import TEXT DAT", "export DAT [TEXT]", "CATEGORY | PHRASE"}) {
+    EXPECT_NE(help.find(piece), std::string::npos) << piece;
+  }
+}
+
+}  // namespace
+}  // namespace sw

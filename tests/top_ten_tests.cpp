@@ -1,0 +1,327 @@
+// The top-ten list: score texts and values, the gap sort's tie order, entering a winner into
+// CHAMP.DAT, and the TOP TEN screen of both builds.
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/display.h"
+#include "files/file_failure.h"
+#include "files/top_ten.h"
+#include "game/edition.h"
+#include "support/temp_dir.h"
+#include "support/test_backend.h"
+
+namespace sw {
+namespace {
+
+using Entries = std::array<ChampionRecord, kChampEntries>;
+
+std::string champRecord(const std::string& name, const std::string& score) {
+  std::string n = name.substr(0, 20), s = score;
+  n.resize(20, ' ');
+  if (s.size() < 6) s.insert(0, 6 - s.size(), ' ');
+  return n + s;
+}
+
+// A list of (name, total) as CHAMP.DAT records 1 to n.
+std::string champList(const std::vector<std::pair<std::string, int>>& list) {
+  std::string bytes;
+  for (const auto& [name, total] : list) bytes += champRecord(name, std::to_string(total));
+  return bytes;
+}
+
+std::string record(const std::string& file, int n) {
+  return file.substr(static_cast<std::size_t>(n - 1) * kChampRecordSize, kChampRecordSize);
+}
+
+// The ten places with totals 10000, 9000, ..., 1000.
+std::vector<std::pair<std::string, int>> fullList(int lowest_total = 1000) {
+  std::vector<std::pair<std::string, int>> list;
+  for (int i = 0; i < 10; ++i) list.emplace_back("PLAYER " + std::to_string(i + 1), lowest_total + (9 - i) * 1000);
+  return list;
+}
+
+struct TopTen {
+  explicit TopTen(EditionId id = EditionId::Spinword)
+      : edition(sw::edition(id)), screen(*edition.profile) {
+    screen.display.graphicsMode();
+  }
+  std::filesystem::path file() const { return dir / kChampFileName; }
+  void given(const std::string& bytes) const { std::ofstream(file(), std::ios::binary) << bytes; }
+  std::string enter(const std::string& name, float total) {
+    TopTenList(screen.display, edition, dir.path()).enterAndShow(name, total);
+    return test::readFile(file());
+  }
+  // The text on the shown screen, zero bytes as blanks.
+  std::string text(int row, int col, int length) const {
+    std::string out;
+    for (int c = col; c < col + length; ++c) {
+      const std::uint8_t ch = screen.display.shown().cell(row, c).ch;
+      out += ch == 0 ? ' ' : static_cast<char>(ch);
+    }
+    return out;
+  }
+
+  test::TempDir dir;
+  const Edition& edition;
+  test::TestDisplay screen;
+};
+
+// ---- Score texts ----
+
+TEST(ScoreText, PlainPrintedFormRightAlignedInSixBytes) {
+  const std::pair<float, const char*> cases[] = {
+      {12500, " 12500"}, {350, "   350"},  {0, "     0"},       {99999, " 99999"},
+      {-350, "  -350"},  {1, "     1"},
+      // Six digits give up the sign position; beyond that the field is full.
+      {100000, "100000"}, {123456, "123456"}, {999999, "999999"}, {1000000, "999999"},
+      {3.0e9f, "999999"}};
+  for (const auto& [total, text] : cases) EXPECT_EQ(scoreText(total), text) << total;
+}
+
+TEST(ScoreText, LargeTotalsKeepTheirValueAndSortAboveTheOthers) {
+  for (float total : {100000.0f, 123456.0f, 999999.0f}) {
+    EXPECT_EQ(scoreValue(scoreText(total)), total);
+    EXPECT_GT(std::memcmp(scoreText(total).data(), scoreText(99999).data(), 6), 0) << total;
+  }
+  EXPECT_GT(std::memcmp(scoreText(123457).data(), scoreText(123456).data(), 6), 0);
+}
+
+TEST(ScoreValue, TheNumberReadAsADecimal) {
+  const std::pair<std::string, double> cases[] = {
+      {" 12500", 12500}, {"   350", 350}, {"123456", 123456}, {"  -350", -350},
+      {"      ", 0},     {std::string(6, '\0'), 0}, {"  ABC ", 0}, {" 12 34", 12}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(scoreValue(text), value) << "[" << text << "]";
+}
+
+// ---- The gap sort ----
+
+// The list's loop as it is told: 1-based entries, the gap doubled past 11 and then halved.
+void referenceSort(Entries& e) {
+  auto at = [&e](int n) -> ChampionRecord& { return e[static_cast<std::size_t>(n - 1)]; };
+  auto atLeast = [](const std::string& a, const std::string& b) {
+    return std::memcmp(a.data(), b.data(), kChampScoreWidth) >= 0;
+  };
+  int gap = 1;
+  while (gap <= 11) gap *= 2;
+  while (true) {
+    gap /= 2;
+    if (gap == 0) break;
+    for (int i = 1; i <= 11 - gap; ++i) {
+      int j = i;
+      while (true) {
+        if (atLeast(at(j).score, at(j + gap).score)) break;
+        std::swap(at(j), at(j + gap));
+        j -= gap;
+        if (j <= 0) break;
+      }
+    }
+  }
+}
+
+Entries entriesOf(const std::vector<int>& totals) {
+  Entries e{};
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    e[i] = ChampionRecord{std::string(1, static_cast<char>('A' + i)) + std::string(19, ' '),
+                          scoreText(static_cast<float>(totals[i]))};
+  }
+  return e;
+}
+
+std::string order(const Entries& e) {
+  std::string names;
+  for (const ChampionRecord& r : e) names += r.name[0];
+  return names;
+}
+
+TEST(ChampionSort, TiesEndInTheOrderOfTheGapSort) {
+  // Three totals, each several times: a stable sort would give DHKBFJACEGI.
+  Entries e = entriesOf({1000, 2000, 1000, 3000, 1000, 2000, 1000, 3000, 1000, 2000, 3000});
+  sortChampions(e);
+  EXPECT_EQ(order(e), "KDHBFJAEGIC");
+}
+
+TEST(ChampionSort, MatchesTheListsOwnLoop) {
+  std::vector<std::vector<int>> cases = {
+      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500},            // a first game
+      {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 5},             // the new entry among ties
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},            // reversed
+      {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7},              // all equal: nothing moves
+      {5, 5, 3, 3, 1, 1, 5, 3, 1, 5, 3},
+      {100000, 99999, 0, 123456, 5, 99999, 0, 350, 12500, 999999, 350},
+  };
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> few(0, 4);
+  for (int n = 0; n < 200; ++n) {
+    std::vector<int> totals(11);
+    for (int& t : totals) t = few(random) * 250;
+    cases.push_back(totals);
+  }
+  for (const auto& totals : cases) {
+    Entries mine = entriesOf(totals), reference = entriesOf(totals);
+    sortChampions(mine);
+    referenceSort(reference);
+    ASSERT_EQ(order(mine), order(reference)) << ::testing::PrintToString(totals);
+  }
+  // Unwritten records (zero bytes) sort below every written one.
+  Entries e = entriesOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  e[3].score = std::string(6, '\0');
+  sortChampions(e);
+  EXPECT_EQ(e[10].score, std::string(6, '\0'));
+}
+
+// ---- Entering a winner ----
+
+TEST(TopTenEntry, FirstGameEverMakesElevenRecords) {
+  TopTen t;
+  const std::string file = t.enter("ALICE", 4200);
+  ASSERT_EQ(file.size(), 11 * kChampRecordSize);
+  EXPECT_EQ(record(file, 1), champRecord("ALICE", "4200"));
+  for (int n = 2; n <= 10; ++n) EXPECT_EQ(record(file, n), std::string(26, '\0')) << n;
+  EXPECT_EQ(record(file, 11), champRecord("ALICE", "4200"));
+}
+
+TEST(TopTenEntry, ATotalEqualToTheTenthStaysOut) {
+  TopTen t;
+  const std::string list = champList(fullList(1000));
+  t.given(list);
+  const std::string file = t.enter("LATECOMER", 1000);
+  EXPECT_EQ(file.substr(0, 10 * kChampRecordSize), list);
+  EXPECT_EQ(record(file, 11), champRecord("LATECOMER", "1000"));
+}
+
+TEST(TopTenEntry, AHigherTotalEntersAndTheTenthDropsOut) {
+  TopTen t;
+  t.given(champList(fullList(3000)));  // 12000 down to 3000
+  const std::string file = t.enter("NEWCOMER", 12500);
+  std::vector<std::pair<std::string, int>> expected = fullList(3000);
+  expected.insert(expected.begin(), {"NEWCOMER", 12500});
+  expected.pop_back();
+  EXPECT_EQ(file.substr(0, 10 * kChampRecordSize), champList(expected));
+}
+
+TEST(TopTenEntry, ALongNameKeepsItsFirstTwentyCharacters) {
+  TopTen t;
+  const std::string file = t.enter("ABCDEFGHIJKLMNOPQRSTUVWXY", 800);
+  EXPECT_EQ(record(file, 1), "ABCDEFGHIJKLMNOPQRST   800");
+  EXPECT_EQ(t.text(11, 25, 20), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(t.text(11, 45, 1), " ") << "nothing of the name beyond 20 characters is shown";
+}
+
+TEST(TopTenEntry, AZeroTotalLeavesTheListUntouched) {
+  TopTen t;
+  // Out of order on purpose: a sort would change it.
+  const std::string list = champList({{"LOW", 100}, {"HIGH", 9000}});
+  t.given(list);
+  const std::string file = t.enter("NOBODY", 0);
+  EXPECT_EQ(file.substr(0, 2 * kChampRecordSize), list);
+  EXPECT_EQ(file.substr(2 * kChampRecordSize, 8 * kChampRecordSize), std::string(8 * 26, '\0'));
+  EXPECT_EQ(record(file, 11), champRecord("NOBODY", "0"));
+  EXPECT_EQ(t.text(11, 25, 20), champRecord("LOW", "").substr(0, 20));
+}
+
+TEST(TopTenEntry, LargeTotalsEnterAtTheTop) {
+  TopTen t;
+  t.given(champList(fullList(90000)));  // 99000 down to 90000
+  EXPECT_EQ(record(t.enter("BIG", 123456), 1), champRecord("BIG", "123456"));
+  const std::string file = t.enter("HUGE", 5.0e6f);
+  EXPECT_EQ(record(file, 1), champRecord("HUGE", "999999"));
+  EXPECT_EQ(record(file, 2), champRecord("BIG", "123456"));
+  EXPECT_EQ(record(file, 3), champRecord("PLAYER 1", "99000"));
+}
+
+TEST(TopTenEntry, AFileThatCannotBeWrittenIsAFileFailure) {
+  TopTen t;
+  std::filesystem::create_directory(t.dir / "FOLDER");
+  std::filesystem::create_directory(t.dir / "FOLDER" / kChampFileName);
+  std::filesystem::create_directory(t.dir / "FULL");
+  std::filesystem::create_symlink("/dev/full", t.dir / "FULL" / kChampFileName);
+  const std::pair<std::filesystem::path, int> cases[] = {
+      {t.dir / "MISSING", ENOENT},
+      {t.dir / "FOLDER", EISDIR},
+      {t.dir / "FULL", ENOSPC},
+  };
+  for (const auto& [folder, error] : cases) {
+    try {
+      TopTenList(t.screen.display, t.edition, folder).enterAndShow("ANYONE", 500);
+      ADD_FAILURE() << folder << ": no failure";
+    } catch (const FileFailure& failure) {
+      const std::string what = failure.what();
+      EXPECT_NE(what.find((folder / kChampFileName).string()), std::string::npos) << what;
+      EXPECT_NE(what.find(std::strerror(error)), std::string::npos) << what;
+    }
+  }
+}
+
+// ---- The screen ----
+
+TEST(TopTenScreen, TextsStandAtTheirRowsAndColumnsInBothBuilds) {
+  for (EditionId id : {EditionId::Spinword, EditionId::Turnword}) {
+    SCOPED_TRACE(id == EditionId::Spinword ? "SPINWORD" : "TURNWORD");
+    TopTen t(id);
+    std::vector<std::pair<std::string, int>> list = fullList(1000);
+    list.resize(8);  // with the winner, nine places are written
+    t.given(champList(list));
+    t.screen.display.setColor(3);
+    t.enter("WINNER", 5500);
+
+    EXPECT_EQ(t.text(5, 33, 16), "TOP TEN WHEELERS");
+    EXPECT_EQ(t.text(8, 13, 47), "No." + std::string(15, ' ') + "NAME" + std::string(20, ' ') + "SCORE");
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(t.text(10 + i, 12, 3), "  " + std::to_string(i)) << i;
+    EXPECT_EQ(t.text(20, 12, 3), " 10");
+    EXPECT_EQ(t.text(11, 25, 20), champRecord("PLAYER 1", "").substr(0, 20));
+    EXPECT_EQ(t.text(11, 55, 6), " 10000");
+    EXPECT_EQ(t.text(16, 25, 20), champRecord("WINNER", "").substr(0, 20));
+    EXPECT_EQ(t.text(16, 55, 6), "  5500");
+    EXPECT_EQ(t.text(17, 55, 6), "  5000");
+    EXPECT_EQ(t.text(19, 55, 6), "  3000");
+    EXPECT_EQ(t.text(20, 25, 36), std::string(36, ' ')) << "an unwritten place shows blank";
+    EXPECT_EQ(test::readFile(t.file()).size(), 11 * kChampRecordSize);
+    EXPECT_EQ(t.screen.display.foreground(), 14);
+    EXPECT_EQ(t.screen.display.shown().cell(5, 33).fg, 14);
+  }
+}
+
+TEST(TopTenScreen, FrameAndCloudInTheBuildsColours) {
+  struct Probe {
+    int x, y, attr;
+  };
+  for (EditionId id : {EditionId::Spinword, EditionId::Turnword}) {
+    SCOPED_TRACE(id == EditionId::Spinword ? "SPINWORD" : "TURNWORD");
+    TopTen t(id);
+    t.enter("WINNER", 5500);
+    const Display& d = t.screen.display;
+    const int cloud_y = t.edition.topTenCloudY;
+    const int bottom = t.edition.topTenPanel.y2;
+    const Probe probes[] = {
+        {5, 5, 3},                    // background
+        {30, bottom - 5, 4},          // panel
+        {100, bottom + 3, 1},         // shadow below
+        {622, 100, 1},                // shadow right
+        {220, cloud_y, 9},            // the first disc, left of the title
+        {410, cloud_y, 9},            // the last disc
+        {245, cloud_y - 40, 4},       // above the cloud
+    };
+    const Page& page = d.shown();
+    for (const Probe& p : probes) {
+      EXPECT_EQ(page.pixels[static_cast<std::size_t>(p.y * page.width_px + p.x)], p.attr)
+          << "(" << p.x << "," << p.y << ")";
+    }
+    if (id == EditionId::Spinword) {
+      EXPECT_EQ(d.paletteSetInForce(), 1);
+    } else {
+      EXPECT_EQ(d.writtenPage(), 0);
+      EXPECT_EQ(d.shownPage(), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sw
