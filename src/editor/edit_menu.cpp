@@ -38,7 +38,7 @@ PuzzleEditor::Screen PuzzleEditor::search() {
 
   PuzzleRecord last{};
   const std::int16_t found = findPhrase(file_, wanted, &last);
-  // Every record read becomes the current one, the last read stays so.
+  // The search leaves the last record it read as the current one.
   if (file_.count() > 0) {
     category_ = last.category;
     phrase_ = last.phrase;

@@ -43,6 +43,9 @@ struct SdlSession {
   explicit SdlSession(std::string_view program) {
     // A word game waiting for a key should not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's own pixel buffer: frames change a few rows at a time and only those are
+    // sent, which is cheaper than a texture upload and a full redraw per frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       throw NoWindow{std::string(program) + ": no display to open a window on (" + SDL_GetError() + ")"};
     }
