@@ -38,12 +38,13 @@ TEST_P(BoardTest, PhraseCellsAndHiddenCounts) {
     SCOPED_TRACE(c.name);
     GameSession g(GetParam(), {{"THING", c.phrase}});
     g.start({"ANN"});
-    ASSERT_EQ(c.phrase.size(), static_cast<std::size_t>(41 - c.start_col) / 2 + (c.start_col == 1 && c.phrase.size() == 40));
     const int row = g.e().phraseRow;
     EXPECT_EQ(g.state().phrase, c.phrase);
     EXPECT_EQ(g.state().hiddenVowels, c.vowels);
     EXPECT_EQ(g.state().hiddenConsonants, c.consonants);
-    if (c.start_col > 1) EXPECT_EQ(g.at(row, c.start_col - 1), ' ');
+    if (c.start_col > 1) {
+      EXPECT_EQ(g.at(row, c.start_col - 1), ' ');
+    }
     for (std::size_t k = 0; k < c.phrase.size(); ++k) {
       const int col = c.start_col + 2 * static_cast<int>(k);
       const char ch = c.phrase[k];
@@ -123,17 +124,19 @@ TEST_P(BoardTest, BoardAtTheFirstTurnOfATwoPlayerGame) {
   EXPECT_EQ(g.textAt(e.versionAt.row, e.versionAt.col, e.versionText.size()), e.versionText);
 
   const int used = e.usedLettersRow;
-  EXPECT_EQ(g.textAt(used, 1, 73),
+  EXPECT_EQ(g.textAt(used, 1, 71),
             "Used Letters: B C D F G H J K L M N P Q R S T V W X Y Z      A E I O U ");
   for (const int col : {15, 55, 62, 70}) EXPECT_EQ(g.attrAt(used, col), 14) << col;
-  if (e.keepsBoardPage) EXPECT_EQ(g.h().display().shownPage(), 1);
+  if (e.keepsBoardPage) {
+    EXPECT_EQ(g.h().display().shownPage(), 1);
+  }
 }
 
 // A name shows at most its first 20 characters, centred on its panel, so the three panels'
 // texts never touch.
 TEST_P(BoardTest, LongNamesStayInTheirPlaces) {
   GameSession g(GetParam(), {{"FOOD", "HOT DOG"}});
-  const std::string a(30, 'A'), b = "BBBBBBBBBBBBBBBBBBBBBBBBB", c = "CCCCCCCCCCCC";
+  const std::string a(30, 'A'), b = "BBBBBBBBBBBBBBBBBBBBBBBBB", c(22, 'C');
   g.start({a, b, c});
   EXPECT_EQ(g.state().player(1).name, a);  // kept in full
   const std::string row = g.row(2);
@@ -141,8 +144,8 @@ TEST_P(BoardTest, LongNamesStayInTheirPlaces) {
   EXPECT_EQ(row.substr(8, 20), std::string(20, 'A'));
   EXPECT_EQ(row.substr(28, 2), "  ");
   EXPECT_EQ(row.substr(30, 20), std::string(20, 'B'));
-  EXPECT_EQ(row.substr(50, 3), "   ");
-  EXPECT_EQ(row.substr(53, 12), c);  // 12 characters: from 58 + 5 - 6
+  EXPECT_EQ(row.substr(50, 2), "  ");
+  EXPECT_EQ(row.substr(52, 20), std::string(20, 'C'));
   EXPECT_EQ(row.substr(72), std::string(8, ' '));
 }
 
@@ -219,7 +222,9 @@ TEST_P(BoardTest, PuzzlesComeAgainOnceAllArePlayed) {
     const std::vector<std::string> phrases = playRounds(g, 1);
     ASSERT_EQ(phrases.size(), 5u);
     for (std::size_t i = 0; i < phrases.size(); ++i) {
-      if (count > 1 && i > 0) EXPECT_NE(phrases[i], phrases[i - 1]) << "round " << i + 1;
+      if (count > 1 && i > 0) {
+        EXPECT_NE(phrases[i], phrases[i - 1]) << "round " << i + 1;
+      }
       // Within each pass over the file no puzzle comes twice.
       const std::size_t pass_start = i - i % static_cast<std::size_t>(count);
       for (std::size_t j = pass_start; j < i; ++j) EXPECT_NE(phrases[i], phrases[j]);

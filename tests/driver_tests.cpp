@@ -182,13 +182,14 @@ TEST_F(Driver, TheClockWrapsAtMidnight) {
   EXPECT_NEAR(std::stod(r.answers[2].lines[0]), 86399.5 + 19 / 18.2 - 86400, 1e-6);
 }
 
-TEST_F(Driver, SetUpSoundsAndPalettesAreListedOnceAndThePictureCanBeTaken) {
+TEST_F(Driver, SetUpSoundsAndPalettesAreListedOnceThenAnArmedKeySpins) {
   const std::string picture = (work / "board.png").string();
   const DriverRun r = run({"text N", "run", "text N", "run", "text 1", "run", "text \u00c9VE",
                            "key Enter", "run", "sounds", "sounds", "palettes", "palettes", "state",
                            "screen", "pixel 0 0", "png " + picture,
-                           "png " + (work / "no" / "such" / "dir.png").string()});
-  ASSERT_EQ(r.answers.size(), 19u);
+                           "png " + (work / "no" / "such" / "dir.png").string(), "key F1",
+                           "run", "sounds"});
+  ASSERT_EQ(r.answers.size(), 22u);
   EXPECT_EQ(r.answers[8].lines, std::vector<std::string>{"idle"});
 
   // The start flash: 30 clicks and a beep; read once, then forgotten.
@@ -219,6 +220,10 @@ TEST_F(Driver, SetUpSoundsAndPalettesAreListedOnceAndThePictureCanBeTaken) {
   EXPECT_EQ(r.answers[16].end, "ok");
   EXPECT_EQ(test::readFile(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(r.answers[17].end.rfind("err ", 0), 0u);
+
+  // F1 queued while the turn menu waits is an event: the wheel spins, a click a step.
+  EXPECT_EQ(r.answers[19].lines, std::vector<std::string>{"idle"});
+  EXPECT_GE(std::count(r.answers[20].lines.begin(), r.answers[20].lines.end(), "click"), 18);
 }
 
 TEST_F(Driver, AfterTheGameHasEndedItsLastScreenStillAnswers) {

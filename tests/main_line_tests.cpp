@@ -60,18 +60,18 @@ TEST_P(MainLineTest, YesNoQuestionsIgnoreEveryOtherKey) {
   const std::string ignored = "#121 #110 F1 F5 #48 #52 Enter Esc Space";
   keys(g, ignored);
   EXPECT_EQ(trimmed(g.row(8)), "Do you want instructions (Y/N) ?");
-  keys(g, "N");
+  g.type("N");
   EXPECT_EQ(trimmed(g.row(8)), "Do you want to edit the puzzles ?");
   EXPECT_EQ(trimmed(g.row(2)), g.e().title);
   keys(g, ignored);
   EXPECT_EQ(trimmed(g.row(8)), "Do you want to edit the puzzles ?");
-  keys(g, "N");
+  g.type("N");
   EXPECT_EQ(trimmed(g.row(8)), "How many players are there (1-3) ?");
 }
 
 TEST_P(MainLineTest, ThreeInstructionPagesThenTheEditQuestion) {
   GameSession g(GetParam(), kPuzzles);
-  keys(g, "Y");
+  g.type("Y");
   // The echo stands for the moment before page 1 clears the screen; page 1 is what shows.
   EXPECT_EQ(trimmed(g.row(1)), trimmed(g.e().instructionsHeading));
   EXPECT_EQ(g.row(1).substr(0, 15), std::string(15, ' '));
@@ -102,8 +102,8 @@ TEST_P(MainLineTest, ThreeInstructionPagesThenTheEditQuestion) {
 
 TEST_P(MainLineTest, PlayerCountAskedAgainForAnyKeyButOneToThree) {
   GameSession g(GetParam(), kPuzzles);
-  keys(g, "N N");
-  for (const char* wrong : {"#48", "#52", "#57", "A", "F1", "Enter", "Up"}) {
+  g.type("NN");
+  for (const char* wrong : {"#48", "#52", "#57", "#65", "F1", "Enter", "Up"}) {
     SCOPED_TRACE(wrong);
     keys(g, wrong);
     EXPECT_EQ(trimmed(g.row(2)), g.e().title);
@@ -230,7 +230,9 @@ TEST_P(MainLineTest, NoPuzzleFileOrAnEmptyOne) {
     const std::vector<std::string> expected =
         c.file_exists ? std::vector<std::string>{e.puzzleFileName} : std::vector<std::string>{};
     EXPECT_EQ(files, expected);
-    if (c.file_exists) EXPECT_EQ(std::filesystem::file_size(dir / e.puzzleFileName), 0u);
+    if (c.file_exists) {
+      EXPECT_EQ(std::filesystem::file_size(dir / e.puzzleFileName), 0u);
+    }
   }
 }
 

@@ -1,28 +1,71 @@
 // Arbitrary bytes as a drawing command string, in both builds: the interpreter either draws
-// or refuses the string with DrawError, and never reads or writes out of bounds.
+// or refuses the string with a DrawError that names it, and never reads or writes out of
+// bounds. Whatever it does, the screen keeps its size and holds attributes 0 to 15 only, the
+// pen keeps a colour and an angle it can use, and the text grid is left alone.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "display/display.h"
 #include "support/test_backend.h"
 
+namespace {
+
+[[noreturn]] void fault() { std::abort(); }
+
+bool sameCells(const sw::Page& a, const sw::Page& b) {
+  if (a.cells.size() != b.cells.size()) return false;
+  for (std::size_t i = 0; i < a.cells.size(); ++i) {
+    if (a.cells[i].ch != b.cells[i].ch || a.cells[i].printed != b.cells[i].printed) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static sw::test::TestDisplay spin(sw::kSpinwordProfile);
   static sw::test::TestDisplay turn(sw::kTurnwordProfile);
-  static bool ready = [] {
+  static const bool ready = [] {
     spin.display.graphicsMode();
     turn.display.graphicsMode(1, 1);
     return true;
   }();
   (void)ready;
-  if (size == 0) return 0;
+  if (size < 2) return 0;
   sw::test::TestDisplay& t = (data[0] & 1) ? turn : spin;
-  std::string_view commands(reinterpret_cast<const char*>(data + 1), size - 1);
-  t.display.placePen(320, 200);
+  sw::Display& d = t.display;
+  // A fresh page for every input, with a little text and a box so that fills meet borders;
+  // the start point varies so that strings reach the edges of the screen too.
+  d.clear();
+  d.locate(3, 3);
+  d.print("AB", false);
+  d.fillBox(100, 100, 200, 150, data[1] & 15);
+  d.pen() = sw::Pen{};
+  const int x = (data[0] >> 1) * 6 - 60;
+  const int y = (data[1] >> 4) * 32 - 40;
+  d.placePen(x, y);
+  const sw::Page before = d.shown();
+
+  const std::string_view commands(reinterpret_cast<const char*>(data + 2), size - 2);
   try {
-    t.display.draw(commands);
-  } catch (const sw::DrawError&) {
+    d.draw(commands);
+  } catch (const sw::DrawError& e) {
+    if (e.commands != commands || e.message.empty()) fault();
   }
+
+  const sw::Page& after = d.shown();
+  if (after.pixels.size() != before.pixels.size() ||
+      after.pixels.size() != static_cast<std::size_t>(d.profile().width_px * d.profile().height_px)) {
+    fault();
+  }
+  for (const std::uint8_t attr : after.pixels) {
+    if (attr > 15) fault();
+  }
+  if (!sameCells(before, after)) fault();
+  const sw::Pen& pen = d.pen();
+  if (pen.attr > 15 || pen.angle_deg < 0 || pen.angle_deg > 360) fault();
   return 0;
 }

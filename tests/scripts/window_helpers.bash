@@ -1,0 +1,131 @@
+# Shared by the window tests (sourced, not run): a virtual X screen, the program's window,
+# keys typed into it, and pictures of it.
+#   SRC_DIR BUILD_DIR come from the caller's arguments.
+
+# Skips (exit 77) when the tools of a window test are missing.
+need_window_tools() {
+  local tool
+  for tool in xvfb-run xdotool import convert compare python3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+}
+
+# Runs the calling script again inside its own virtual X screen.
+under_xvfb() {
+  if [ -z "${SW_UNDER_XVFB:-}" ]; then
+    SW_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  fi
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_program PROGRAM DIR: runs BUILD_DIR/bin/PROGRAM in DIR; sets PROGRAM_PID and WINDOW.
+start_program() {
+  local name
+  name="$(echo "$1" | tr '[:lower:]' '[:upper:]')"
+  (cd "$2" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/bin/$1" >"$2/stdout.txt" 2>"$2/stderr.txt") &
+  PROGRAM_PID=$!
+  WINDOW="$(timeout 10 xdotool search --sync --name "^$name\$" | head -n 1)" || true
+  [ -n "$WINDOW" ] || fail "no $name window appeared"
+  # Keys go to the window under the pointer: there is no window manager.
+  xdotool mousemove --sync 640 512
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  sleep 0.3
+}
+
+# keys KEY...: presses keys as a user would (the X server's own key events).
+keys() {
+  xdotool key --delay 30 "$@"
+  sleep 0.3
+}
+
+# snap DIR OUT: Ctrl+F5 in the window, then moves the picture it saved to OUT.
+snap() {
+  local before after file i
+  before="$(ls "$1"/*-[0-9][0-9][0-9][0-9].png 2>/dev/null | wc -l)"
+  xdotool key ctrl+F5
+  for i in $(seq 1 50); do
+    after="$(ls "$1"/*-[0-9][0-9][0-9][0-9].png 2>/dev/null | wc -l)"
+    if [ "$after" -gt "$before" ]; then
+      file="$(ls -t "$1"/*-[0-9][0-9][0-9][0-9].png | head -n 1)"
+      sleep 0.1
+      mv "$file" "$2"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "Ctrl+F5 saved no picture"
+}
+
+# differing PICTURE PICTURE: the number of pixels that differ.
+differing() {
+  compare -metric AE "$1" "$2" null: 2>&1 | sed 's/ .*//'
+}
+
+# same_picture A B WHAT: A and B match but for the text cursor (an 8 x 2 underline).
+same_picture() {
+  local n
+  n="$(differing "$1" "$2")"
+  [ "$n" -le 16 ] 2>/dev/null || fail "$3: $n pixels differ ($1 against $2)"
+}
+
+# size_of PICTURE: "WxH".
+size_of() {
+  identify -format '%wx%h' "$1"
+}
+
+# close_window: asks the window to close, as its close button does.
+close_window() {
+  python3 - "$WINDOW" <<'PY'
+import ctypes, os, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+d = x.XOpenDisplay(os.environ["DISPLAY"].encode())
+window = int(sys.argv[1])
+ev = ClientMessage()
+ev.type = 33  # ClientMessage
+ev.window = window
+ev.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+ev.format = 32
+ev.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+ev.data[1] = 0  # CurrentTime
+x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
+}
+
+# wait_exit SECONDS: waits for the program to end; sets EXIT_STATUS (fails when it does not).
+wait_exit() {
+  local i
+  for i in $(seq 1 $(($1 * 10))); do
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      EXIT_STATUS=0
+      wait "$PROGRAM_PID" || EXIT_STATUS=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$PROGRAM_PID" 2>/dev/null || true
+  fail "the program did not end within $1 s"
+}
+
+# driver_pictures EDITION DIR COMMANDS: the headless driver's run of the same game; COMMANDS
+# is its script (one command a line), with png commands naming the pictures to make.
+driver_session() {
+  printf '%s\nquit\n' "$3" | "$BUILD_DIR/bin/driver" --edition "$1" --dir "$2" >"$2/driver.txt" 2>&1 ||
+    fail "the driver failed: $(tail -n 3 "$2/driver.txt")"
+  ! grep -q '^err' "$2/driver.txt" || fail "the driver refused a command: $(grep '^err' "$2/driver.txt")"
+}
