@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# SPINWORD in a real window: it opens at the largest 640 x 480 multiple that fits, shows the
+# same screens as the headless game for the same keys, keeps Caps Lock on for typed letters
+# (Shift gives small letters, which the first question ignores), and ends when its window
+# is closed.
+set -euo pipefail
+SRC_DIR="$1"
+BUILD_DIR="$2"
+. "$SRC_DIR/tests/scripts/window_helpers.bash"
+need_window_tools
+under_xvfb "$@"
+
+work="$(mktemp -d)"
+trap 'kill "${PROGRAM_PID:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir "$work/window" "$work/driver"
+cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/window/"
+cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/driver/"
+
+driver_session spinword "$work/driver" "run
+png $work/driver/first.png
+text n
+run
+png $work/driver/small_n.png
+text N
+run
+png $work/driver/second.png"
+
+start_program spinword "$work/window"
+geometry="$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Geometry: //p')"
+[ "$geometry" = "1280x960" ] || fail "the window opened at $geometry, not 1280x960"
+
+snap "$work/window" "$work/first.png"
+[ "$(size_of "$work/first.png")" = "640x400" ] || fail "the text screen is $(size_of "$work/first.png")"
+same_picture "$work/first.png" "$work/driver/first.png" "the first question"
+
+# What the window shows is that picture, enlarged: the title screen is light grey on blue.
+import -window "$WINDOW" "$work/window.png"
+[ "$(size_of "$work/window.png")" = "1280x960" ] || fail "the window shows $(size_of "$work/window.png")"
+centre="$(convert "$work/window.png" -format '%[pixel:p{640,700}]' info:)"
+case "$centre" in srgb\(0,0,170\) | "rgb(0,0,170)") ;; *) fail "the text screen's background is $centre, not blue" ;; esac
+convert "$work/window.png" -filter box -resize '640x400!' "$work/window_small.png"
+error="$(compare -metric RMSE "$work/window_small.png" "$work/first.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')"
+python3 -c "import sys; sys.exit(0 if float('$error') < 0.08 else 1)" ||
+  fail "the window's picture is not the screen enlarged (RMSE $error)"
+
+keys shift+n
+snap "$work/window" "$work/small_n.png"
+same_picture "$work/small_n.png" "$work/driver/small_n.png" "Shift+N (a small n) at the first question"
+same_picture "$work/small_n.png" "$work/first.png" "Shift+N changed the screen"
+
+keys n
+snap "$work/window" "$work/second.png"
+same_picture "$work/second.png" "$work/driver/second.png" "N at the first question"
+[ "$(differing "$work/second.png" "$work/first.png")" -gt 100 ] || fail "N did not lead to the next question"
+
+# The screenshot key saves pictures without a trace on the screen.
+snap "$work/window" "$work/second_again.png"
+same_picture "$work/second_again.png" "$work/second.png" "a screenshot changed the screen"
+
+close_window
+wait_exit 5
+[ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
+[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+echo "window_spinword: ok"
