@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/display.h"
 #include "support/test_backend.h"
@@ -15,12 +16,21 @@ namespace {
 
 [[noreturn]] void fault() { std::abort(); }
 
-bool sameCells(const sw::Page& a, const sw::Page& b) {
-  if (a.cells.size() != b.cells.size()) return false;
-  for (std::size_t i = 0; i < a.cells.size(); ++i) {
-    if (a.cells[i].ch != b.cells[i].ch || a.cells[i].printed != b.cells[i].printed) return false;
+// The checks walk the whole screen: kept out of the coverage feedback, which would only slow
+// them down and teach the fuzzer nothing.
+__attribute__((no_sanitize("coverage"))) bool sameText(const std::vector<sw::Cell>& a,
+                                                       const std::vector<sw::Cell>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].ch != b[i].ch || a[i].printed != b[i].printed) return false;
   }
   return true;
+}
+
+__attribute__((no_sanitize("coverage"))) bool onlyAttributes(const std::vector<std::uint8_t>& pixels) {
+  std::uint8_t high = 0;
+  for (const std::uint8_t attr : pixels) high = static_cast<std::uint8_t>(high | (attr & 0xF0));
+  return high == 0;
 }
 
 }  // namespace
@@ -47,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int x = (data[0] >> 1) * 6 - 60;
   const int y = (data[1] >> 4) * 32 - 40;
   d.placePen(x, y);
-  const sw::Page before = d.shown();
+  const std::vector<sw::Cell> text_before = d.shown().cells;
 
   const std::string_view commands(reinterpret_cast<const char*>(data + 2), size - 2);
   try {
@@ -57,14 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const sw::Page& after = d.shown();
-  if (after.pixels.size() != before.pixels.size() ||
-      after.pixels.size() != static_cast<std::size_t>(d.profile().width_px * d.profile().height_px)) {
+  if (after.pixels.size() != static_cast<std::size_t>(d.profile().width_px * d.profile().height_px)) {
     fault();
   }
-  for (const std::uint8_t attr : after.pixels) {
-    if (attr > 15) fault();
-  }
-  if (!sameCells(before, after)) fault();
+  if (!onlyAttributes(after.pixels) || !sameText(text_before, after.cells)) fault();
   const sw::Pen& pen = d.pen();
   if (pen.attr > 15 || pen.angle_deg < 0 || pen.angle_deg > 360) fault();
   return 0;

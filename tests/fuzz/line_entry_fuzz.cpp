@@ -139,13 +139,13 @@ void checkTyping(FuzzedDataProvider& in) {
   d.locate(1, 1);
 
   // Each byte is a key; a zero byte makes the next byte an extended key's scan code.
+  const std::vector<std::uint8_t> typed = in.ConsumeRemainingBytes<std::uint8_t>();
   std::vector<std::string> keys;
-  while (in.remaining_bytes() > 0) {
-    const std::uint8_t b = in.ConsumeIntegral<std::uint8_t>();
-    if (b == 0 && in.remaining_bytes() > 0) {
-      keys.push_back(sw::extendedKey(in.ConsumeIntegral<std::uint8_t>()));
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == 0 && i + 1 < typed.size()) {
+      keys.push_back(sw::extendedKey(typed[++i]));
     } else {
-      keys.push_back(sw::ordinaryKey(b));
+      keys.push_back(sw::ordinaryKey(typed[i]));
     }
   }
   for (const std::string& k : keys) d.pressKey(k);

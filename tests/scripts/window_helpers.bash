@@ -17,6 +17,9 @@ under_xvfb() {
   fi
 }
 
+# A command that fails unexpectedly says where.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -31,7 +34,7 @@ start_program() {
   WINDOW="$(timeout 10 xdotool search --sync --name "^$name\$" | head -n 1)" || true
   [ -n "$WINDOW" ] || fail "no $name window appeared"
   # Keys go to the window under the pointer: there is no window manager.
-  xdotool mousemove --sync 640 512
+  xdotool mousemove 600 500
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
   sleep 0.3
 }
@@ -44,15 +47,15 @@ keys() {
 
 # snap DIR OUT: Ctrl+F5 in the window, then moves the picture it saved to OUT.
 snap() {
-  local before after file i
-  before="$(ls "$1"/*-[0-9][0-9][0-9][0-9].png 2>/dev/null | wc -l)"
+  local shots i
+  shots=("$1"/*-[0-9][0-9][0-9][0-9].png)
+  [ -e "${shots[0]}" ] && fail "screenshots left over in $1"
   xdotool key ctrl+F5
   for i in $(seq 1 50); do
-    after="$(ls "$1"/*-[0-9][0-9][0-9][0-9].png 2>/dev/null | wc -l)"
-    if [ "$after" -gt "$before" ]; then
-      file="$(ls -t "$1"/*-[0-9][0-9][0-9][0-9].png | head -n 1)"
+    shots=("$1"/*-[0-9][0-9][0-9][0-9].png)
+    if [ -e "${shots[0]}" ]; then
       sleep 0.1
-      mv "$file" "$2"
+      mv "${shots[0]}" "$2"
       return 0
     fi
     sleep 0.1
@@ -62,7 +65,7 @@ snap() {
 
 # differing PICTURE PICTURE: the number of pixels that differ.
 differing() {
-  compare -metric AE "$1" "$2" null: 2>&1 | sed 's/ .*//'
+  { compare -metric AE "$1" "$2" null: 2>&1 || true; } | sed 's/ .*//'
 }
 
 # same_picture A B WHAT: A and B match but for the text cursor (an 8 x 2 underline).

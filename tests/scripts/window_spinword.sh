@@ -5,7 +5,7 @@
 # is closed.
 set -euo pipefail
 SRC_DIR="$1"
-BUILD_DIR="$2"
+BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 need_window_tools
 under_xvfb "$@"
@@ -39,7 +39,7 @@ import -window "$WINDOW" "$work/window.png"
 centre="$(convert "$work/window.png" -format '%[pixel:p{640,700}]' info:)"
 case "$centre" in srgb\(0,0,170\) | "rgb(0,0,170)") ;; *) fail "the text screen's background is $centre, not blue" ;; esac
 convert "$work/window.png" -filter box -resize '640x400!' "$work/window_small.png"
-error="$(compare -metric RMSE "$work/window_small.png" "$work/first.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')"
+error="$({ compare -metric RMSE "$work/window_small.png" "$work/first.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
 python3 -c "import sys; sys.exit(0 if float('$error') < 0.08 else 1)" ||
   fail "the window's picture is not the screen enlarged (RMSE $error)"
 

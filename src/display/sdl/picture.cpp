@@ -24,23 +24,43 @@ std::array<std::uint32_t, 16> argbPalette(const Palette& palette) {
   return out;
 }
 
+void renderCell(const Page& page, const std::array<std::uint32_t, 16>& colours, int row, int col, std::uint32_t* out,
+                int pitch_px) {
+  const Cell& cell = page.cell(row, col);
+  const std::uint32_t fg = colours[cell.fg & 15U];
+  const std::uint32_t bg = colours[cell.bg & 15U];
+  const std::uint8_t* bits = glyphRows(kTextModeCellH, cell.ch);
+  std::uint32_t* cell_out =
+      out + static_cast<std::ptrdiff_t>((row - 1) * kTextModeCellH) * pitch_px + (col - 1) * kTextModeCellW;
+  for (int r = 0; r < kTextModeCellH; ++r) {
+    std::uint32_t* line = cell_out + static_cast<std::ptrdiff_t>(r) * pitch_px;
+    const unsigned b = bits[r];
+    for (int x = 0; x < kTextModeCellW; ++x) line[x] = (b & (0x80U >> x)) ? fg : bg;
+  }
+}
+
 void renderText(const Page& page, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
                 int pitch_px) {
   for (int row = 1; row <= page.rows; ++row) {
-    for (int col = 1; col <= page.cols; ++col) {
-      const Cell& cell = page.cell(row, col);
-      const std::uint32_t fg = colours[cell.fg & 15U];
-      const std::uint32_t bg = colours[cell.bg & 15U];
-      const std::uint8_t* bits = glyphRows(kTextModeCellH, cell.ch);
-      std::uint32_t* cell_out =
-          out + static_cast<std::ptrdiff_t>((row - 1) * kTextModeCellH) * pitch_px + (col - 1) * kTextModeCellW;
-      for (int r = 0; r < kTextModeCellH; ++r) {
-        std::uint32_t* line = cell_out + static_cast<std::ptrdiff_t>(r) * pitch_px;
-        const unsigned b = bits[r];
-        for (int x = 0; x < kTextModeCellW; ++x) line[x] = (b & (0x80U >> x)) ? fg : bg;
-      }
-    }
+    for (int col = 1; col <= page.cols; ++col) renderCell(page, colours, row, col, out, pitch_px);
   }
+}
+
+void renderCursor(const Page& page, const std::array<std::uint32_t, 16>& colours, const CursorLook& cursor,
+                  std::uint32_t* out, int pitch_px) {
+  if (!cursor.shown || cursor.row < 1 || cursor.row > page.rows || cursor.col < 1 || cursor.col > page.cols) return;
+  const std::uint32_t colour = colours[page.cell(cursor.row, cursor.col).fg & 15U];
+  for (int r = kCursorFirstRow; r <= kCursorLastRow; ++r) {
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>((cursor.row - 1) * kTextModeCellH + r) * pitch_px +
+                          (cursor.col - 1) * kTextModeCellW;
+    std::fill(line, line + kTextModeCellW, colour);
+  }
+}
+
+// The text screen keeps the standard colours; palette sets do not reach it.
+const std::array<std::uint32_t, 16>& textColours() {
+  static const auto colours = argbPalette(defaultPalette());
+  return colours;
 }
 
 void renderPixels(const Page& page, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
@@ -66,16 +86,16 @@ void renderPicture(const Display& display, const CursorLook& cursor, std::uint32
     renderPixels(page, argbPalette(display.palette()), out, pitch_px);
     return;
   }
-  // The text screen keeps the standard colours; palette sets do not reach it.
-  const auto colours = argbPalette(defaultPalette());
-  renderText(page, colours, out, pitch_px);
-  if (!cursor.shown || cursor.row < 1 || cursor.row > page.rows || cursor.col < 1 || cursor.col > page.cols) return;
-  const std::uint32_t colour = colours[page.cell(cursor.row, cursor.col).fg & 15U];
-  for (int r = kCursorFirstRow; r <= kCursorLastRow; ++r) {
-    std::uint32_t* line = out + static_cast<std::ptrdiff_t>((cursor.row - 1) * kTextModeCellH + r) * pitch_px +
-                          (cursor.col - 1) * kTextModeCellW;
-    std::fill(line, line + kTextModeCellW, colour);
-  }
+  renderText(page, textColours(), out, pitch_px);
+  renderCursor(page, textColours(), cursor, out, pitch_px);
+}
+
+void renderTextCell(const Display& display, const CursorLook& cursor, int row, int col, std::uint32_t* out,
+                    int pitch_px) {
+  const Page& page = display.shown();
+  if (display.mode() != Mode::Text || row < 1 || row > page.rows || col < 1 || col > page.cols) return;
+  renderCell(page, textColours(), row, col, out, pitch_px);
+  if (cursor.row == row && cursor.col == col) renderCursor(page, textColours(), cursor, out, pitch_px);
 }
 
 Picture renderPicture(const Display& display, const CursorLook& cursor) {

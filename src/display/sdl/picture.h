@@ -32,6 +32,11 @@ void renderPicture(const Display& display, const CursorLook& cursor, std::uint32
                    int pitch_px);
 Picture renderPicture(const Display& display, const CursorLook& cursor);
 
+// Draws one cell of the text screen again, with the cursor if it stands there (a blink
+// changes two cells, not the screen).
+void renderTextCell(const Display& display, const CursorLook& cursor, int row, int col,
+                    std::uint32_t* out, int pitch_px);
+
 // A pixel rectangle of the window.
 struct Area {
   int x = 0;

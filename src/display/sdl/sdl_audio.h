@@ -1,8 +1,12 @@
 #pragma once
 // The sound card side of the tone generator: samples are queued to the audio device and
-// play while the game goes on presenting and taking keys. Without a device it stays silent.
+// play while the game goes on presenting and taking keys. The device is opened at the first
+// sound and let go after a quiet spell, so a game waiting at a prompt keeps no audio
+// thread busy. Without a device the game runs silent.
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,20 +16,29 @@ namespace sw {
 
 class SdlAudio {
  public:
-  // Opens the default output; on failure prints one warning line naming `program`.
+  static constexpr int kSampleRateHz = 44100;
+  static constexpr std::chrono::seconds kQuietSpell{3};
+
   explicit SdlAudio(std::string_view program);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  bool open() const { return device_ != 0; }
-  int sampleRate() const { return sample_rate_hz_; }
-  // Queues samples to play after those already queued (dropped when there is no device).
+  // Queues samples to play after those already queued. The first time no device can be
+  // opened, one warning line names `program`; from then on sounds are dropped.
   void queue(const std::vector<std::int16_t>& samples);
+  // Closes the device once it has played everything and been quiet for kQuietSpell.
+  void releaseWhenQuiet();
 
  private:
+  bool openDevice();
+  void closeDevice();
+
+  std::string program_;
   SDL_AudioDeviceID device_ = 0;
-  int sample_rate_hz_ = 44100;
+  bool subsystem_ = false;
+  bool unavailable_ = false;
+  std::chrono::steady_clock::time_point last_sound_{};
 };
 
 }  // namespace sw

@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "display/display_profile.h"
 #include "display/sdl/picture.h"
+#include "display/sdl/quiet_stderr.h"
 #include "display/sdl/sdl_audio.h"
 #include "display/sdl/sdl_keyboard.h"
 #include "display/sdl/sdl_screen.h"
@@ -46,8 +47,20 @@ struct SdlSession {
     // The window's own pixel buffer: frames change a few rows at a time and only those are
     // sent, which is cheaper than a texture upload and a full redraw per frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int failed = 0;
+    {
+      const QuietStderr quiet;
+      failed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (failed != 0) {
       throw NoWindow{std::string(program) + ": no display to open a window on (" + SDL_GetError() + ")"};
+    }
+    // Without X or Wayland SDL may settle for a video driver that shows nothing; a window
+    // nobody can see would only hang.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      SDL_Quit();
+      throw NoWindow{std::string(program) + ": no display to open a window on (no X or Wayland display)"};
     }
   }
   ~SdlSession() { SDL_Quit(); }
@@ -60,7 +73,7 @@ struct SdlSession {
 struct SdlBackend::Impl {
   explicit Impl(std::string_view program_name)
       : program(program_name), session(program_name), screen(makeScreen(program_name)), audio(program_name),
-        wave(audio.sampleRate()) {
+        wave(SdlAudio::kSampleRateHz) {
     // The pointer is of no use to the game; its events would only wake the loop.
     for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                               SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
@@ -265,6 +278,7 @@ void SdlBackend::idle() {
   s.throwIfClosed();
   s.presentIfDue();
   if (s.key_arrived || s.display->keyQueued()) return;
+  s.audio.releaseWhenQuiet();
   const auto now = Clock::now();
   // Back at the next event, frame or clock tick, whichever comes first.
   s.sleepUntil(std::min(now + kTick, s.nextFrameWork(now)));

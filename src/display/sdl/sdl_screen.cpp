@@ -67,10 +67,6 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
   int height_px = 0;
   pictureSize(display, width_px, height_px);
   if (width_px <= 0 || height_px <= 0) return false;
-  next_.width_px = width_px;
-  next_.height_px = height_px;
-  next_.argb.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
-  renderPicture(display, cursor, next_.argb.data(), width_px);
 
   // The surface goes stale when the window changes size; asking again is cheap otherwise.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -83,22 +79,49 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
   }
   scaler_.configure(width_px, height_px, area.w, area.h);
 
+  if (!whole_ && display.changeCount() == shown_change_ && display.mode() == Mode::Text) {
+    // Nothing but the cursor's blink: two cells at most.
+    if (cursor.shown == shown_cursor_.shown && cursor.row == shown_cursor_.row && cursor.col == shown_cursor_.col) {
+      return false;
+    }
+    renderTextCell(display, cursor, shown_cursor_.row, shown_cursor_.col, shown_.argb.data(), width_px);
+    renderTextCell(display, cursor, cursor.row, cursor.col, shown_.argb.data(), width_px);
+    const int first_source = (std::min(cursor.row, shown_cursor_.row) - 1) * kTextModeCellH;
+    const int end_source = std::max(cursor.row, shown_cursor_.row) * kTextModeCellH;
+    int first_row = 0;
+    int end_row = 0;
+    scaler_.outputRowsOf(first_source, end_source, first_row, end_row);
+    draw(surface, area, shown_, first_row, end_row);
+    shown_cursor_ = cursor;
+    return true;
+  }
+
+  next_.width_px = width_px;
+  next_.height_px = height_px;
+  next_.argb.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
+  renderPicture(display, cursor, next_.argb.data(), width_px);
+  shown_change_ = display.changeCount();
+  shown_cursor_ = cursor;
+
   int first_row = 0;
   int end_row = area.h;
   if (!whole_) {
     int first_source = 0;
     int end_source = 0;
     changedRows(shown_, next_, first_source, end_source);
-    if (end_source == 0) return false;
+    if (end_source == 0) {
+      std::swap(shown_, next_);
+      return false;
+    }
     scaler_.outputRowsOf(first_source, end_source, first_row, end_row);
   }
-  draw(surface, area, first_row, end_row);
+  draw(surface, area, next_, first_row, end_row);
   std::swap(shown_, next_);
   whole_ = false;
   return true;
 }
 
-void SdlScreen::draw(SDL_Surface* surface, const Area& area, int first_row, int end_row) {
+void SdlScreen::draw(SDL_Surface* surface, const Area& area, const Picture& picture, int first_row, int end_row) {
   if (end_row <= first_row) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -107,11 +130,11 @@ void SdlScreen::draw(SDL_Surface* surface, const Area& area, int first_row, int 
     auto* top_left = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                       static_cast<std::ptrdiff_t>(area.y) * surface->pitch) +
                      area.x;
-    scaler_.scaleRows(next_.argb.data(), first_row, end_row, top_left, surface->pitch / 4);
+    scaler_.scaleRows(picture.argb.data(), first_row, end_row, top_left, surface->pitch / 4);
   } else {
     // Any other pixel format: work in 0xAARRGGBB and let SDL convert the rows.
     area_buffer_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-    scaler_.scaleRows(next_.argb.data(), first_row, end_row, area_buffer_.data(), area.w);
+    scaler_.scaleRows(picture.argb.data(), first_row, end_row, area_buffer_.data(), area.w);
     SDL_Surface* rows_surface = SDL_CreateRGBSurfaceWithFormatFrom(
         area_buffer_.data() + static_cast<std::ptrdiff_t>(first_row) * area.w, area.w, end_row - first_row, 32,
         area.w * 4, SDL_PIXELFORMAT_ARGB8888);

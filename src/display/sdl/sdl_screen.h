@@ -3,6 +3,7 @@
 // sharp, centred with black borders. Only the rows that changed since the last frame are
 // worked out again and sent to the window, so a blinking cursor or a typed letter is cheap.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,11 +39,13 @@ class SdlScreen {
 
  private:
   // Sends output rows [first, end) of the area (everything when `whole_`) to the window.
-  void draw(SDL_Surface* surface, const Area& area, int first_row, int end_row);
+  void draw(SDL_Surface* surface, const Area& area, const Picture& picture, int first_row, int end_row);
 
   SDL_Window* window_ = nullptr;
   Picture shown_;   // the picture now in the window
   Picture next_;    // the one being made
+  std::uint64_t shown_change_ = 0;  // the display's change count when shown_ was made
+  CursorLook shown_cursor_;
   PictureScaler scaler_;
   std::vector<std::uint32_t> area_buffer_;  // when the window's pixels are not 32-bit RGB
   bool whole_ = true;

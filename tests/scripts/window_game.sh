@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# One whole game of SPINWORD in a real window, from the opening questions to the closing
+# screen: one player, ended at once with F5. The standings and the TOP TEN screen are the
+# same pictures, pixel for pixel, as the headless game's for the same keys (with F5 in round
+# 1 the totals are 0, so neither depends on the puzzle drawn). The program then ends with
+# status 0 and leaves the same top-ten file as the headless game.
+set -euo pipefail
+SRC_DIR="$1"
+BUILD_DIR="$2"
+. "$SRC_DIR/tests/scripts/window_helpers.bash"
+need_window_tools
+[ -x "$BUILD_DIR/bin/spinword" ] || { echo "skipped: this build has no window programs"; exit 77; }
+under_xvfb "$@"
+
+work="$(mktemp -d)"
+# On a failure the pictures stay, to be looked at.
+trap 'status=$?; kill "${PROGRAM_PID:-0}" 2>/dev/null || true
+      if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "pictures and files kept in $work" >&2; fi' EXIT
+mkdir "$work/window" "$work/driver"
+# A small puzzle file: 60-byte records, a 20-byte category and a 40-byte phrase.
+printf '%-20s%-40s' "PHRASE" "HELLO WORLD" "PERSON" "ALAN TURING" "THING" "A RED APPLE" \
+  >"$work/window/SPINWORD.DAT"
+cp "$work/window/SPINWORD.DAT" "$work/driver/"
+
+driver_session spinword "$work/driver" "run
+text N
+run
+text N
+run
+text 1
+run
+text ANN
+key Enter
+run
+key F5
+run
+png $work/driver/standings.png
+key Space
+run
+png $work/driver/top_ten.png
+screen
+text N
+run
+key Space
+run"
+grep -q 'TOP TEN WHEELERS' "$work/driver/driver.txt" || fail "the headless game did not reach the TOP TEN screen"
+grep -q '^exited 0$' "$work/driver/driver.txt" || fail "the headless game did not end with status 0"
+
+start_program spinword "$work/window"
+keys n          # no instructions
+keys n          # no editing
+keys 1          # one player
+keys a n n Return   # Caps Lock is held on: these are capitals
+
+# The set-up screen, its pause and the start flash take about 4.5 s; F5 acts only once the
+# turn menu waits (an F5 before that is an ordinary key the menu ignores), so try again
+# until the standings show.
+sleep 4.5
+standings_shown=0
+for attempt in $(seq 1 12); do
+  keys F5
+  snap "$work/window" "$work/standings.png"
+  if [ "$(differing "$work/standings.png" "$work/driver/standings.png")" = "0" ]; then
+    standings_shown=1
+    break
+  fi
+  sleep 0.5
+done
+[ "$standings_shown" -eq 1 ] ||
+  fail "the standings never matched the headless picture ($(differing "$work/standings.png" "$work/driver/standings.png") pixels differ)"
+
+keys space
+# Drawing the TOP TEN screen reads and writes the top-ten file: give it a moment when busy.
+n=""
+for attempt in 1 2 3; do
+  snap "$work/window" "$work/top_ten.png"
+  n="$(differing "$work/top_ten.png" "$work/driver/top_ten.png")"
+  [ "$n" = "0" ] && break
+  sleep 0.5
+done
+[ "$(size_of "$work/top_ten.png")" = "640x480" ] || fail "the TOP TEN picture is $(size_of "$work/top_ten.png")"
+[ "$n" = "0" ] || fail "the TOP TEN screen differs from the headless one in $n pixels"
+
+keys n          # no second game
+keys space      # the closing screen
+wait_exit 10
+[ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS"
+[ "$(stat -c %s "$work/window/CHAMP.DAT")" -eq 286 ] ||
+  fail "CHAMP.DAT has $(stat -c %s "$work/window/CHAMP.DAT") bytes, not 286"
+cmp -s "$work/window/CHAMP.DAT" "$work/driver/CHAMP.DAT" || fail "CHAMP.DAT differs from the headless game's"
+cmp -s "$work/window/SPINWORD.DAT" "$work/driver/SPINWORD.DAT" || fail "the game changed its puzzle file"
+[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+echo "window_game: ok"

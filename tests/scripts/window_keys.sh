@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The keyboard of SPINWORD in a real window, at the name prompt: the game's own lock-key
+# byte decides letter case and the keypad, whatever the real lock keys say (the game holds
+# Caps Lock on; pressing Caps Lock or Num Lock flips the game's bit); Alt+Enter switches full
+# screen and never reaches the game; closing the window during the set-up pause ends the
+# program at once.
+set -euo pipefail
+SRC_DIR="$1"
+BUILD_DIR="$(cd "$2" && pwd)"
+. "$SRC_DIR/tests/scripts/window_helpers.bash"
+need_window_tools
+[ -x "$BUILD_DIR/bin/spinword" ] || { echo "skipped: this build has no window programs"; exit 77; }
+under_xvfb "$@"
+
+work="$(mktemp -d)"
+trap 'kill "${PROGRAM_PID:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir "$work/window" "$work/driver"
+printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
+cp "$work/window/SPINWORD.DAT" "$work/driver/"
+
+# What the keys below must come to: Caps Lock on gives capitals, Shift small letters; the
+# Caps Lock key turns the game's Caps Lock off (then the other way round) and on again;
+# with Num Lock off the keypad's 1 is End, after the Num Lock key it is the digit.
+driver_session spinword "$work/driver" "run
+text N
+run
+text N
+run
+text 1
+key Enter
+run
+text AbcDE
+key End
+text 1
+key End
+text x
+key Backspace
+run
+png $work/driver/name.png
+screen"
+
+start_program spinword "$work/window"
+keys n n 1 Return
+keys a shift+b Caps_Lock c shift+d Caps_Lock e
+keys KP_End Num_Lock KP_End Num_Lock KP_End
+keys x BackSpace
+
+geometry() { xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Geometry: //p'; }
+keys alt+Return
+sleep 0.5
+[ "$(geometry)" = "1280x1024" ] || fail "Alt+Enter left the window at $(geometry), not the full 1280x1024 screen"
+keys alt+Return
+sleep 0.5
+[ "$(geometry)" = "1280x960" ] || fail "the second Alt+Enter left the window at $(geometry), not 1280x960"
+
+n=""
+for attempt in 1 2 3 4; do
+  snap "$work/window" "$work/name.png"
+  n="$(differing "$work/name.png" "$work/driver/name.png")"
+  [ "$n" = "0" ] && break
+  sleep 0.3
+done
+[ "$n" = "0" ] || fail "the name line differs from the headless one (AbcDE1) in $n pixels"
+
+# Enter starts the set-up screen and its 3-second pause; the window closes in the middle.
+keys Return
+close_window
+started="$(date +%s.%N)"
+wait_exit 3
+took="$(echo "$(date +%s.%N) - $started" | bc)"
+[ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
+python3 -c "import sys; sys.exit(0 if $took < 1.5 else 1)" || fail "the program took $took s to end after the close"
+[ ! -e "$work/window/CHAMP.DAT" ] || fail "the stopped game wrote CHAMP.DAT"
+cmp -s "$work/window/SPINWORD.DAT" "$work/driver/SPINWORD.DAT" || fail "the stopped game changed its puzzle file"
+[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+echo "window_keys: ok"

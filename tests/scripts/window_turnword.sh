@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# TURNWORD in a real window: its 640 x 350 board (drawn on page 1 while page 0 shows the
+# set-up screen) appears as the headless game draws it, stretched to fill the 4:3 window as
+# a monitor of its day showed it; closing the window at the turn menu ends the program.
+set -euo pipefail
+SRC_DIR="$1"
+BUILD_DIR="$(cd "$2" && pwd)"
+. "$SRC_DIR/tests/scripts/window_helpers.bash"
+need_window_tools
+[ -x "$BUILD_DIR/bin/turnword" ] || { echo "skipped: this build has no window programs"; exit 77; }
+under_xvfb "$@"
+
+work="$(mktemp -d)"
+trap 'kill "${PROGRAM_PID:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir "$work/window" "$work/driver"
+# One puzzle, so the board does not depend on the random pick.
+printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
+cp "$work/window/TURNWORD.DAT" "$work/driver/"
+
+driver_session turnword "$work/driver" "run
+png $work/driver/title.png
+text N
+run
+text N
+run
+text 1
+key Enter
+run
+text ANN
+key Enter
+run
+png $work/driver/board.png"
+
+start_program turnword "$work/window"
+snap "$work/window" "$work/title.png"
+same_picture "$work/title.png" "$work/driver/title.png" "the first question"
+keys n n 1 Return a n n Return
+
+# The set-up and the start flash take a moment: try until the board shows.
+n=""
+for attempt in $(seq 1 20); do
+  snap "$work/window" "$work/board.png"
+  n="$(differing "$work/board.png" "$work/driver/board.png")"
+  [ "$n" = "0" ] && break
+  sleep 0.3
+done
+[ "$n" = "0" ] || fail "the board differs from the headless one in $n pixels"
+[ "$(size_of "$work/board.png")" = "640x350" ] || fail "the board picture is $(size_of "$work/board.png")"
+
+# 350 lines fill the 4:3 window's height: each is stretched by 48/35, no borders.
+import -window "$WINDOW" "$work/window.png"
+[ "$(size_of "$work/window.png")" = "1280x960" ] || fail "the window shows $(size_of "$work/window.png")"
+convert "$work/window.png" -filter box -resize '640x350!' "$work/window_small.png"
+error="$({ compare -metric RMSE "$work/window_small.png" "$work/board.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
+python3 -c "import sys; sys.exit(0 if float('$error') < 0.08 else 1)" ||
+  fail "the window's picture is not the board stretched to 4:3 (RMSE $error)"
+for corner in 2,2 1277,2 2,957 1277,957; do
+  colour="$(convert "$work/window.png" -format "%[pixel:p{$corner}]" info:)"
+  native="$(convert "$work/board.png" -format "%[pixel:p{$(( ${corner%,*} / 2 )),$(( ${corner#*,} * 350 / 960 ))}]" info:)"
+  [ "$colour" = "$native" ] || fail "the window at $corner is $colour, the board there $native"
+done
+
+close_window
+wait_exit 5
+[ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
+[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+echo "window_turnword: ok"
