@@ -44,17 +44,6 @@ void boardColour(Display& d, const Edition& e, int fg) {
   }
 }
 
-// The used-letters row: consonants B to Z at 15, 17, ... 55; vowels A E I O U at 62 to 70.
-int usedLetterCol(char letter) {
-  const std::size_t vowel = kVowels.find(letter);
-  if (vowel != std::string_view::npos) return 62 + 2 * static_cast<int>(vowel);
-  int consonants_before = 0;
-  for (char c = 'A'; c < letter; ++c) {
-    if (!isVowel(c)) ++consonants_before;
-  }
-  return 15 + 2 * consonants_before;
-}
-
 // The two columns a phrase character shows as while hidden, or before it is ever hidden.
 std::string_view cellForm(char c) {
   switch (c) {
@@ -119,7 +108,7 @@ Step Game::startRound() {
   d_.setColor(14);
   d_.forceCapsLock();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    d_.locate(e_.usedLettersRow, usedLetterCol(letter));
+    d_.locate(e_.usedLettersRow, usedLetterColumn(letter));
     d_.print(std::string(1, letter), false);
   }
 

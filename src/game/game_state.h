@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sw {
@@ -43,5 +44,17 @@ struct GameState {
 };
 
 inline bool isVowel(char c) { return kVowels.find(c) != std::string_view::npos; }
+
+// The column of a letter on the used-letters row: the consonants B to Z at 15, 17, ... 55,
+// the vowels A E I O U at 62 to 70.
+inline int usedLetterColumn(char letter) {
+  const std::size_t vowel = kVowels.find(letter);
+  if (vowel != std::string_view::npos) return 62 + 2 * static_cast<int>(vowel);
+  int consonants_before = 0;
+  for (char c = 'A'; c < letter; ++c) {
+    if (!isVowel(c)) ++consonants_before;
+  }
+  return 15 + 2 * consonants_before;
+}
 
 }  // namespace sw

@@ -31,17 +31,6 @@ double secondsBetween(double start_s, double now_s) {
   return elapsed;
 }
 
-// The used-letters row: consonants B to Z at 15, 17, ... 55; vowels A E I O U at 62 to 70.
-int usedLetterColumn(char letter) {
-  const std::size_t vowel = kVowels.find(letter);
-  if (vowel != std::string_view::npos) return 62 + 2 * static_cast<int>(vowel);
-  int consonants_before = 0;
-  for (char c = 'A'; c < letter; ++c) {
-    if (!isVowel(c)) ++consonants_before;
-  }
-  return 15 + 2 * consonants_before;
-}
-
 }  // namespace
 
 Step Game::turnMenu() {

@@ -19,19 +19,6 @@ struct CommandError {
   std::string message;
 };
 
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
-    if (j > i) out.push_back(text.substr(i, j - i));
-    i = j;
-  }
-  return out;
-}
-
 template <typename Int>
 Int wholeArgument(std::string_view word, Int low, Int high, std::string_view what) {
   long long value = 0;
@@ -106,7 +93,7 @@ bool DriverSession::dispatch(std::string_view command, std::string_view rest, st
     harness_.text(rest);
     return true;
   }
-  const std::vector<std::string_view> args = words(rest);
+  const std::vector<std::string_view> args = splitWords(rest);
   if (command == "key") {
     if (args.empty()) throw CommandError{"usage: key NAME..."};
     std::string error;

@@ -54,7 +54,9 @@ std::optional<std::uint8_t> byteValue(std::string_view text) {
   return static_cast<std::uint8_t>(value);
 }
 
-std::vector<std::string_view> words(std::string_view text) {
+}  // namespace
+
+std::vector<std::string_view> splitWords(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -67,7 +69,6 @@ std::vector<std::string_view> words(std::string_view text) {
   return out;
 }
 
-}  // namespace
 
 std::optional<std::string> namedKey(std::string_view name) {
   for (const NamedKey& k : keyNames()) {
@@ -117,7 +118,7 @@ void Harness::text(std::string_view utf8) {
 
 bool Harness::key(std::string_view names, std::string* error) {
   std::vector<std::string> keys;
-  for (const std::string_view name : words(names)) {
+  for (const std::string_view name : splitWords(names)) {
     auto k = namedKey(name);
     if (!k) {
       if (error != nullptr) *error = "unknown key name: " + std::string(name);

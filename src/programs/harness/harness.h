@@ -76,6 +76,9 @@ class Harness {
   int exit_status_ = 0;
 };
 
+// The words of a command line, split at blanks and tabs.
+std::vector<std::string_view> splitWords(std::string_view text);
+
 // The driver's named keys ("F1", "Enter", "#65", "0,59") as key codes.
 std::optional<std::string> namedKey(std::string_view name);
 
