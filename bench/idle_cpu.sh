@@ -5,7 +5,7 @@
 #   bash bench/idle_cpu.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${1:-$here/build}"
+BUILD_DIR="$(cd "${1:-$here/build}" && pwd)"
 SECONDS_TO_WAIT="${2:-10}"
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool"; exit 77; }

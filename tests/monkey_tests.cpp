@@ -10,8 +10,8 @@
 //
 // SW_MONKEY_RUNS sets the number of runs (default 300); SW_MONKEY_SEED the first seed. A run
 // depends on its seed alone (its edition, puzzle file, top-ten file, start time and keys), so
-// SW_MONKEY_SEED=N SW_MONKEY_RUNS=1 replays run N. A failing run reports its seed and last
-// actions; a run that dies prints them on the way out.
+// SW_MONKEY_SEED=N SW_MONKEY_RUNS=1 replays run N; SW_MONKEY_TRACE=1 prints every action. A
+// failing run reports its seed and last actions; a run that dies prints them on the way out.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ namespace {
 constexpr int kDefaultRuns = 300;
 constexpr int kActionsPerRun = 1500;
 constexpr std::size_t kActionsKept = 30;
+constexpr int kMaxHungRuns = 4;
 
 int envInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -97,11 +98,30 @@ class Dice {
 
 const std::vector<std::string>& oddPhrases() {
   static const std::vector<std::string> phrases = {
-      "A PENNY SAVED", "DOG-EAT-DOG", "THE OLD MILL", "HOT TEA", "OAK & ASH", "IT'S A TIE.",
-      "SPRING FAIR", "A BUSY DENTIST", "ANNA", "A", "B", "ZZZ",
-      "'-.&", "- . -", "...", "",                        // nothing to reveal
-      "a penny saved", "MIXED Case", "ROOM 101", "1984",  // hidden for good, or guess only
-      " LEADING BLANK", "COMMA, IN IT", "CAF\x90 AU LAIT", "Q?!",
+      "A PENNY SAVED",
+      "DOG-EAT-DOG",
+      "THE OLD MILL",
+      "HOT TEA",
+      "OAK & ASH",
+      "IT'S A TIE.",
+      "SPRING FAIR",
+      "A BUSY DENTIST",
+      "ANNA",
+      "A",
+      "B",
+      "ZZZ",
+      "'-.&",
+      "- . -",
+      "...",
+      "",  // nothing to reveal
+      "a penny saved",
+      "MIXED Case",
+      "ROOM 101",
+      "1984",  // hidden for good, or guess only
+      " LEADING BLANK",
+      "COMMA, IN IT",
+      "CAF\x90 AU LAIT",
+      "Q?!",
   };
   return phrases;
 }
@@ -148,12 +168,18 @@ void writeChampions(Dice& dice, const std::filesystem::path& file) {
   std::vector<int> scores;
   for (int i = 0; i < places; ++i) {
     const int roll = dice.weighted({6, 1, 1, 1});
-    scores.push_back(roll == 0 ? 100 * dice.between(2, 300) : roll == 1 ? 0 : roll == 2 ? 999999 : 500);
+    scores.push_back(roll == 0   ? 100 * dice.between(2, 300)
+                     : roll == 1 ? 0
+                     : roll == 2 ? 999999
+                                 : 500);
   }
-  std::sort(scores.begin(), scores.end(), [](int a, int b) { return scoreText(static_cast<float>(a)) > scoreText(static_cast<float>(b)); });
+  std::sort(scores.begin(), scores.end(), [](int a, int b) {
+    return scoreText(static_cast<float>(a)) > scoreText(static_cast<float>(b));
+  });
   std::string bytes;
   for (const int score : scores) {
-    std::string name = dice.pick(std::vector<std::string>{"ANN", "BOB", "", "A VERY LONG NAME OF 25 CH"});
+    std::string name =
+        dice.pick(std::vector<std::string>{"ANN", "BOB", "", "A VERY LONG NAME OF 25 CH"});
     name.resize(kChampNameWidth, ' ');
     bytes += name.substr(0, kChampNameWidth) + scoreText(static_cast<float>(score));
   }
@@ -196,13 +222,15 @@ std::string checkChampions(const std::string& champ, bool game_ended) {
   const int records = static_cast<int>(champ.size() / kChampRecordSize);
   for (int i = 1; i <= records; ++i) {
     if (!scoreReadsAsNumber(champScore(champ, i)))
-      return "CHAMP.DAT record " + std::to_string(i) + " score \"" + std::string(champScore(champ, i)) + "\"";
+      return "CHAMP.DAT record " + std::to_string(i) + " score \"" +
+             std::string(champScore(champ, i)) + "\"";
     if (allZero(champScore(champ, i)) != allZero(champName(champ, i)))
       return "CHAMP.DAT record " + std::to_string(i) + " is half written";
   }
   for (int i = 1; i + 1 <= std::min(records, 10); ++i) {
     if (champScore(champ, i) < champScore(champ, i + 1))
-      return "CHAMP.DAT places " + std::to_string(i) + " and " + std::to_string(i + 1) + " out of order";
+      return "CHAMP.DAT places " + std::to_string(i) + " and " + std::to_string(i + 1) +
+             " out of order";
   }
   return "";
 }
@@ -211,20 +239,45 @@ std::string checkChampions(const std::string& champ, bool game_ended) {
 // What the screen shows
 
 enum class Screen {
-  Other, InstructionsQuestion, InstructionPage, EditQuestion, PlayerCount, Names,
+  Other,
+  InstructionsQuestion,
+  InstructionPage,
+  EditQuestion,
+  PlayerCount,
+  Names,
   // Editor
-  EditorMenu, AddCategory, AddPhrase, EditorNotice, EditMenu, Search, Locate, EditPuzzle,
-  EditPuzzleEntry, ViewerStart, ViewerPage, DeletePuzzle, VerifyDelete,
+  EditorMenu,
+  AddCategory,
+  AddPhrase,
+  EditorNotice,
+  EditMenu,
+  Search,
+  Locate,
+  EditPuzzle,
+  EditPuzzleEntry,
+  ViewerStart,
+  ViewerPage,
+  DeletePuzzle,
+  VerifyDelete,
   // Game
-  TurnMenu, LetterPrompt, Guess, FreeSpin, RoundWon, Standings, TopTen, Closing, NoPuzzles,
+  TurnMenu,
+  LetterPrompt,
+  Guess,
+  FreeSpin,
+  RoundWon,
+  Standings,
+  TopTen,
+  Closing,
+  NoPuzzles,
 };
 
 constexpr std::array<const char*, 28> kScreenNames = {
-    "other", "instructions?", "instructions", "edit?", "players?", "names", "editor menu",
-    "add category", "add phrase", "editor notice", "edit menu", "search", "locate",
-    "edit puzzle", "edit puzzle entry", "viewer start", "viewer page", "delete", "verify delete",
-    "turn menu", "letter prompt", "guess", "free spin?", "round won", "standings", "top ten",
-    "closing", "no puzzles"};
+    "other",         "instructions?", "instructions", "edit?",         "players?",
+    "names",         "editor menu",   "add category", "add phrase",    "editor notice",
+    "edit menu",     "search",        "locate",       "edit puzzle",   "edit puzzle entry",
+    "viewer start",  "viewer page",   "delete",       "verify delete", "turn menu",
+    "letter prompt", "guess",         "free spin?",   "round won",     "standings",
+    "top ten",       "closing",       "no puzzles"};
 
 const char* screenName(Screen s) { return kScreenNames[static_cast<std::size_t>(s)]; }
 
@@ -235,7 +288,9 @@ struct Look {
   std::string cursor;             // the row the cursor stands on
   bool has(std::string_view text) const { return all.find(text) != std::string::npos; }
   std::string_view row(int r) const {
-    return r >= 1 && r <= static_cast<int>(rows.size()) ? std::string_view(rows[static_cast<std::size_t>(r - 1)]) : "";
+    return r >= 1 && r <= static_cast<int>(rows.size())
+               ? std::string_view(rows[static_cast<std::size_t>(r - 1)])
+               : "";
   }
 };
 
@@ -247,14 +302,16 @@ Screen textScreen(const Look& l, const Edition& ed) {
   if (l.has("ALREADY EXISTS") || l.has("NOT IN THE DATA FILE") || l.has("Press any key to EDIT.") ||
       l.has("Maximum "))
     return Screen::EditorNotice;
-  if (l.has("* ADD  PUZZLE #")) return l.has("Type in the puzzle:") ? Screen::AddPhrase : Screen::AddCategory;
+  if (l.has("* ADD  PUZZLE #"))
+    return l.has("Type in the puzzle:") ? Screen::AddPhrase : Screen::AddCategory;
   if (l.has(ed.editMenuTitle)) return Screen::EditMenu;
   if (l.has("PUZZLE SEARCH")) return Screen::Search;
   if (l.has("LOCATE PUZZLE")) return Screen::Locate;
   if (l.has("Select:     1.  Edit PUZZLE")) {
     // A refused entry ("Redo from start") may scroll the prompt away from the rows that are
     // blanked after it: the cursor on a "? " line tells the entry still waits.
-    const bool entry = (l.has("Input PUZZLE:") || l.has("Input CATEGORY:")) && l.cursor.rfind("? ", 0) == 0;
+    const bool entry =
+        (l.has("Input PUZZLE:") || l.has("Input CATEGORY:")) && l.cursor.rfind("? ", 0) == 0;
     return entry ? Screen::EditPuzzleEntry : Screen::EditPuzzle;
   }
   if (l.has(ed.viewTitle) || l.has("Press [Esc] to return"))
@@ -331,14 +388,16 @@ Action line(std::string text) {
   return a;
 }
 Action oneOf(Dice& dice, std::string_view chars) {
-  return typed(std::string(1, chars[static_cast<std::size_t>(dice.below(static_cast<int>(chars.size())))]));
+  return typed(
+      std::string(1, chars[static_cast<std::size_t>(dice.below(static_cast<int>(chars.size())))]));
 }
 
 // Anything a keyboard can send, at any screen.
 Action anyKey(Dice& dice) {
   static const std::vector<std::string> names = {
-      "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Up", "Down", "Left", "Right",
-      "Home", "End", "PgUp", "PgDn", "Ins", "Del", "Enter", "Backspace", "Esc", "Tab", "Space"};
+      "F1",  "F2",  "F3",    "F4",        "F5",    "F6",   "F7",   "F8",   "F9",
+      "F10", "Up",  "Down",  "Left",      "Right", "Home", "End",  "PgUp", "PgDn",
+      "Ins", "Del", "Enter", "Backspace", "Esc",   "Tab",  "Space"};
   switch (dice.weighted({5, 4, 2, 1, 1})) {
     case 0: return named(dice.pick(names));
     case 1: return typed(std::string(1, static_cast<char>(dice.between(32, 126))));
@@ -361,9 +420,19 @@ std::vector<std::string> storedPhrases(const std::filesystem::path& file) {
 }
 
 std::string randomName(Dice& dice) {
-  static const std::vector<std::string> names = {
-      "ANN", "BOB", "CY", "", "  LEADING", "\"DOE, JANE\"", "A,B", "12345", "Zoë",
-      "TWENTY FIVE CHARACTERS XX", "A NAME OF FORTY CHARACTERS, NEARLY FULL", "\"\""};
+  static const std::vector<std::string> names = {"ANN",
+                                                 "BOB",
+                                                 "CY",
+                                                 "",
+                                                 "  LEADING",
+                                                 "\"DOE, JANE\"",
+                                                 "A,B",
+                                                 "12345",
+                                                 "Zoë",
+                                                 "TWENTY FIVE CHARACTERS XX",
+                                                 "A NAME OF THIRTY NINE CHARACTERS AT ALL",
+                                                 std::string(130, 'W'),
+                                                 "\"\""};
   return dice.pick(names);
 }
 
@@ -406,11 +475,14 @@ std::string categoryEntry(Dice& dice) {
 Action letterEntry(Dice& dice, const GameState& s) {
   std::string wanted;
   for (const char c : s.phrase) {
-    if (c >= 'A' && c <= 'Z' && isVowel(c) == s.buyingVowel && s.usedLetters.find(c) == std::string::npos)
+    if (c >= 'A' && c <= 'Z' && isVowel(c) == s.buyingVowel &&
+        s.usedLetters.find(c) == std::string::npos)
       wanted += c;
   }
   switch (dice.weighted({12, 4, 1, 1, 1, 1})) {
-    case 0: if (!wanted.empty()) return oneOf(dice, wanted); [[fallthrough]];
+    case 0:
+      if (!wanted.empty()) return oneOf(dice, wanted);
+      [[fallthrough]];
     case 1: return oneOf(dice, s.buyingVowel ? "AEIOU" : "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     case 2: return s.usedLetters.empty() ? oneOf(dice, "aeiou") : oneOf(dice, s.usedLetters);
     case 3: return oneOf(dice, "abcdefghijklmnopqrstuvwxyz1.&");
@@ -433,9 +505,11 @@ Action guessEntry(Dice& dice, const GameState& s) {
       return a;
     }
     case 2: return line(phraseOfLength(dice, dice.between(1, 10)));
-    case 3: return named("Enter");
+    case 3: return dice.chance(0.7) ? named("Enter") : line(std::string(90, 'X'));  // past the row
     case 4: return named("Backspace");
-    default: return dice.chance(0.5) ? typed(std::string(1, static_cast<char>(dice.between(32, 126)))) : anyKey(dice);
+    default:
+      return dice.chance(0.5) ? typed(std::string(1, static_cast<char>(dice.between(32, 126))))
+                              : anyKey(dice);
   }
 }
 
@@ -461,7 +535,9 @@ struct RunContext {
 Action chooseAction(Dice& dice, const Look& l, const Harness& h, const RunContext& c) {
   if (dice.chance(0.12)) return anyKey(dice);
   const GameState& s = h.state();
-  const auto count = [&] { return static_cast<int>(test::readFile(c.puzzle_file).size() / kPuzzleRecordSize); };
+  const auto count = [&] {
+    return static_cast<int>(test::readFile(c.puzzle_file).size() / kPuzzleRecordSize);
+  };
   switch (l.screen) {
     case Screen::InstructionsQuestion:
     case Screen::EditQuestion: {
@@ -496,7 +572,8 @@ Action chooseAction(Dice& dice, const Look& l, const Harness& h, const RunContex
       return k < 4 ? typed(std::to_string(k + 1)) : anyKey(dice);
     }
     case Screen::EditPuzzleEntry:
-      return line(dice.chance(0.5) ? phraseEntry(dice, storedPhrases(c.puzzle_file)) : categoryEntry(dice));
+      return line(dice.chance(0.5) ? phraseEntry(dice, storedPhrases(c.puzzle_file))
+                                   : categoryEntry(dice));
     case Screen::ViewerPage: {
       const int k = dice.weighted({35, 35, 20, 10});
       return k == 0 ? named("Up") : k == 1 ? named("Down") : k == 2 ? named("Esc") : anyKey(dice);
@@ -509,7 +586,11 @@ Action chooseAction(Dice& dice, const Look& l, const Harness& h, const RunContex
     case Screen::FreeSpin: return oneOf(dice, "YNYNynX");
     case Screen::TopTen: {
       const int k = dice.weighted({45, 5, 35, 5, 10});
-      return k == 0 ? typed("Y") : k == 1 ? typed("y") : k == 2 ? typed("N") : k == 3 ? typed("n") : anyKey(dice);
+      return k == 0   ? typed("Y")
+             : k == 1 ? typed("y")
+             : k == 2 ? typed("N")
+             : k == 3 ? typed("n")
+                      : anyKey(dice);
     }
     default: return anyKey(dice);  // any key goes on; other screens take anything
   }
@@ -527,7 +608,19 @@ struct Reached {
 struct Outcome {
   std::string failure;  // "" when the run was sound
   bool exited = false;
+  bool hung = false;
   Reached reached;
+
+  // Where the run got to, for the coverage summary.
+  std::vector<std::pair<const char*, bool>> hits() const {
+    const Reached& r = reached;
+    return {{"ended", exited},          {"board", r.board},
+            {"editor", r.editor},       {"editor wrote", r.editor_wrote},
+            {"standings", r.standings}, {"five rounds", r.five_rounds},
+            {"top ten", r.top_ten},     {"second game", r.second_game},
+            {"closing", r.closing},     {"ran out of puzzles", r.ran_out},
+            {"time out", r.time_out},   {"emptied file", r.emptied}};
+  }
 };
 
 // The last actions of the run in progress, kept where a dying process can still print them.
@@ -562,19 +655,69 @@ void installDeathReport() {
 #endif
 }
 
+// What the game holds during a round against the rules and against the board it shows: the
+// hidden counts are the phrase's hidden places whose letter has not been called, money is
+// whole dollars and never below zero, and each place of the phrase row shows its letter once
+// called, the hidden-cell block before.
+std::string checkRound(const Look& l, const GameState& s, const Edition& ed) {
+  if (s.playerCount < 1 || s.playerCount > kMaxPlayers)
+    return "player count " + std::to_string(s.playerCount);
+  if (s.currentPlayer < 1 || s.currentPlayer > s.playerCount)
+    return "current player " + std::to_string(s.currentPlayer);
+  if (s.round < 1 || s.round > kRoundsPerGame) return "round " + std::to_string(s.round);
+  for (int p = 1; p <= s.playerCount; ++p) {
+    const Player& pl = s.player(p);
+    for (const float money : {pl.roundMoney, pl.total}) {
+      if (!(money >= 0) || money != static_cast<float>(static_cast<long long>(money)))
+        return "player " + std::to_string(p) + " holds $" + std::to_string(money);
+    }
+    if (pl.freeSpins < 0)
+      return "player " + std::to_string(p) + " holds " + std::to_string(pl.freeSpins) +
+             " free spins";
+  }
+  for (std::size_t i = 0; i < s.usedLetters.size(); ++i) {
+    if (s.usedLetters.find(s.usedLetters[i], i + 1) != std::string::npos)
+      return "letter " + std::string(1, s.usedLetters[i]) + " called twice in \"" + s.usedLetters +
+             "\"";
+  }
+  const int length = static_cast<int>(s.phrase.size());
+  int consonants = 0, vowels = 0;
+  for (int k = 1; k <= length; ++k) {
+    const char c = s.phrase[static_cast<std::size_t>(k - 1)];
+    const bool open = std::string_view(" '-.&").find(c) != std::string_view::npos;
+    const bool called = c >= 'A' && c <= 'Z' && s.usedLetters.find(c) != std::string::npos;
+    if (!open && !called) ++(isVowel(c) ? vowels : consonants);
+    if (length >= 40) continue;  // the board has no column 0 for such a phrase to start at
+    const char want = open || called ? c : '\xB1';
+    const std::string_view row = l.row(ed.phraseRow);
+    const std::size_t col = static_cast<std::size_t>(2 * k + 38 - length);
+    if (col < 1 || col > row.size() || row[col - 1] != want)
+      return "the board shows \"" + std::string(row) + "\" for \"" + s.phrase + "\" with \"" +
+             s.usedLetters + "\" called";
+  }
+  if (consonants != s.hiddenConsonants || vowels != s.hiddenVowels)
+    return "hidden counts " + std::to_string(s.hiddenConsonants) + "/" +
+           std::to_string(s.hiddenVowels) + " for \"" + s.phrase + "\" with \"" + s.usedLetters +
+           "\" called";
+  return "";
+}
+
 // The leader's entry as the TOP TEN screen must have stored it: record 11 of CHAMP.DAT, and
 // the ten places as the screen shows them.
 std::string checkTopTen(const Harness& h, const std::string& champ) {
-  if (champ.size() != kChampEntries * kChampRecordSize) return "CHAMP.DAT incomplete at the TOP TEN screen";
+  if (champ.size() != kChampEntries * kChampRecordSize)
+    return "CHAMP.DAT incomplete at the TOP TEN screen";
   const GameState& s = h.state();
   std::string name = s.player(s.leader).name.substr(0, kChampNameWidth);
   name.resize(kChampNameWidth, ' ');
-  if (champName(champ, kChampEntries) != name || champScore(champ, kChampEntries) != scoreText(s.player(s.leader).total))
+  if (champName(champ, kChampEntries) != name ||
+      champScore(champ, kChampEntries) != scoreText(s.player(s.leader).total))
     return "CHAMP.DAT record 11 is not the winner's entry";
   const Page& p = h.display().shown();
   for (int i = 1; i <= 10; ++i) {
     for (std::size_t k = 0; k < kChampRecordSize; ++k) {
-      const int col = k < kChampNameWidth ? 25 + static_cast<int>(k) : 55 + static_cast<int>(k - kChampNameWidth);
+      const int col = k < kChampNameWidth ? 25 + static_cast<int>(k)
+                                          : 55 + static_cast<int>(k - kChampNameWidth);
       const char stored = champ[static_cast<std::size_t>(i - 1) * kChampRecordSize + k];
       const char shown = static_cast<char>(p.cell(10 + i, col).ch);
       if ((stored == '\0' ? ' ' : stored) != (shown == '\0' ? ' ' : shown))
@@ -596,14 +739,16 @@ Outcome monkeyRun(std::uint32_t seed) {
   const std::string puzzles_at_start = test::readFile(puzzle_file);
 
   g_box = BlackBox{seed, ed.name.c_str(), {}};
-  Harness h(id, dir.path(), dice.real(0, 86400));
+  // Some runs start just before midnight, so the letter prompt's 15 seconds may span it.
+  const double start_s = dice.chance(0.1) ? dice.real(86400 - 120, 86400) : dice.real(0, 86400);
+  Harness h(id, dir.path(), start_s);
   const RunContext context{ed, puzzle_file};
+  const bool trace = envInt("SW_MONKEY_TRACE", 0) != 0;
   Outcome out;
   Reached& r = out.reached;
   Look l = look(h, ed);  // before the first run: nothing shown yet
   std::vector<std::int16_t> last_used;
   int rounds_started = 0;
-  Screen last_screen = Screen::Other;
 
   const auto fail = [&](const std::string& why) {
     out.failure = why + "\n  " + g_box.text();
@@ -615,7 +760,7 @@ Outcome monkeyRun(std::uint32_t seed) {
     if (a > 0 && act.advance_s == 0 && dice.below(16) == 0) act.advance_s = dice.real(0.1, 20);
     g_box.actions.push_back(std::string(screenName(l.screen)) + ": " + act.describe());
     if (g_box.actions.size() > kActionsKept) g_box.actions.pop_front();
-    if (std::getenv("SW_MONKEY_DEBUG")) std::fprintf(stderr, "%s\n", g_box.actions.back().c_str());
+    if (trace) std::fprintf(stderr, "%s\n", g_box.actions.back().c_str());
     if (l.screen == Screen::LetterPrompt && act.advance_s >= 15) r.time_out = true;
 
     for (const Press& p : act.presses) {
@@ -626,26 +771,29 @@ Outcome monkeyRun(std::uint32_t seed) {
       }
     }
     const RunResult result = act.advance_s > 0 ? h.advance(act.advance_s) : h.run();
-    if (result.kind == RunResult::Kind::Busy) return fail("busy: the game neither waited nor ended");
+    const Screen before = l.screen;
+    if (result.kind == RunResult::Kind::Busy) {
+      out.hung = true;
+      return fail("busy: the game neither waited nor ended");
+    }
     if (result.kind == RunResult::Kind::Exited) {
       out.exited = true;
       l = look(h, ed);
       if (result.status == 0) {
         // Only the closing screen and the editor's Quit end the program normally.
-        if (last_screen != Screen::Closing && last_screen != Screen::EditorMenu)
-          return fail(std::string("exited 0 from ") + screenName(last_screen));
+        if (before != Screen::Closing && before != Screen::EditorMenu)
+          return fail(std::string("exited 0 from ") + screenName(before));
       } else {
         // The one non-zero end that is no error: the editor emptied the puzzle file, and the
         // game start said so.
         r.emptied = l.screen == Screen::NoPuzzles && test::readFile(puzzle_file).empty();
-        if (!r.emptied) return fail("exited " + std::to_string(result.status) + " on screen:\n" + l.all);
+        if (!r.emptied)
+          return fail("exited " + std::to_string(result.status) + " on screen:\n" + l.all);
       }
       break;
     }
 
-    const Screen previous = l.screen;
     l = look(h, ed);
-    last_screen = l.screen;
     switch (l.screen) {
       case Screen::EditorMenu: r.editor = true; break;
       case Screen::Standings:
@@ -653,7 +801,7 @@ Outcome monkeyRun(std::uint32_t seed) {
         r.five_rounds = r.five_rounds || l.has("After  5  rounds");
         break;
       case Screen::TopTen:
-        if (previous != Screen::TopTen) {  // once per game, as it comes
+        if (before != Screen::TopTen) {  // once per game, as it comes
           if (std::string why = checkTopTen(h, test::readFile(dir / kChampFileName)); !why.empty())
             return fail(why);
         }
@@ -665,6 +813,7 @@ Outcome monkeyRun(std::uint32_t seed) {
       case Screen::Guess:
       case Screen::FreeSpin:
         r.board = true;
+        if (std::string why = checkRound(l, h.state(), ed); !why.empty()) return fail(why);
         if (h.state().usedPuzzles != last_used) {
           last_used = h.state().usedPuzzles;
           ++rounds_started;
@@ -674,15 +823,16 @@ Outcome monkeyRun(std::uint32_t seed) {
     }
     r.second_game = r.second_game || (r.top_ten && l.screen == Screen::TurnMenu);
   }
-  r.ran_out = rounds_started > static_cast<int>(puzzles.size());
-
   const std::string now = test::readFile(puzzle_file);
+  r.ran_out = rounds_started > static_cast<int>(now.size() / kPuzzleRecordSize);
   r.editor_wrote = now != puzzles_at_start;
   if (now.size() % kPuzzleRecordSize != 0)
-    return fail(ed.puzzleFileName + " holds a part record: " + std::to_string(now.size()) + " bytes");
+    return fail(ed.puzzleFileName + " holds a part record: " + std::to_string(now.size()) +
+                " bytes");
   if (!r.editor && r.editor_wrote) return fail("the game changed " + ed.puzzleFileName);
   if (std::filesystem::exists(dir / kChampFileName)) {
-    if (std::string why = checkChampions(test::readFile(dir / kChampFileName), r.top_ten); !why.empty())
+    if (std::string why = checkChampions(test::readFile(dir / kChampFileName), r.top_ten);
+        !why.empty())
       return fail(why);
   } else if (r.top_ten) {
     return fail("no CHAMP.DAT after a game");
@@ -697,35 +847,41 @@ TEST(MonkeyGames, RandomKeysNeverBreakTheGameOrItsFiles) {
   const std::uint32_t first = static_cast<std::uint32_t>(envInt("SW_MONKEY_SEED", 1));
   installDeathReport();
 
-  struct Tally {
-    const char* name;
-    int count = 0;
-  };
-  std::array<Tally, 12> tally = {{{"ended"}, {"board"}, {"editor"}, {"editor wrote"}, {"standings"},
-                                 {"five rounds"}, {"top ten"}, {"second game"}, {"closing"},
-                                 {"ran out of puzzles"}, {"time out"}, {"emptied file"}}};
+  std::vector<int> tally;  // runs that reached each place of Outcome::hits
   std::vector<std::string> failures;
+  std::string failing_seeds;
+  int hung = 0;
   for (int i = 0; i < runs; ++i) {
     const std::uint32_t seed = first + static_cast<std::uint32_t>(i);
     const Outcome o = monkeyRun(seed);
-    if (!o.failure.empty()) failures.push_back(o.failure);
-    const Reached& r = o.reached;
-    const bool hits[] = {o.exited, r.board, r.editor, r.editor_wrote, r.standings, r.five_rounds,
-                         r.top_ten, r.second_game, r.closing, r.ran_out, r.time_out, r.emptied};
-    for (std::size_t k = 0; k < tally.size(); ++k) tally[k].count += hits[k] ? 1 : 0;
+    if (!o.failure.empty()) {
+      failures.push_back(o.failure);
+      failing_seeds +=
+          "\n  seed " + std::to_string(seed) + ": " + o.failure.substr(0, o.failure.find('\n'));
+      // A hung game keeps its thread spinning to the end of the process: a few are enough.
+      if (o.hung && ++hung == kMaxHungRuns) {
+        failing_seeds += "\n  (stopped after " + std::to_string(hung) + " hung games)";
+        break;
+      }
+    }
+    const auto hits = o.hits();
+    if (tally.empty()) tally.assign(hits.size(), 0);
+    for (std::size_t k = 0; k < hits.size(); ++k) tally[k] += hits[k].second ? 1 : 0;
   }
 
-  std::string summary = "monkey: " + std::to_string(runs) + " runs from seed " + std::to_string(first) + ":";
-  for (const Tally& t : tally) {
-    summary += std::string(" ") + t.name + " " + std::to_string(t.count) + ",";
-    RecordProperty(t.name, t.count);
+  std::string summary =
+      "monkey: " + std::to_string(runs) + " runs from seed " + std::to_string(first) + ":";
+  const auto names = Outcome{}.hits();
+  for (std::size_t k = 0; k < tally.size(); ++k) {
+    summary += std::string(" ") + names[k].first + " " + std::to_string(tally[k]) + ",";
+    RecordProperty(names[k].first, tally[k]);
   }
   summary += " failed " + std::to_string(failures.size());
   std::fprintf(stderr, "%s\n", summary.c_str());
   RecordProperty("runs", runs);
 
   for (std::size_t k = 0; k < failures.size() && k < 5; ++k) ADD_FAILURE() << failures[k];
-  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << runs << " runs failed";
+  EXPECT_TRUE(failures.empty()) << failures.size() << " runs failed:" << failing_seeds;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPINWORD in a real window: it opens at the largest 640 x 480 multiple that fits, shows the
-# same screens as the headless game for the same keys, keeps Caps Lock on for typed letters
+# same screens as the headless game for the same keys (at 4:3 in a window of any shape), keeps Caps Lock on for typed letters
 # (Shift gives small letters, which the first question ignores), and ends when its window
 # is closed.
 set -euo pipefail
@@ -40,7 +40,7 @@ centre="$(convert "$work/window.png" -format '%[pixel:p{640,700}]' info:)"
 case "$centre" in srgb\(0,0,170\) | "rgb(0,0,170)") ;; *) fail "the text screen's background is $centre, not blue" ;; esac
 convert "$work/window.png" -filter box -resize '640x400!' "$work/window_small.png"
 error="$({ compare -metric RMSE "$work/window_small.png" "$work/first.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
-python3 -c "import sys; sys.exit(0 if float('$error') < 0.08 else 1)" ||
+python3 -c "import sys; sys.exit(0 if float('$error') < 0.015 else 1)" ||
   fail "the window's picture is not the screen enlarged (RMSE $error)"
 
 keys shift+n
@@ -56,6 +56,21 @@ same_picture "$work/second.png" "$work/driver/second.png" "N at the first questi
 # The screenshot key saves pictures without a trace on the screen.
 snap "$work/window" "$work/second_again.png"
 same_picture "$work/second_again.png" "$work/second.png" "a screenshot changed the screen"
+
+# A window of another shape keeps the picture at 4:3, centred between black borders, and
+# still the same picture (smoothed down to 666 x 500 here).
+xdotool windowsize "$WINDOW" 1000 500
+sleep 0.5
+import -window "$WINDOW" "$work/resized.png"
+[ "$(size_of "$work/resized.png")" = "1000x500" ] || fail "the window was not resized: $(size_of "$work/resized.png")"
+for border in 10,250 990,250; do
+  colour="$(convert "$work/resized.png" -format "%[pixel:p{$border}]" info:)"
+  case "$colour" in srgb\(0,0,0\) | "rgb(0,0,0)" | black) ;; *) fail "the border at $border is $colour, not black" ;; esac
+done
+convert "$work/resized.png" -crop 666x500+167+0 +repage -filter box -resize '640x400!' "$work/resized_small.png"
+error="$({ compare -metric RMSE "$work/resized_small.png" "$work/second.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
+python3 -c "import sys; sys.exit(0 if float('$error') < 0.015 else 1)" ||
+  fail "the resized window does not show the screen at 4:3 in the middle (RMSE $error)"
 
 close_window
 wait_exit 5

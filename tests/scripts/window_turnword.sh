@@ -52,7 +52,7 @@ import -window "$WINDOW" "$work/window.png"
 [ "$(size_of "$work/window.png")" = "1280x960" ] || fail "the window shows $(size_of "$work/window.png")"
 convert "$work/window.png" -filter box -resize '640x350!' "$work/window_small.png"
 error="$({ compare -metric RMSE "$work/window_small.png" "$work/board.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
-python3 -c "import sys; sys.exit(0 if float('$error') < 0.08 else 1)" ||
+python3 -c "import sys; sys.exit(0 if float('$error') < 0.02 else 1)" ||
   fail "the window's picture is not the board stretched to 4:3 (RMSE $error)"
 for corner in 2,2 1277,2 2,957 1277,957; do
   colour="$(convert "$work/window.png" -format "%[pixel:p{$corner}]" info:)"

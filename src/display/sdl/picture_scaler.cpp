@@ -6,6 +6,15 @@
 #include <cstring>
 
 namespace sw {
+namespace {
+
+// Kept apart with unaliased rows so the compiler can work several pixels at a time.
+void blendRow(const std::uint32_t* __restrict upper, const std::uint32_t* __restrict lower,
+              std::uint32_t* __restrict out, int n, std::uint32_t w) {
+  for (int x = 0; x < n; ++x) out[x] = blendArgb(upper[x], lower[x], w);
+}
+
+}  // namespace
 
 int coveringFactor(int source_px, int output_px) {
   if (source_px <= 0 || output_px <= 0) return 1;
@@ -47,13 +56,45 @@ void PictureScaler::configure(int source_w_px, int source_h_px, int area_w_px, i
   source_h_px_ = source_h_px;
   area_w_px_ = area_w_px;
   area_h_px_ = area_h_px;
-  xs_ = axisMap(source_w_px, area_w_px, coveringFactor(source_w_px, area_w_px));
+  x_factor_ = coveringFactor(source_w_px, area_w_px);
+  x_exact_ = x_factor_ * source_w_px == area_w_px;
+  xs_ = axisMap(source_w_px, area_w_px, x_factor_);
   ys_ = axisMap(source_h_px, area_h_px, coveringFactor(source_h_px, area_h_px));
-  upper_.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
-  lower_.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
+  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
+  cache_row_[0] = cache_row_[1] = -1;
+}
+
+const std::uint32_t* PictureScaler::scaledRow(const std::uint32_t* source, int row) {
+  for (int k = 0; k < 2; ++k) {
+    if (cache_row_[k] == row) return cache_[k].data();
+  }
+  const int k = cache_next_;
+  cache_next_ = 1 - cache_next_;
+  cache_row_[k] = row;
+  scaleLine(source + static_cast<std::ptrdiff_t>(row) * source_w_px_, cache_[k].data());
+  return cache_[k].data();
 }
 
 void PictureScaler::scaleLine(const std::uint32_t* source_line, std::uint32_t* out) const {
+  if (x_exact_) {
+    // Whole-number widths (every 4:3 window at a whole multiple) need no table.
+    if (x_factor_ == 1) {
+      std::memcpy(out, source_line, static_cast<std::size_t>(source_w_px_) * sizeof(std::uint32_t));
+      return;
+    }
+    if (x_factor_ == 2) {
+      for (int x = 0; x < source_w_px_; ++x) {
+        const std::uint64_t v = source_line[x];
+        const std::uint64_t pair = v | (v << 32);
+        std::memcpy(out + static_cast<std::ptrdiff_t>(x) * 2, &pair, sizeof pair);
+      }
+      return;
+    }
+    for (int x = 0; x < source_w_px_; ++x) {
+      std::fill_n(out + static_cast<std::ptrdiff_t>(x) * x_factor_, x_factor_, source_line[x]);
+    }
+    return;
+  }
   const int n = xs_.size();
   for (int x = 0; x < n; ++x) {
     const auto i = static_cast<std::size_t>(x);
@@ -67,6 +108,8 @@ void PictureScaler::scaleRows(const std::uint32_t* source, int first_row, int en
                               int out_pitch_px) {
   first_row = std::max(0, first_row);
   end_row = std::min(end_row, ys_.size());
+  // The source may have changed since the last call.
+  cache_row_[0] = cache_row_[1] = -1;
   const auto width_bytes = static_cast<std::size_t>(area_w_px_) * sizeof(std::uint32_t);
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
@@ -82,12 +125,9 @@ void PictureScaler::scaleRows(const std::uint32_t* source, int first_row, int en
       }
       continue;
     }
-    scaleLine(source + static_cast<std::ptrdiff_t>(s) * source_w_px_, upper_.data());
-    scaleLine(source + static_cast<std::ptrdiff_t>(s + 1) * source_w_px_, lower_.data());
-    for (int x = 0; x < area_w_px_; ++x) {
-      const auto k = static_cast<std::size_t>(x);
-      line[x] = blendArgb(upper_[k], lower_[k], w);
-    }
+    const std::uint32_t* upper = scaledRow(source, s);
+    const std::uint32_t* lower = scaledRow(source, s + 1);
+    blendRow(upper, lower, line, area_w_px_, w);
   }
 }
 

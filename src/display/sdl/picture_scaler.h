@@ -39,6 +39,9 @@ class PictureScaler {
 
  private:
   void scaleLine(const std::uint32_t* source_line, std::uint32_t* out) const;
+  // Source row `row` scaled across, from a small cache: neighbouring output rows mostly
+  // blend the same two source rows.
+  const std::uint32_t* scaledRow(const std::uint32_t* source, int row);
 
   int source_w_px_ = 0;
   int source_h_px_ = 0;
@@ -46,8 +49,11 @@ class PictureScaler {
   int area_h_px_ = 0;
   AxisMap xs_;
   AxisMap ys_;
-  std::vector<std::uint32_t> upper_;  // one source row scaled across
-  std::vector<std::uint32_t> lower_;
+  int x_factor_ = 1;     // the horizontal enlargement
+  bool x_exact_ = false;  // ... fills the width by itself: no blending across
+  std::vector<std::uint32_t> cache_[2];  // two source rows scaled across
+  int cache_row_[2] = {-1, -1};
+  int cache_next_ = 0;
 };
 
 // One colour `w`/256 of the way from `a` to `b`, per channel; the result is opaque.

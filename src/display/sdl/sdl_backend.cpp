@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -335,13 +334,14 @@ std::uint8_t SdlBackend::realKeyLocks() {
 
 void SdlBackend::holdUntilKey() {
   Impl& s = *impl_;
+  // Keys typed ahead before the report appeared do not count: it must be seen first.
+  s.drainEvents();
   s.key_arrived = false;
   for (;;) {
-    s.drainEvents();
-    if (s.closed || s.key_arrived) return;
     s.presentIfDue();
     const auto now = Clock::now();
     s.sleepUntil(std::min(now + std::chrono::seconds(1), s.nextFrameWork(now)));
+    if (s.closed || s.key_arrived) return;
   }
 }
 

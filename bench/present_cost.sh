@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Measures the window's present path: the time one frame takes from the console model to
+# the window, for a whole-screen change (a palette set: every pixel changes colour) of the
+# 640 x 480 graphics screen and of the 640 x 400 text screen, at the window's opening size
+# on a small and a large virtual screen. The budget is 1 ms for a 640 x 480 frame.
+#   bash bench/present_cost.sh [BUILD_DIR]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="$(cd "${1:-$here/build}" && pwd)"
+command -v xvfb-run >/dev/null || { echo "needs xvfb-run"; exit 77; }
+[ -f "$BUILD_DIR/libswsdl.a" ] || { echo "needs the window back end built in $BUILD_DIR"; exit 77; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cat >"$work/present_cost.cpp" <<'CPP'
+// Times the presents of whole-screen changes through the window back end.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "display/display.h"
+#include "display/display_profile.h"
+#include "display/sdl/sdl_backend.h"
+
+namespace {
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Each frame changes every pixel; the wait lets the back end present it.
+template <class Change>
+void measure(const char* what, sw::Display& display, sw::SdlBackend& backend, Change change) {
+  std::vector<double> times;
+  for (int frame = 0; frame < 120; ++frame) {
+    change(frame);
+    backend.wait(0.02, false);
+    if (frame >= 10) times.push_back(backend.lastPresentSeconds() * 1000);
+  }
+  std::printf("  %-34s median %.3f ms, worst %.3f ms\n", what, median(times),
+              *std::max_element(times.begin(), times.end()));
+  (void)display;
+}
+
+}  // namespace
+
+int main() {
+  sw::SdlBackend backend("SPINWORD");
+  sw::Display display(sw::kSpinwordProfile, backend);
+  display.graphicsMode();
+  for (int y = 0; y < 480; ++y) display.line(0, y, 639, y, y % 16);
+  measure("640 x 480 graphics, palette change", display, backend,
+          [&](int frame) { display.setPaletteSet(frame % 5 + 1); });
+  display.textMode();
+  measure("640 x 400 text, whole screen", display, backend, [&](int frame) {
+    display.setColor(frame % 15 + 1, frame % 8);
+    display.clear();
+    for (int row = 1; row <= 24; ++row) {
+      display.locate(row, 1);
+      display.print("The quick brown fox jumps over the lazy dog 0123456789", false);
+    }
+  });
+  measure("640 x 400 text, one letter typed", display, backend, [&](int frame) {
+    display.locate(25, 1 + frame % 60);
+    display.print("X", false);
+  });
+  return 0;
+}
+CPP
+c++ -std=c++20 -O2 -I"$here/src" "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
+  $(pkg-config --libs sdl2) -lpng -lpthread -o "$work/present_cost"
+for screen in 800x600 1280x1024 3840x2160; do
+  case "$screen" in 800x600) window=640x480 ;; 1280x1024) window=1280x960 ;; *) window=2560x1920 ;; esac
+  echo "window $window (virtual screen $screen):"
+  (cd "$work" && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${screen}x24" ./present_cost)
+done

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The tone generator of the window programs, heard through SDL's file-writing sound driver:
+# the start flash of TURNWORD (its clicks, the bell and the tones after it) comes out as
+# the headless game lists it, in order: each click a short tick, the bell 0.1 s at 800 Hz,
+# each tone its frequency for its ticks (18.2 a second); at a fifth of full scale, with
+# softened edges (no jump across the whole swing between two samples).
+set -euo pipefail
+SRC_DIR="$1"
+BUILD_DIR="$(cd "$2" && pwd)"
+. "$SRC_DIR/tests/scripts/window_helpers.bash"
+need_window_tools
+[ -x "$BUILD_DIR/bin/turnword" ] || { echo "skipped: this build has no window programs"; exit 77; }
+under_xvfb "$@"
+
+work="$(mktemp -d)"
+trap 'kill "${PROGRAM_PID:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir "$work/window" "$work/driver"
+printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
+cp "$work/window/TURNWORD.DAT" "$work/driver/"
+
+driver_session turnword "$work/driver" "run
+text N
+run
+text N
+run
+text 1
+key Enter
+run
+text A
+key Enter
+run
+sounds"
+grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt" || true
+[ -s "$work/expected.txt" ] || fail "the headless start flash made no sound"
+
+# The file driver plays in real time into a file of 16-bit mono samples.
+(cd "$work/window" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
+  exec "$BUILD_DIR/bin/turnword" >"$work/window/stdout.txt" 2>"$work/window/stderr.txt") &
+PROGRAM_PID=$!
+WINDOW="$(timeout 10 xdotool search --sync --name '^TURNWORD$' | head -n 1)" || true
+[ -n "$WINDOW" ] || fail "no TURNWORD window appeared"
+xdotool mousemove 600 500
+sleep 0.3
+keys n n 1 Return a Return
+sleep 4
+close_window
+wait_exit 5
+[ -s "$work/sound.raw" ] || fail "no sound was played"
+
+python3 - "$work/sound.raw" "$work/expected.txt" <<'PY' || fail "the sound is not what the game asked for"
+import array, sys
+RATE, FULL, TICKS_PER_S = 44100, 32767, 18.2
+samples = array.array("h")
+samples.frombytes(open(sys.argv[1], "rb").read())
+
+# What should sound: clicks, the bell, and runs of audible tones (one after another they
+# join without a gap); rests and silent tones separate them.
+expected, run = [], []
+for line in open(sys.argv[2]):
+    word = line.split()
+    if word[0] == "tone" and 0 < float(word[1]) < 20000:
+        run.append((float(word[1]), float(word[2]) / TICKS_PER_S))
+        continue
+    if run:
+        expected.append(("tones", run))
+        run = []
+    if word[0] == "click":
+        expected.append(("click", None))
+    elif word[0] == "bell":
+        expected.append(("tones", [(800.0, 0.1)]))
+if run:
+    expected.append(("tones", run))
+
+# What sounded: stretches of samples split by at least 2 ms of silence.
+heard, start, last = [], None, None
+for i, v in enumerate(samples):
+    if v == 0:
+        continue
+    if start is not None and i - last > RATE // 500:
+        heard.append((start, last + 1))
+        start = None
+    if start is None:
+        start = i
+    last = i
+if start is not None:
+    heard.append((start, last + 1))
+
+problems = []
+if len(heard) != len(expected):
+    problems.append(f"{len(heard)} sounds heard, {len(expected)} asked for")
+for n, ((kind, parts), (a, b)) in enumerate(zip(expected, heard), 1):
+    seconds = (b - a) / RATE
+    if kind == "click":
+        if seconds > 0.003:
+            problems.append(f"sound {n}: a click lasting {seconds * 1000:.1f} ms")
+        continue
+    want = sum(d for _, d in parts)
+    if abs(seconds - want) > 0.003:
+        problems.append(f"sound {n}: {seconds:.4f} s, not {want:.4f} s")
+    if len(parts) == 1:
+        rises = [i for i in range(a, b - 1) if samples[i] < 0 <= samples[i + 1]]
+        hz = (len(rises) - 1) * RATE / (rises[-1] - rises[0]) if len(rises) > 2 else 0
+        if abs(hz - parts[0][0]) > 0.002 * parts[0][0]:  # an oscillator of whole samples is off by more
+            problems.append(f"sound {n}: {hz:.1f} Hz, not {parts[0][0]:g} Hz")
+peak = max(abs(v) for v in samples)
+if not 0.18 * FULL <= peak <= 0.2 * FULL + 1:
+    problems.append(f"peak level {peak / FULL:.3f} of full scale, not 0.2")
+jump = max(abs(samples[i + 1] - samples[i]) for i in range(len(samples) - 1))
+if jump > peak:
+    problems.append(f"an edge jumps {jump} in one sample: not softened")
+for p in problems:
+    print("  " + p, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
+[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+echo "window_sound: ok ($(wc -l <"$work/expected.txt") sounds as asked for)"
