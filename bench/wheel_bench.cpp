@@ -1,4 +1,4 @@
-// Drawing the whole wheel of each build into the in-memory screen, as every game set-up does
+// Drawing each build's whole wheel into the in-memory screen, as every game set-up does
 // (SPINWORD per new game): circles, flood fills and the drawing strings of spokes and wedges.
 #include <benchmark/benchmark.h>
 
