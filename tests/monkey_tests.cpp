@@ -55,6 +55,7 @@ constexpr int kDefaultRuns = 300;
 constexpr int kActionsPerRun = 1500;
 constexpr std::size_t kActionsKept = 30;
 constexpr int kMaxHungRuns = 4;
+constexpr std::uint8_t kQuitLocks = 0x80;  // the editor's Quit leaves Insert on, nothing else
 
 int envInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -742,6 +743,7 @@ Outcome monkeyRun(std::uint32_t seed) {
   // Some runs start just before midnight, so the letter prompt's 15 seconds may span it.
   const double start_s = dice.chance(0.1) ? dice.real(86400 - 120, 86400) : dice.real(0, 86400);
   Harness h(id, dir.path(), start_s);
+  const std::uint8_t locks_at_start = h.display().keyLocks();
   const RunContext context{ed, puzzle_file};
   const bool trace = envInt("SW_MONKEY_TRACE", 0) != 0;
   Outcome out;
@@ -757,6 +759,14 @@ Outcome monkeyRun(std::uint32_t seed) {
 
   for (int a = 0; a < kActionsPerRun; ++a) {
     Action act = a == 0 ? Action{} : chooseAction(dice, l, h, context);
+    if (a > 0 && dice.below(12) == 0) {
+      // Keys typed ahead, as a quick player does: they wait in the queue through spins and
+      // pauses (ending a pause early), and function keys pressed together all count.
+      for (int more = dice.between(1, 4); more > 0; --more) {
+        const Action next = chooseAction(dice, l, h, context);
+        act.presses.insert(act.presses.end(), next.presses.begin(), next.presses.end());
+      }
+    }
     if (a > 0 && act.advance_s == 0 && dice.below(16) == 0) act.advance_s = dice.real(0.1, 20);
     g_box.actions.push_back(std::string(screenName(l.screen)) + ": " + act.describe());
     if (g_box.actions.size() > kActionsKept) g_box.actions.pop_front();
@@ -780,9 +790,14 @@ Outcome monkeyRun(std::uint32_t seed) {
       out.exited = true;
       l = look(h, ed);
       if (result.status == 0) {
-        // Only the closing screen and the editor's Quit end the program normally.
-        if (before != Screen::Closing && before != Screen::EditorMenu)
+        // Only the closing screen (the keyboard's locks as they were found) and the editor's
+        // Quit (Insert alone) end the program normally.
+        const std::uint8_t locks = h.display().keyLocks();
+        if (locks != locks_at_start && locks != kQuitLocks)
+          return fail("exited 0 with the lock keys at " + std::to_string(locks));
+        if (act.presses.size() == 1 && before != Screen::Closing && before != Screen::EditorMenu)
           return fail(std::string("exited 0 from ") + screenName(before));
+        r.closing = r.closing || locks == locks_at_start;  // passed through within a burst
       } else {
         // The one non-zero end that is no error: the editor emptied the puzzle file, and the
         // game start said so.
