@@ -301,6 +301,48 @@ TEST_P(MainLineTest, SetupScreenAndItsPause) {
   EXPECT_NEAR(keyed.waited_s, flash_s, 1e-9);
 }
 
+// Keeps the palette in force at every set-up pause and plays on by a script of keys, one
+// pressed at each wait for a key.
+class SetupPaletteBackend : public TestBackend {
+ public:
+  void attach(Display& display) override {
+    display_ = &display;
+    TestBackend::attach(display);
+  }
+  void wait(double seconds, bool until_key) override {
+    if (seconds == 3) palettes_at_setup.push_back(display_->palette());
+    TestBackend::wait(seconds, until_key);
+  }
+  std::vector<Palette> palettes_at_setup;
+
+ private:
+  Display* display_ = nullptr;
+};
+
+// Each game's "Setting up..." stands in colour 6 of the default palette: a new game in
+// SPINWORD sets the graphics mode up afresh, so the board's palette set 1 of the last game is
+// not left in force behind the set-up screen.
+TEST(MainLineSetup, EverySetupScreenShowsInTheDefaultPalette) {
+  const Edition& e = spinwordEdition();
+  TempDir dir;
+  writePuzzles(dir / e.puzzleFileName, kPuzzles);
+  SetupPaletteBackend backend;
+  Display d(*e.profile, backend);
+  Game game(d, e, dir.path());
+  for (const char c : std::string("NN1ANN\r")) d.pressKey(std::string(1, c));
+  // The first turn menu, the standings, the play-again question, the second turn menu.
+  const std::vector<std::string> script = {*namedKey("F5"), " ", "Y"};
+  std::size_t next = 0;
+  backend.on_idle = [&] {
+    if (next == script.size()) throw Waiting{};
+    d.pressKey(script[next++]);
+  };
+  EXPECT_THROW(game.runSession(), Waiting);
+  ASSERT_EQ(next, script.size());
+  ASSERT_EQ(backend.palettes_at_setup.size(), 2u);
+  for (const Palette& p : backend.palettes_at_setup) EXPECT_TRUE(p == defaultPalette());
+}
+
 TEST_P(MainLineTest, StartFlashAndBellBeforeTheFirstRound) {
   GameSession g(GetParam(), kPuzzles);
   g.start({"ANN"});

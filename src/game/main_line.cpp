@@ -230,6 +230,9 @@ Step Game::bindFunctionKeys() {
 Step Game::startGame() {
   // The set-up screen.
   d_.graphicsMode(0, 0);
+  // A new game in SPINWORD comes here from the graphics mode with the board's palette set 1
+  // in force; the set-up screen is a fresh mode set and shows in the default palette.
+  if (d_.paletteSetInForce() != 0) d_.resetPalette();
   d_.clear();
   d_.setColor(6);
   d_.locate(6, 33);
