@@ -199,6 +199,24 @@ TEST(DrawStringTest, AngleAndFractionsPersistFromStringToString) {
   EXPECT_NEAR(one.penX(), 300 + 89.8636, 0.01);
 }
 
+// The pen lives for the whole run: a trip to the text screen and back (the standings, the
+// editor) keeps its angle, point and attribute.
+TEST(DrawStringTest, PenStateSurvivesModeChanges) {
+  Screen s;
+  s.d().setColor(9);
+  s.d().placePen(300, 300);
+  s.d().draw("TA90C5BR7");
+  s.d().textMode();
+  s.d().graphicsMode();
+  EXPECT_EQ(s.d().pen().angle_deg, 90);
+  EXPECT_EQ(s.d().pen().attr, 5);
+  EXPECT_NEAR(s.penX(), 300, 0.01);
+  EXPECT_NEAR(s.penY(), 293, 0.01);
+  s.d().draw("R10");  // still turned: straight up
+  EXPECT_NEAR(s.penX(), 300, 0.01);
+  EXPECT_NEAR(s.penY(), 283, 0.01);
+}
+
 TEST(DrawStringTest, TurnedMovesKeepTheirLengthOnTheFlatterScreen) {
   Screen s(kTurnwordProfile);
   const double k = kTurnwordProfile.pixel_aspect;

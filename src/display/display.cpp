@@ -74,9 +74,7 @@ void Display::graphicsMode(int written_page, int shown_page) {
   palette_set_ = 0;
   written_ = new_written;
   shown_ = new_shown;
-  pen_ = Pen{};
-  pen_.x_256 = static_cast<std::int64_t>(profile_.width_px / 2) * 256;
-  pen_.y_256 = static_cast<std::int64_t>(profile_.height_px / 2) * 256;
+  // The pen is left alone: its angle and point live for the whole run.
   row_ = 1;
   col_ = 1;
   touch();
