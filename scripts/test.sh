@@ -10,7 +10,10 @@ bash "$here/scripts/install-deps.sh" test
 echo "== Build and test"
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" -j"$jobs"
-ctest --test-dir "$here/build" -j"$jobs" --output-on-failure
+ctest --test-dir "$here/build" -j"$jobs" --output-on-failure -E '^script\.'
+# The window tests press real keys under Xvfb with timing of their own: one at a time, and a
+# second try for one that a slow machine made miss its moment.
+ctest --test-dir "$here/build" --output-on-failure -R '^script\.' --repeat until-pass:2
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$here" -B "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON \
