@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures the window's present path: the time one frame takes from the console model to
-# the window, for a whole-screen change (a palette set: every pixel changes colour) of the
-# 640 x 480 graphics screen and of the 640 x 400 text screen, at the window's opening size
-# on a small and a large virtual screen. The budget is 1 ms for a 640 x 480 frame.
+# the window, at the window's opening size on a small, a middling and a large virtual screen:
+# a step of a spin (the wheel recoloured by the next palette set and a new hub text), a
+# palette set on a screen striped in all 16 attributes (5 rows in 16 change colour, across
+# the whole screen), the whole text screen rewritten in new colours, and one typed letter.
+# The budget is 1 ms for a 640 x 480 frame.
 #   bash bench/present_cost.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,6 +23,7 @@ cat >"$work/present_cost.cpp" <<'CPP'
 #include "display/display.h"
 #include "display/display_profile.h"
 #include "display/sdl/sdl_backend.h"
+#include "display/wheel.h"
 
 namespace {
 
@@ -49,8 +52,15 @@ int main() {
   sw::SdlBackend backend("SPINWORD");
   sw::Display display(sw::kSpinwordProfile, backend);
   display.graphicsMode();
+  sw::Wheel wheel(display);
+  wheel.draw();
+  measure("640 x 480 wheel, a step of a spin", display, backend, [&](int frame) {
+    display.setPaletteSet(frame % 5 + 1);
+    display.locate(display.profile().hub_row, display.profile().hub_col);
+    display.print(wheel.hubText(sw::Wheel::slotValue(1, frame % sw::kWheelSlots + 1)), false);
+  });
   for (int y = 0; y < 480; ++y) display.line(0, y, 639, y, y % 16);
-  measure("640 x 480 graphics, palette change", display, backend,
+  measure("640 x 480 stripes, palette change", display, backend,
           [&](int frame) { display.setPaletteSet(frame % 5 + 1); });
   display.textMode();
   measure("640 x 400 text, whole screen", display, backend, [&](int frame) {

@@ -15,7 +15,7 @@ esac
 
 bash "$here/scripts/install-deps.sh" play
 build="$here/build"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$here" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "$program" puzzle_data
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/$program"

@@ -74,6 +74,11 @@ void renderPixels(const Page& page, const std::array<std::uint32_t, 16>& colours
 
 }  // namespace
 
+std::array<std::uint32_t, 16> shownColours(const Display& display) {
+  if (display.mode() == Mode::Graphics && !display.shown().pixels.empty()) return argbPalette(display.palette());
+  return textColours();
+}
+
 void pictureSize(const Display& display, int& width_px, int& height_px) {
   const Page& page = display.shown();
   width_px = page.width_px;
@@ -83,7 +88,7 @@ void pictureSize(const Display& display, int& width_px, int& height_px) {
 void renderPicture(const Display& display, const CursorLook& cursor, std::uint32_t* out, int pitch_px) {
   const Page& page = display.shown();
   if (display.mode() == Mode::Graphics && !page.pixels.empty()) {
-    renderPixels(page, argbPalette(display.palette()), out, pitch_px);
+    renderPixels(page, shownColours(display), out, pitch_px);
     return;
   }
   renderText(page, textColours(), out, pitch_px);

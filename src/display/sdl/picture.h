@@ -2,6 +2,7 @@
 // The shown screen as 32-bit pixels, and where it stands in a window: the picture as a
 // monitor of its day showed it, at 4:3 whatever its pixel count.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Picture {
   int height_px = 0;
   std::vector<std::uint32_t> argb;
 };
+
+// The 16 colours the shown screen is drawn in now, 0xAARRGGBB (the text screen keeps the
+// standard colours whatever the palette).
+std::array<std::uint32_t, 16> shownColours(const Display& display);
 
 // The native size of what the display shows now.
 void pictureSize(const Display& display, int& width_px, int& height_px);

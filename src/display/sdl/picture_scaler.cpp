@@ -14,6 +14,22 @@ void blendRow(const std::uint32_t* __restrict upper, const std::uint32_t* __rest
   for (int x = 0; x < n; ++x) out[x] = blendArgb(upper[x], lower[x], w);
 }
 
+// The output pixels of one axis that read any source pixel in [first_source, end_source).
+void outputRangeOf(const AxisMap& map, int first_source, int end_source, int& first, int& end) {
+  first = map.size();
+  end = 0;
+  for (int o = 0; o < map.size(); ++o) {
+    const auto i = static_cast<std::size_t>(o);
+    const int s0 = map.first[i];
+    const int s1 = map.next_weight_256[i] == 0 ? s0 : s0 + 1;
+    if (s1 >= first_source && s0 < end_source) {
+      first = std::min(first, o);
+      end = o + 1;
+    }
+  }
+  if (end == 0) first = 0;
+}
+
 }  // namespace
 
 int coveringFactor(int source_px, int output_px) {
@@ -71,32 +87,38 @@ const std::uint32_t* PictureScaler::scaledRow(const std::uint32_t* source, int r
   const int k = cache_next_;
   cache_next_ = 1 - cache_next_;
   cache_row_[k] = row;
-  scaleLine(source + static_cast<std::ptrdiff_t>(row) * source_w_px_, cache_[k].data());
+  scaleLine(source + static_cast<std::ptrdiff_t>(row) * source_w_px_, cache_first_col_, cache_end_col_,
+            cache_[k].data());
   return cache_[k].data();
 }
 
-void PictureScaler::scaleLine(const std::uint32_t* source_line, std::uint32_t* out) const {
+void PictureScaler::scaleLine(const std::uint32_t* source_line, int first_col, int end_col,
+                              std::uint32_t* out) const {
   if (x_exact_) {
     // Whole-number widths (every 4:3 window at a whole multiple) need no table.
-    if (x_factor_ == 1) {
-      std::memcpy(out, source_line, static_cast<std::size_t>(source_w_px_) * sizeof(std::uint32_t));
+    const int f = x_factor_;
+    if (f == 1) {
+      std::memcpy(out + first_col, source_line + first_col,
+                  static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t));
       return;
     }
-    if (x_factor_ == 2) {
-      for (int x = 0; x < source_w_px_; ++x) {
+    if (f == 2 && first_col % 2 == 0 && end_col % 2 == 0) {
+      for (int x = first_col / 2; x < end_col / 2; ++x) {
         const std::uint64_t v = source_line[x];
         const std::uint64_t pair = v | (v << 32);
         std::memcpy(out + static_cast<std::ptrdiff_t>(x) * 2, &pair, sizeof pair);
       }
       return;
     }
-    for (int x = 0; x < source_w_px_; ++x) {
-      std::fill_n(out + static_cast<std::ptrdiff_t>(x) * x_factor_, x_factor_, source_line[x]);
+    for (int o = first_col; o < end_col;) {
+      const int s = o / f;
+      const int stop = std::min(end_col, (s + 1) * f);
+      std::fill(out + o, out + stop, source_line[s]);
+      o = stop;
     }
     return;
   }
-  const int n = xs_.size();
-  for (int x = 0; x < n; ++x) {
+  for (int x = first_col; x < end_col; ++x) {
     const auto i = static_cast<std::size_t>(x);
     const int s = xs_.first[i];
     const std::uint32_t w = xs_.next_weight_256[i];
@@ -106,11 +128,21 @@ void PictureScaler::scaleLine(const std::uint32_t* source_line, std::uint32_t* o
 
 void PictureScaler::scaleRows(const std::uint32_t* source, int first_row, int end_row, std::uint32_t* out,
                               int out_pitch_px) {
+  scaleRect(source, first_row, end_row, 0, area_w_px_, out, out_pitch_px);
+}
+
+void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int end_row, int first_col, int end_col,
+                              std::uint32_t* out, int out_pitch_px) {
   first_row = std::max(0, first_row);
   end_row = std::min(end_row, ys_.size());
-  // The source may have changed since the last call.
+  first_col = std::max(0, first_col);
+  end_col = std::min(end_col, area_w_px_);
+  if (end_col <= first_col) return;
+  // The source may have changed since the last call, and the columns with it.
   cache_row_[0] = cache_row_[1] = -1;
-  const auto width_bytes = static_cast<std::size_t>(area_w_px_) * sizeof(std::uint32_t);
+  cache_first_col_ = first_col;
+  cache_end_col_ = end_col;
+  const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
@@ -119,31 +151,24 @@ void PictureScaler::scaleRows(const std::uint32_t* source, int first_row, int en
     if (w == 0) {
       // A row like the one above it is a copy of it.
       if (y > first_row && ys_.first[i - 1] == s && ys_.next_weight_256[i - 1] == 0) {
-        std::memcpy(line, line - out_pitch_px, width_bytes);
+        std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
       } else {
-        scaleLine(source + static_cast<std::ptrdiff_t>(s) * source_w_px_, line);
+        scaleLine(source + static_cast<std::ptrdiff_t>(s) * source_w_px_, first_col, end_col, line);
       }
       continue;
     }
     const std::uint32_t* upper = scaledRow(source, s);
     const std::uint32_t* lower = scaledRow(source, s + 1);
-    blendRow(upper, lower, line, area_w_px_, w);
+    blendRow(upper + first_col, lower + first_col, line + first_col, end_col - first_col, w);
   }
 }
 
 void PictureScaler::outputRowsOf(int first_source_row, int end_source_row, int& first_row, int& end_row) const {
-  first_row = ys_.size();
-  end_row = 0;
-  for (int y = 0; y < ys_.size(); ++y) {
-    const auto i = static_cast<std::size_t>(y);
-    const int s0 = ys_.first[i];
-    const int s1 = ys_.next_weight_256[i] == 0 ? s0 : s0 + 1;
-    if (s1 >= first_source_row && s0 < end_source_row) {
-      first_row = std::min(first_row, y);
-      end_row = y + 1;
-    }
-  }
-  if (end_row == 0) first_row = 0;
+  outputRangeOf(ys_, first_source_row, end_source_row, first_row, end_row);
+}
+
+void PictureScaler::outputColsOf(int first_source_col, int end_source_col, int& first_col, int& end_col) const {
+  outputRangeOf(xs_, first_source_col, end_source_col, first_col, end_col);
 }
 
 }  // namespace sw

@@ -33,14 +33,20 @@ class PictureScaler {
   // source width); `out` points at the area's top left, `out_pitch_px` per row.
   void scaleRows(const std::uint32_t* source, int first_row, int end_row, std::uint32_t* out,
                  int out_pitch_px);
+  // The same for the output columns [first_col, end_col) of those rows only.
+  void scaleRect(const std::uint32_t* source, int first_row, int end_row, int first_col, int end_col,
+                 std::uint32_t* out, int out_pitch_px);
 
   // The output rows that read any source row in [first_source_row, end_source_row).
   void outputRowsOf(int first_source_row, int end_source_row, int& first_row, int& end_row) const;
+  // The output columns that read any source column in [first_source_col, end_source_col).
+  void outputColsOf(int first_source_col, int end_source_col, int& first_col, int& end_col) const;
 
  private:
-  void scaleLine(const std::uint32_t* source_line, std::uint32_t* out) const;
-  // Source row `row` scaled across, from a small cache: neighbouring output rows mostly
-  // blend the same two source rows.
+  // Output columns [first_col, end_col) of one source line; `out` is the output row's start.
+  void scaleLine(const std::uint32_t* source_line, int first_col, int end_col, std::uint32_t* out) const;
+  // Source row `row` scaled across the columns of the current call, from a small cache:
+  // neighbouring output rows mostly blend the same two source rows.
   const std::uint32_t* scaledRow(const std::uint32_t* source, int row);
 
   int source_w_px_ = 0;
@@ -54,6 +60,8 @@ class PictureScaler {
   std::vector<std::uint32_t> cache_[2];  // two source rows scaled across
   int cache_row_[2] = {-1, -1};
   int cache_next_ = 0;
+  int cache_first_col_ = 0;  // the columns the cached rows hold
+  int cache_end_col_ = 0;
 };
 
 // One colour `w`/256 of the way from `a` to `b`, per channel; the result is opaque.

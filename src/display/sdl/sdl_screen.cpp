@@ -24,21 +24,6 @@ bool takesArgbWords(const SDL_Surface* surface) {
   return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The first and one-past-last rows where two pictures of one size differ.
-void changedRows(const Picture& a, const Picture& b, int& first, int& end) {
-  first = 0;
-  end = 0;
-  const auto row_bytes = static_cast<std::size_t>(a.width_px) * sizeof(std::uint32_t);
-  const auto row = [&](const Picture& p, int y) { return p.argb.data() + static_cast<std::ptrdiff_t>(y) * p.width_px; };
-  int y = 0;
-  while (y < a.height_px && std::memcmp(row(a, y), row(b, y), row_bytes) == 0) ++y;
-  if (y == a.height_px) return;
-  first = y;
-  int last = a.height_px - 1;
-  while (last > first && std::memcmp(row(a, last), row(b, last), row_bytes) == 0) --last;
-  end = last + 1;
-}
-
 }  // namespace
 
 SdlScreen::SdlScreen(std::string_view title) {
@@ -73,83 +58,71 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
   if (surface == nullptr) return false;
   const Area area = letterbox(surface->w, surface->h);
   if (area.w <= 0 || area.h <= 0) return false;
-  if (!scaler_.configuredFor(width_px, height_px, area.w, area.h) || shown_.width_px != width_px ||
-      shown_.height_px != height_px) {
-    whole_ = true;
-  }
+  if (!scaler_.configuredFor(width_px, height_px, area.w, area.h) || !shown_.continuesWith(display)) whole_ = true;
   scaler_.configure(width_px, height_px, area.w, area.h);
 
-  if (!whole_ && display.changeCount() == shown_change_ && display.mode() == Mode::Text) {
-    // Nothing but the cursor's blink: two cells at most.
-    if (cursor.shown == shown_cursor_.shown && cursor.row == shown_cursor_.row && cursor.col == shown_cursor_.col) {
-      return false;
+  rects_.clear();
+  if (whole_) {
+    shown_.renderAll(display, cursor);
+    rects_.push_back(SDL_Rect{0, 0, area.w, area.h});
+  } else {
+    const bool same_cursor =
+        cursor.shown == shown_cursor_.shown && cursor.row == shown_cursor_.row && cursor.col == shown_cursor_.col;
+    if (display.changeCount() == shown_change_ && same_cursor) return false;
+    for (const PixelRect& r : shown_.update(display, cursor)) {
+      SDL_Rect out{};
+      int end_row = 0;
+      int end_col = 0;
+      scaler_.outputRowsOf(r.y, r.y + r.h, out.y, end_row);
+      scaler_.outputColsOf(r.x, r.x + r.w, out.x, end_col);
+      out.w = end_col - out.x;
+      out.h = end_row - out.y;
+      if (out.w > 0 && out.h > 0) rects_.push_back(out);
     }
-    renderTextCell(display, cursor, shown_cursor_.row, shown_cursor_.col, shown_.argb.data(), width_px);
-    renderTextCell(display, cursor, cursor.row, cursor.col, shown_.argb.data(), width_px);
-    const int first_source = (std::min(cursor.row, shown_cursor_.row) - 1) * kTextModeCellH;
-    const int end_source = std::max(cursor.row, shown_cursor_.row) * kTextModeCellH;
-    int first_row = 0;
-    int end_row = 0;
-    scaler_.outputRowsOf(first_source, end_source, first_row, end_row);
-    draw(surface, area, shown_, first_row, end_row);
-    shown_cursor_ = cursor;
-    return true;
   }
-
-  next_.width_px = width_px;
-  next_.height_px = height_px;
-  next_.argb.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
-  renderPicture(display, cursor, next_.argb.data(), width_px);
   shown_change_ = display.changeCount();
   shown_cursor_ = cursor;
-
-  int first_row = 0;
-  int end_row = area.h;
-  if (!whole_) {
-    int first_source = 0;
-    int end_source = 0;
-    changedRows(shown_, next_, first_source, end_source);
-    if (end_source == 0) {
-      std::swap(shown_, next_);
-      return false;
-    }
-    scaler_.outputRowsOf(first_source, end_source, first_row, end_row);
-  }
-  draw(surface, area, next_, first_row, end_row);
-  std::swap(shown_, next_);
+  if (rects_.empty()) return false;
+  draw(surface, area);
   whole_ = false;
   return true;
 }
 
-void SdlScreen::draw(SDL_Surface* surface, const Area& area, const Picture& picture, int first_row, int end_row) {
-  if (end_row <= first_row) return;
+void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const SDL_Rect rows{area.x, area.y + first_row, area.w, end_row - first_row};
-  if (takesArgbWords(surface)) {
-    auto* top_left = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                      static_cast<std::ptrdiff_t>(area.y) * surface->pitch) +
-                     area.x;
-    scaler_.scaleRows(picture.argb.data(), first_row, end_row, top_left, surface->pitch / 4);
-  } else {
-    // Any other pixel format: work in 0xAARRGGBB and let SDL convert the rows.
-    area_buffer_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-    scaler_.scaleRows(picture.argb.data(), first_row, end_row, area_buffer_.data(), area.w);
-    SDL_Surface* rows_surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        area_buffer_.data() + static_cast<std::ptrdiff_t>(first_row) * area.w, area.w, end_row - first_row, 32,
-        area.w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (rows_surface != nullptr) {
-      SDL_Rect to = rows;
-      SDL_BlitSurface(rows_surface, nullptr, surface, &to);
-      SDL_FreeSurface(rows_surface);
+  const std::uint32_t* source = shown_.picture().argb.data();
+  const bool direct = takesArgbWords(surface);
+  if (!direct) area_buffer_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+  for (const SDL_Rect& r : rects_) {
+    if (direct) {
+      auto* top_left = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                        static_cast<std::ptrdiff_t>(area.y) * surface->pitch) +
+                       area.x;
+      scaler_.scaleRect(source, r.y, r.y + r.h, r.x, r.x + r.w, top_left, surface->pitch / 4);
+      continue;
+    }
+    // Any other pixel format: work in 0xAARRGGBB and let SDL convert the rectangle.
+    scaler_.scaleRect(source, r.y, r.y + r.h, r.x, r.x + r.w, area_buffer_.data(), area.w);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+        area_buffer_.data() + static_cast<std::ptrdiff_t>(r.y) * area.w + r.x, r.w, r.h, 32, area.w * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (part != nullptr) {
+      SDL_Rect to{area.x + r.x, area.y + r.y, r.w, r.h};
+      SDL_BlitSurface(part, nullptr, surface, &to);
+      SDL_FreeSurface(part);
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole_) {
     SDL_UpdateWindowSurface(window_);
-  } else {
-    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    return;
   }
+  for (SDL_Rect& r : rects_) {
+    r.x += area.x;
+    r.y += area.y;
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void SdlScreen::toggleFullscreen() {

@@ -1,7 +1,8 @@
 #pragma once
 // The window and what it shows: the shown screen fitted to 4:3 as on a monitor of its day,
-// sharp, centred with black borders. Only the rows that changed since the last frame are
-// worked out again and sent to the window, so a blinking cursor or a typed letter is cheap.
+// sharp, centred with black borders. Only the rectangles that changed since the last frame
+// are worked out again and sent to the window, so a blinking cursor, a typed letter or a
+// turn of the wheel is cheap.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "display/sdl/picture.h"
 #include "display/sdl/picture_scaler.h"
+#include "display/sdl/shown_picture.h"
 
 namespace sw {
 
@@ -36,18 +38,22 @@ class SdlScreen {
   void invalidate() { whole_ = true; }
   void toggleFullscreen();
   int refreshRateHz() const;
+  // The picture last shown, at its native size.
+  const Picture& shownPicture() const { return shown_.picture(); }
+  SDL_Window* window() const { return window_; }
 
  private:
-  // Sends output rows [first, end) of the area (everything when `whole_`) to the window.
-  void draw(SDL_Surface* surface, const Area& area, const Picture& picture, int first_row, int end_row);
+  // Scales this frame's rectangles of the area from the shown picture into the window and
+  // sends them; everything, borders included, when `whole_`.
+  void draw(SDL_Surface* surface, const Area& area);
 
   SDL_Window* window_ = nullptr;
-  Picture shown_;   // the picture now in the window
-  Picture next_;    // the one being made
-  std::uint64_t shown_change_ = 0;  // the display's change count when shown_ was made
+  ShownPicture shown_;  // the picture now in the window
+  std::uint64_t shown_change_ = 0;  // the display's change count when shown_ was brought up to date
   CursorLook shown_cursor_;
   PictureScaler scaler_;
   std::vector<std::uint32_t> area_buffer_;  // when the window's pixels are not 32-bit RGB
+  std::vector<SDL_Rect> rects_;  // this frame's rectangles of the area
   bool whole_ = true;
 };
 
