@@ -149,7 +149,7 @@ void ShownPicture::updateCells(const Display& display, const CursorLook& cursor)
       }
     }
     if (cursor_changed) {
-      
+      if (cursor_.row == row) mark(cursor_.col);
       if (cursor.row == row) mark(cursor.col);
     }
     if (last_col == 0) continue;
