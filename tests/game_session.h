@@ -27,7 +27,7 @@ inline std::string editionName(const testing::TestParamInfo<EditionId>& info) {
 class GameSession {
  public:
   GameSession(EditionId id, const Puzzles& puzzles, double start_time_of_day = 43200)
-      : id_(id), edition_(edition(id)) {
+      : edition_(edition(id)) {
     writePuzzles(dir_ / edition_.puzzleFileName, puzzles);
     harness_ = std::make_unique<Harness>(id, dir_.path(), start_time_of_day);
   }
@@ -117,7 +117,6 @@ class GameSession {
   }
 
  private:
-  EditionId id_;
   const Edition& edition_;
   TempDir dir_;
   std::unique_ptr<Harness> harness_;
