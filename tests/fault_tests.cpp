@@ -25,6 +25,7 @@
 #include "game/edition.h"
 #include "game_session.h"
 #include "programs/harness/harness.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace sw::test {
@@ -72,40 +73,15 @@ struct ChildResult {
 
 ChildResult inChild(const std::function<std::optional<std::string>()>& prepare,
                     const std::function<std::string()>& work) {
-  int fds[2] = {-1, -1};
-  if (::pipe(fds) != 0) return {"pipe failed", std::nullopt};
-  const pid_t pid = ::fork();
-  if (pid < 0) return {"fork failed", std::nullopt};
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string report;
-    try {
-      if (const auto skip = prepare()) {
-        report = "skip: " + *skip;
-      } else {
-        report = "ran\n" + work();
-      }
-    } catch (const std::exception& e) {
-      report = std::string("ran\nunexpected exception: ") + e.what();
-    }
-    std::size_t done = 0;
-    while (done < report.size()) {
-      const ssize_t put = ::write(fds[1], report.data() + done, report.size() - done);
-      if (put <= 0) break;
-      done += static_cast<std::size_t>(put);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string report;
-  char buffer[512];
-  ssize_t got = 0;
-  while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return {"the child ended with wait status " + std::to_string(status) + " after: " + report, std::nullopt};
+  const test::ChildReport child = test::runInChild([&]() -> std::string {
+    if (const auto skip = prepare()) return "skip: " + *skip;
+    return "ran\n" + work();
+  });
+  const std::string& report = child.text;
+  if (!child.ran) return {report, std::nullopt};
+  if (!WIFEXITED(child.wait_status) || WEXITSTATUS(child.wait_status) != 0) {
+    return {"the child ended with wait status " + std::to_string(child.wait_status) + " after: " + report,
+            std::nullopt};
   }
   if (report.rfind("skip: ", 0) == 0) return {"", report.substr(6)};
   if (report.rfind("ran\n", 0) != 0) return {"the child reported nothing: " + report, std::nullopt};

@@ -22,6 +22,7 @@
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace sw {
@@ -45,36 +46,7 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
 
 // Runs `work` in a forked child, so process limits and mounts it sets stay with the child,
 // and returns what it reported.
-std::string inChild(const std::function<std::string()>& work) {
-  int fds[2] = {-1, -1};
-  if (::pipe(fds) != 0) return "pipe failed";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string report;
-    try {
-      report = work();
-    } catch (const std::exception& e) {
-      report = std::string("unexpected exception: ") + e.what();
-    }
-    std::size_t done = 0;
-    while (done < report.size()) {
-      const ssize_t put = ::write(fds[1], report.data() + done, report.size() - done);
-      if (put <= 0) break;
-      done += static_cast<std::size_t>(put);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string report;
-  char buffer[256];
-  ssize_t got = 0;
-  while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return report;
-}
+std::string inChild(const std::function<std::string()>& work) { return test::runInChild(work).text; }
 
 // ---- Counting ----
 
