@@ -4,7 +4,9 @@
 # a step of a spin (the wheel recoloured by the next palette set and a new hub text), a
 # palette set on a screen striped in all 16 attributes (5 rows in 16 change colour, across
 # the whole screen), the whole text screen rewritten in new colours, and one typed letter.
-# The budget is 1 ms for a 640 x 480 frame.
+# Each line also splits the median into the drawing (the picture brought up to date and
+# scaled into the window's pixels) and the X copy (the window system taking those pixels).
+# The budget is 1 ms a frame at the size the window opens at.
 #   bash bench/present_cost.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,13 +38,20 @@ double median(std::vector<double> v) {
 template <class Change>
 void measure(const char* what, sw::Display& display, sw::SdlBackend& backend, Change change) {
   std::vector<double> times;
+  std::vector<double> works;
+  std::vector<double> copies;
   for (int frame = 0; frame < 120; ++frame) {
     change(frame);
     backend.wait(0.02, false);
-    if (frame >= 10) times.push_back(backend.lastPresentSeconds() * 1000);
+    if (frame < 10) continue;
+    const double total_ms = backend.lastPresentSeconds() * 1000;
+    const double copy_ms = backend.lastCopySeconds() * 1000;
+    times.push_back(total_ms);
+    works.push_back(total_ms - copy_ms);
+    copies.push_back(copy_ms);
   }
-  std::printf("  %-34s median %.3f ms, worst %.3f ms\n", what, median(times),
-              *std::max_element(times.begin(), times.end()));
+  std::printf("  %-34s median %.3f ms, worst %.3f ms; drawing %.3f ms, X copy %.3f ms\n", what, median(times),
+              *std::max_element(times.begin(), times.end()), median(works), median(copies));
   (void)display;
 }
 

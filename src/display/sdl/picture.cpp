@@ -15,6 +15,16 @@ namespace {
 constexpr int kCursorFirstRow = 13;
 constexpr int kCursorLastRow = 14;
 
+// Per half row of a glyph (4 pixels, the leftmost in the high bit): all ones where lit, so
+// a glyph row is drawn without a branch per pixel, four pixels at a time.
+constexpr std::array<std::array<std::uint32_t, 4>, 16> kNibbleLit = [] {
+  std::array<std::array<std::uint32_t, 4>, 16> lit{};
+  for (unsigned n = 0; n < 16; ++n) {
+    for (unsigned x = 0; x < 4; ++x) lit[n][x] = (n & (8U >> x)) != 0 ? 0xFFFFFFFFU : 0U;
+  }
+  return lit;
+}();
+
 std::array<std::uint32_t, 16> argbPalette(const Palette& palette) {
   std::array<std::uint32_t, 16> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -24,26 +34,44 @@ std::array<std::uint32_t, 16> argbPalette(const Palette& palette) {
   return out;
 }
 
-void renderCell(const Page& page, const std::array<std::uint32_t, 16>& colours, int row, int col, std::uint32_t* out,
-                int pitch_px) {
-  const Cell& cell = page.cell(row, col);
-  const std::uint32_t fg = colours[cell.fg & 15U];
-  const std::uint32_t bg = colours[cell.bg & 15U];
-  const std::uint8_t* bits = glyphRows(kTextModeCellH, cell.ch);
-  std::uint32_t* cell_out =
-      out + static_cast<std::ptrdiff_t>((row - 1) * kTextModeCellH) * pitch_px + (col - 1) * kTextModeCellW;
+// Cells [first_col, last_col] of one text row, drawn pixel row by pixel row so the writes
+// run along the picture's lines.
+void renderCells(const Page& page, const std::array<std::uint32_t, 16>& colours, int row, int first_col,
+                 int last_col, std::uint32_t* __restrict out, int pitch_px) {
+  struct Look {
+    std::uint32_t bg = 0;
+    std::uint32_t diff = 0;  // fg ^ bg
+    const std::uint8_t* bits = nullptr;
+  };
+  std::array<Look, 128> looks{};  // more columns than a text screen has; wider runs go in parts
+  const int count = std::min(last_col - first_col + 1, static_cast<int>(looks.size()));
+  if (count <= 0) return;
+  if (first_col + count <= last_col) renderCells(page, colours, row, first_col + count, last_col, out, pitch_px);
+  for (int i = 0; i < count; ++i) {
+    const Cell& cell = page.cell(row, first_col + i);
+    const std::uint32_t fg = colours[cell.fg & 15U];
+    const std::uint32_t bg = colours[cell.bg & 15U];
+    looks[static_cast<std::size_t>(i)] = Look{bg, fg ^ bg, glyphRows(kTextModeCellH, cell.ch)};
+  }
+  std::uint32_t* top_left =
+      out + static_cast<std::ptrdiff_t>((row - 1) * kTextModeCellH) * pitch_px + (first_col - 1) * kTextModeCellW;
   for (int r = 0; r < kTextModeCellH; ++r) {
-    std::uint32_t* line = cell_out + static_cast<std::ptrdiff_t>(r) * pitch_px;
-    const unsigned b = bits[r];
-    for (int x = 0; x < kTextModeCellW; ++x) line[x] = (b & (0x80U >> x)) ? fg : bg;
+    std::uint32_t* __restrict line = top_left + static_cast<std::ptrdiff_t>(r) * pitch_px;
+    for (int i = 0; i < count; ++i) {
+      const Look& look = looks[static_cast<std::size_t>(i)];
+      const std::uint8_t b = look.bits[r];
+      const auto& left = kNibbleLit[b >> 4];
+      const auto& right = kNibbleLit[b & 15U];
+      std::uint32_t* __restrict px = line + static_cast<std::ptrdiff_t>(i) * kTextModeCellW;
+      for (std::size_t x = 0; x < 4; ++x) px[x] = look.bg ^ (left[x] & look.diff);
+      for (std::size_t x = 0; x < 4; ++x) px[4 + x] = look.bg ^ (right[x] & look.diff);
+    }
   }
 }
 
 void renderText(const Page& page, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
                 int pitch_px) {
-  for (int row = 1; row <= page.rows; ++row) {
-    for (int col = 1; col <= page.cols; ++col) renderCell(page, colours, row, col, out, pitch_px);
-  }
+  for (int row = 1; row <= page.rows; ++row) renderCells(page, colours, row, 1, page.cols, out, pitch_px);
 }
 
 void renderCursor(const Page& page, const std::array<std::uint32_t, 16>& colours, const CursorLook& cursor,
@@ -95,12 +123,23 @@ void renderPicture(const Display& display, const CursorLook& cursor, std::uint32
   renderCursor(page, textColours(), cursor, out, pitch_px);
 }
 
+void renderTextCells(const Display& display, const CursorLook& cursor, int row, int first_col, int last_col,
+                     std::uint32_t* out, int pitch_px) {
+  const Page& page = display.shown();
+  if (display.mode() != Mode::Text || row < 1 || row > page.rows) return;
+  first_col = std::max(first_col, 1);
+  last_col = std::min(last_col, page.cols);
+  if (first_col > last_col) return;
+  renderCells(page, textColours(), row, first_col, last_col, out, pitch_px);
+  if (cursor.row == row && cursor.col >= first_col && cursor.col <= last_col) {
+    renderCursor(page, textColours(), cursor, out, pitch_px);
+  }
+}
+
 void renderTextCell(const Display& display, const CursorLook& cursor, int row, int col, std::uint32_t* out,
                     int pitch_px) {
-  const Page& page = display.shown();
-  if (display.mode() != Mode::Text || row < 1 || row > page.rows || col < 1 || col > page.cols) return;
-  renderCell(page, textColours(), row, col, out, pitch_px);
-  if (cursor.row == row && cursor.col == col) renderCursor(page, textColours(), cursor, out, pitch_px);
+  if (col < 1 || col > display.shown().cols) return;
+  renderTextCells(display, cursor, row, col, col, out, pitch_px);
 }
 
 Picture renderPicture(const Display& display, const CursorLook& cursor) {

@@ -41,6 +41,9 @@ Picture renderPicture(const Display& display, const CursorLook& cursor);
 // changes two cells, not the screen).
 void renderTextCell(const Display& display, const CursorLook& cursor, int row, int col,
                     std::uint32_t* out, int pitch_px);
+// The same for the cells [first_col, last_col] of one row.
+void renderTextCells(const Display& display, const CursorLook& cursor, int row, int first_col, int last_col,
+                     std::uint32_t* out, int pitch_px);
 
 // A pixel rectangle of the window.
 struct Area {

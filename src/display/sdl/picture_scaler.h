@@ -48,6 +48,10 @@ class PictureScaler {
   // Source row `row` scaled across the columns of the current call, from a small cache:
   // neighbouring output rows mostly blend the same two source rows.
   const std::uint32_t* scaledRow(const std::uint32_t* source, int row);
+  // The rows of a width enlarged by a whole number: blended at the source width (where
+  // nothing blends across, the order does not change a pixel), then widened.
+  void scaleRectExactWidth(const std::uint32_t* source, int first_row, int end_row, int first_col, int end_col,
+                           std::uint32_t* out, int out_pitch_px);
 
   int source_w_px_ = 0;
   int source_h_px_ = 0;
@@ -62,6 +66,12 @@ class PictureScaler {
   int cache_next_ = 0;
   int cache_first_col_ = 0;  // the columns the cached rows hold
   int cache_end_col_ = 0;
+  std::vector<std::uint32_t> blended_;  // one blended row at the source width
+  // Per source row and column, the output rows and columns that read it: [first, end).
+  std::vector<int> row_readers_first_;
+  std::vector<int> row_readers_end_;
+  std::vector<int> col_readers_first_;
+  std::vector<int> col_readers_end_;
 };
 
 // One colour `w`/256 of the way from `a` to `b`, per channel; the result is opaque.

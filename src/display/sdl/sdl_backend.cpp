@@ -346,5 +346,6 @@ void SdlBackend::holdUntilKey() {
 }
 
 double SdlBackend::lastPresentSeconds() const { return impl_->present_seconds; }
+double SdlBackend::lastCopySeconds() const { return impl_->screen.lastCopySeconds(); }
 
 }  // namespace sw

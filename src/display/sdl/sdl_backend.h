@@ -44,6 +44,8 @@ class SdlBackend : public Backend {
 
   // The seconds the last present took (for measuring).
   double lastPresentSeconds() const;
+  // ... and the part of it the window system took to receive the pixels.
+  double lastCopySeconds() const;
 
  private:
   struct Impl;

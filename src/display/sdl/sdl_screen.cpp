@@ -2,6 +2,7 @@
 #include "display/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -114,15 +115,17 @@ void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const auto copy_start = std::chrono::steady_clock::now();
   if (whole_) {
     SDL_UpdateWindowSurface(window_);
-    return;
+  } else {
+    for (SDL_Rect& r : rects_) {
+      r.x += area.x;
+      r.y += area.y;
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
-  for (SDL_Rect& r : rects_) {
-    r.x += area.x;
-    r.y += area.y;
-  }
-  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  copy_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - copy_start).count();
 }
 
 void SdlScreen::toggleFullscreen() {

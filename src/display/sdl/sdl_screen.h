@@ -41,6 +41,8 @@ class SdlScreen {
   // The picture last shown, at its native size.
   const Picture& shownPicture() const { return shown_.picture(); }
   SDL_Window* window() const { return window_; }
+  // The seconds the last present spent handing its pixels to the window system (for measuring).
+  double lastCopySeconds() const { return copy_seconds_; }
 
  private:
   // Scales this frame's rectangles of the area from the shown picture into the window and
@@ -55,6 +57,7 @@ class SdlScreen {
   std::vector<std::uint32_t> area_buffer_;  // when the window's pixels are not 32-bit RGB
   std::vector<SDL_Rect> rects_;  // this frame's rectangles of the area
   bool whole_ = true;
+  double copy_seconds_ = 0;
 };
 
 // Saves the picture at its native size as NAME-0001.png (the first number not yet taken) in

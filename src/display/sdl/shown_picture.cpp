@@ -153,9 +153,7 @@ void ShownPicture::updateCells(const Display& display, const CursorLook& cursor)
       if (cursor.row == row) mark(cursor.col);
     }
     if (last_col == 0) continue;
-    for (int col = first_col; col <= last_col; ++col) {
-      renderTextCell(display, cursor, row, col, picture_.argb.data(), picture_.width_px);
-    }
+    renderTextCells(display, cursor, row, first_col, last_col, picture_.argb.data(), picture_.width_px);
     for (int y = (row - 1) * kTextModeCellH; y < row * kTextModeCellH && y < picture_.height_px; ++y) {
       changed_[static_cast<std::size_t>(y)].include((first_col - 1) * kTextModeCellW, last_col * kTextModeCellW);
     }
