@@ -5,17 +5,9 @@
 # the puzzle file has grown by exactly that record, and Quit ends the program with status 0.
 set -euo pipefail
 SRC_DIR="$1"
-BUILD_DIR="$2"
+BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-need_window_tools
-[ -x "$BUILD_DIR/bin/spinword" ] || { echo "skipped: this build has no window programs"; exit 77; }
-under_xvfb "$@"
-
-work="$(mktemp -d)"
-# On a failure the pictures stay, to be looked at.
-trap 'status=$?; kill "${PROGRAM_PID:-0}" 2>/dev/null || true
-      if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "pictures and files kept in $work" >&2; fi' EXIT
-mkdir "$work/window" "$work/driver"
+begin_window_test spinword "$@"
 # A small puzzle file: 60-byte records, a 20-byte category and a 40-byte phrase.
 printf '%-20s%-40s' "PHRASE" "HELLO WORLD" "PERSON" "ALAN TURING" "THING" "A RED APPLE" >"$work/before.dat"
 cp "$work/before.dat" "$work/window/SPINWORD.DAT"

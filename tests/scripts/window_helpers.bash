@@ -17,6 +17,22 @@ under_xvfb() {
   fi
 }
 
+# begin_window_test PROGRAM ARGS...: the common start of a window test. Skips when the tools
+# or the program are missing, runs the test in its own virtual X screen, and makes the work
+# folder $work with window/ and driver/ in it; it is removed at the end unless the test
+# failed, when its pictures and files stay to be looked at.
+begin_window_test() {
+  local program="$1"
+  shift
+  need_window_tools
+  [ -x "$BUILD_DIR/bin/$program" ] || { echo "skipped: this build has no window programs"; exit 77; }
+  under_xvfb "$@"
+  work="$(mktemp -d)"
+  trap 'status=$?; kill "${PROGRAM_PID:-0}" 2>/dev/null || true
+        if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "pictures and files kept in $work" >&2; fi' EXIT
+  mkdir "$work/window" "$work/driver"
+}
+
 # A command that fails unexpectedly says where.
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 

@@ -8,13 +8,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-need_window_tools
-[ -x "$BUILD_DIR/bin/spinword" ] || { echo "skipped: this build has no window programs"; exit 77; }
-under_xvfb "$@"
-
-work="$(mktemp -d)"
-trap 'kill "${PROGRAM_PID:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir "$work/window" "$work/driver"
+begin_window_test spinword "$@"
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
 cp "$work/window/SPINWORD.DAT" "$work/driver/"
 

@@ -7,12 +7,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-need_window_tools
-under_xvfb "$@"
-
-work="$(mktemp -d)"
-trap 'kill "${PROGRAM_PID:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir "$work/window" "$work/driver"
+begin_window_test spinword "$@"
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/window/"
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/driver/"
 

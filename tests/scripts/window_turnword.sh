@@ -6,13 +6,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-need_window_tools
-[ -x "$BUILD_DIR/bin/turnword" ] || { echo "skipped: this build has no window programs"; exit 77; }
-under_xvfb "$@"
-
-work="$(mktemp -d)"
-trap 'kill "${PROGRAM_PID:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir "$work/window" "$work/driver"
+begin_window_test turnword "$@"
 # One puzzle, so the board does not depend on the random pick.
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
 cp "$work/window/TURNWORD.DAT" "$work/driver/"
