@@ -44,6 +44,21 @@ std::string composed(const char* prefix, int number, const char* suffix) {
   return prefix + std::to_string(number) + suffix;
 }
 
+// The 24 spokes (25 passes: 0 and 360 degrees coincide) and the wedges between them, each
+// coloured from a point inside it with the next of the five wheel attributes.
+void drawSpokesAndWedges(Display& display, int cx, int cy, const char* spoke, const char* into_wedge) {
+  for (int angle = 0; angle <= 360; angle += 15) {
+    display.placePen(cx, cy);
+    display.draw("C2");
+    display.draw(composed("TA=", angle, spoke));
+  }
+  for (int k = 0; k < kWheelSlots; ++k) {
+    display.placePen(cx, cy);
+    display.draw(composed("TA", 7 + 15 * k, into_wedge));
+    display.draw(composed("P", kFirstWedgeAttr + k % kWheelColours, ",2"));
+  }
+}
+
 }  // namespace
 
 Wheel::Wheel(Display& display) : display_(display) {}
@@ -147,16 +162,7 @@ void Wheel::draw() {
     display_.circle(cx, cy, 55, 0);
     display_.circle(cx, cy, 53, 0);
 
-    for (int angle = 0; angle <= 360; angle += 15) {
-      display_.placePen(cx, cy);
-      display_.draw("C2");
-      display_.draw(composed("TA=", angle, "BR56NR85"));
-    }
-    for (int k = 0; k < kWheelSlots; ++k) {
-      display_.placePen(cx, cy);
-      display_.draw(composed("TA", 7 + 15 * k, "BU65"));
-      display_.draw(composed("P", kFirstWedgeAttr + k % kWheelColours, ",2"));
-    }
+    drawSpokesAndWedges(display_, cx, cy, "BR56NR85", "BU65");
     return;
   }
 
@@ -171,16 +177,7 @@ void Wheel::draw() {
   display_.placePen(1, 1);
   display_.paint(1, 1, 2, 1);  // the play area: everything outside the black ring
 
-  for (int angle = 0; angle <= 360; angle += 15) {
-    display_.placePen(cx, cy);
-    display_.draw("C2");
-    display_.draw(composed("TA=", angle, "BR56NR94"));
-  }
-  for (int k = 0; k < kWheelSlots; ++k) {
-    display_.placePen(cx, cy);
-    display_.draw(composed("TA", 7 + 15 * k, "BU45"));
-    display_.draw(composed("P", kFirstWedgeAttr + k % kWheelColours, ",2"));
-  }
+  drawSpokesAndWedges(display_, cx, cy, "BR56NR94", "BU45");
   display_.circle(cx, cy, 55, 11);
   display_.setColor(14, 0);
 
