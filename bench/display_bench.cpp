@@ -4,27 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "display/backend.h"
 #include "display/display.h"
+#include "quiet_backend.h"
 
 namespace {
 
-// A back end that never waits: only the model's own work is measured.
-class QuietBackend : public sw::Backend {
- public:
-  void attach(sw::Display&) override {}
-  double timeOfDay() override { return 43200; }
-  void idle() override {}
-  void wait(double, bool) override {}
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
-};
-
 struct Bench {
   explicit Bench(const sw::DisplayProfile& profile) : display(profile, backend) {}
-  QuietBackend backend;
+  sw::bench::QuietBackend backend;
   sw::Display display;
 };
 

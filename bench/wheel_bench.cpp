@@ -2,28 +2,15 @@
 // (SPINWORD per new game): circles, flood fills and the drawing strings of spokes and wedges.
 #include <benchmark/benchmark.h>
 
-#include "display/backend.h"
 #include "display/display.h"
 #include "display/wheel.h"
+#include "quiet_backend.h"
 
 namespace sw {
 namespace {
 
-// No window, no sound and a clock that stands still: only the drawing is measured.
-class NullBackend : public Backend {
- public:
-  void attach(Display&) override {}
-  double timeOfDay() override { return 43200; }
-  void idle() override {}
-  void wait(double, bool) override {}
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
-};
-
 void drawWheel(benchmark::State& state, const DisplayProfile& profile) {
-  NullBackend backend;
+  bench::QuietBackend backend;
   Display display(profile, backend);
   Wheel wheel(display);
   const bool two_pages = profile.pages == 2;
