@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "quiet_backend.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/backend.h"
-#include "display/display.h"
+#include "console/backend.h"
+#include "console/display.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"
 #include "files/fixed_field.h"

@@ -22,10 +22,10 @@ cat >"$work/present_cost.cpp" <<'CPP'
 #include <cstdio>
 #include <vector>
 
-#include "display/display.h"
-#include "display/display_profile.h"
-#include "display/sdl/sdl_backend.h"
-#include "display/wheel.h"
+#include "console/display.h"
+#include "console/display_profile.h"
+#include "console/sdl/sdl_backend.h"
+#include "console/wheel.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // A back end for benchmarks: no window, no sound, a clock that stands still and waits that
 // return at once, so only the console model's own work is measured.
 
-#include "display/backend.h"
-#include "display/display.h"
+#include "console/backend.h"
+#include "console/display.h"
 
 namespace sw::bench {
 

@@ -2,8 +2,8 @@
 // (SPINWORD per new game): circles, flood fills and the drawing strings of spokes and wedges.
 #include <benchmark/benchmark.h>
 
-#include "display/display.h"
-#include "display/wheel.h"
+#include "console/display.h"
+#include "console/wheel.h"
 #include "quiet_backend.h"
 
 namespace sw {

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "display/cp437.h"
-#include "display/font.h"
+#include "console/cp437.h"
+#include "console/font.h"
 
 namespace sw {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "support/test_backend.h"
 
 namespace sw {

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "support/test_backend.h"
 
 namespace sw {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "support/test_backend.h"
 
 namespace sw {

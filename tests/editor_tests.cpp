@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "display/cp437.h"
-#include "display/display.h"
+#include "console/cp437.h"
+#include "console/display.h"
 #include "editor/puzzle_editor.h"
 #include "files/file_failure.h"
 #include "files/fixed_field.h"

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "display/display.h"
-#include "display/headless/decimal_text.h"
-#include "display/headless/headless_backend.h"
+#include "console/display.h"
+#include "console/headless/decimal_text.h"
+#include "console/headless/headless_backend.h"
 #include "programs/harness/harness.h"
 #include "support/temp_dir.h"
 

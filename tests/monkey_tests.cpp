@@ -29,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "display/cp437.h"
-#include "display/display.h"
+#include "console/cp437.h"
+#include "console/display.h"
 #include "files/puzzle_file.h"
 #include "files/top_ten.h"
 #include "programs/harness/harness.h"

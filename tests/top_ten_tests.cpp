@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "files/file_failure.h"
 #include "files/top_ten.h"
 #include "game/edition.h"

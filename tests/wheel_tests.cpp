@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "display/display.h"
-#include "display/wheel.h"
+#include "console/display.h"
+#include "console/wheel.h"
 #include "support/test_backend.h"
 
 namespace sw {

@@ -1,5 +1,5 @@
 // Adding a puzzle: the length checks of both entries, the duplicate check, the append.
-#include "display/display.h"
+#include "console/display.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"
 #include "files/fixed_field.h"

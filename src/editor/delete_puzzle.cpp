@@ -1,6 +1,6 @@
 // Deleting a puzzle: by its number from the EDIT menu, or the one on the EDIT screen, always
 // after a Y/N question.
-#include "display/display.h"
+#include "console/display.h"
 #include "editor/edit_frames.h"
 #include "editor/puzzle_editor.h"
 #include "files/puzzle_file.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display/cp437.h"
+#include "console/cp437.h"
 
 namespace sw::edit_frames {
 

@@ -1,5 +1,5 @@
 // The EDIT menu and the two ways to open a puzzle: by its phrase and by its number.
-#include "display/display.h"
+#include "console/display.h"
 #include "editor/edit_frames.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"

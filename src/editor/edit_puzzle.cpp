@@ -1,6 +1,6 @@
 // The EDIT screen: change the phrase or the category of the current puzzle, delete it, or
 // store it and go back to the EDIT menu.
-#include "display/display.h"
+#include "console/display.h"
 #include "editor/edit_frames.h"
 #include "editor/puzzle_editor.h"
 #include "files/puzzle_file.h"

@@ -2,8 +2,8 @@
 // share.
 #include "editor/puzzle_editor.h"
 
-#include "display/cp437.h"
-#include "display/display.h"
+#include "console/cp437.h"
+#include "console/display.h"
 #include "files/puzzle_file.h"
 #include "game/edition.h"
 

@@ -1,7 +1,7 @@
 // The viewer: the puzzle file twenty records a page, paged with the Up and Down arrows.
 #include <algorithm>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "editor/puzzle_editor.h"
 #include "files/puzzle_file.h"
 #include "game/edition.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
 #include "game/edition.h"

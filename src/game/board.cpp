@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "files/fixed_field.h"
 #include "game/game.h"
 

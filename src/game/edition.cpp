@@ -1,6 +1,6 @@
 #include "game/edition.h"
 
-#include "display/cp437.h"
+#include "console/cp437.h"
 
 namespace sw {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/display_profile.h"
+#include "console/display_profile.h"
 
 namespace sw {
 

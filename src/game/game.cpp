@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "files/file_failure.h"
 
 namespace sw {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "display/wheel.h"
+#include "console/wheel.h"
 #include "files/puzzle_file.h"
 #include "game/edition.h"
 #include "game/game_state.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "editor/puzzle_editor.h"
 #include "game/game.h"
 

@@ -2,7 +2,7 @@
 // with the winner and the top-ten list, and the play-again question.
 #include <string>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "files/top_ten.h"
 #include "game/game.h"
 

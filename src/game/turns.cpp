@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "game/game.h"
 
 namespace sw {

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "display/display.h"
-#include "display/display_profile.h"
-#include "display/sdl/sdl_backend.h"
+#include "console/display.h"
+#include "console/display_profile.h"
+#include "console/sdl/sdl_backend.h"
 #include "game/edition.h"
 #include "game/game.h"
 

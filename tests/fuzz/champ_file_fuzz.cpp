@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "files/fixed_field.h"
 #include "files/top_ten.h"
 #include "game/edition.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/display.h"
+#include "console/display.h"
 #include "support/test_backend.h"
 
 namespace {

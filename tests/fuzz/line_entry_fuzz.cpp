@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/display.h"
-#include "display/keys.h"
+#include "console/display.h"
+#include "console/keys.h"
 #include "support/test_backend.h"
 
 namespace {

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Only the window back end (src/display/sdl/) may include SDL: the game, the console model,
+# Only the window back end (src/console/sdl/) may include SDL: the game, the console model,
 # the files, the editor, the programs, the tests and the benchmarks stay free of it.
 set -euo pipefail
 SRC_DIR="$1"
 
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL[^>"]*[>"]'
 found="$(grep -rEn --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$pattern" \
-  "$SRC_DIR/src" "$SRC_DIR/tests" "$SRC_DIR/bench" 2>/dev/null | grep -v "^$SRC_DIR/src/display/sdl/" || true)"
+  "$SRC_DIR/src" "$SRC_DIR/tests" "$SRC_DIR/bench" 2>/dev/null | grep -v "^$SRC_DIR/src/console/sdl/" || true)"
 if [ -n "$found" ]; then
-  echo "FAIL: SDL included outside src/display/sdl/:"
+  echo "FAIL: SDL included outside src/console/sdl/:"
   echo "$found"
   exit 1
 fi
 # The check itself must see the includes it is there for.
-inside="$(grep -rEl "$pattern" "$SRC_DIR/src/display/sdl" | wc -l)"
-[ "$inside" -gt 0 ] || { echo "FAIL: the pattern finds no include even in src/display/sdl/"; exit 1; }
+inside="$(grep -rEl "$pattern" "$SRC_DIR/src/console/sdl" | wc -l)"
+[ "$inside" -gt 0 ] || { echo "FAIL: the pattern finds no include even in src/console/sdl/"; exit 1; }
 echo "sdl_boundary: ok ($inside files of the window back end include SDL, no other file does)"

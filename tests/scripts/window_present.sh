@@ -23,12 +23,12 @@ cat >"$work/check.cpp" <<'CPP'
 
 #include <SDL.h>
 
-#include "display/display.h"
-#include "display/display_profile.h"
-#include "display/sdl/picture.h"
-#include "display/sdl/picture_scaler.h"
-#include "display/sdl/sdl_screen.h"
-#include "display/wheel.h"
+#include "console/display.h"
+#include "console/display_profile.h"
+#include "console/sdl/picture.h"
+#include "console/sdl/picture_scaler.h"
+#include "console/sdl/sdl_screen.h"
+#include "console/wheel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "display/backend.h"
-#include "display/display.h"
+#include "console/backend.h"
+#include "console/display.h"
 
 namespace sw::test {
 

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <vector>
 
-#include "display/cp437.h"
-#include "display/display_profile.h"
-#include "display/headless/decimal_text.h"
+#include "console/cp437.h"
+#include "console/display_profile.h"
+#include "console/headless/decimal_text.h"
 
 namespace sw {
 

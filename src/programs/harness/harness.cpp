@@ -5,8 +5,8 @@
 #include <exception>
 #include <utility>
 
-#include "display/cp437.h"
-#include "display/keys.h"
+#include "console/cp437.h"
+#include "console/keys.h"
 #include "programs/harness/png_writer.h"
 #include "programs/harness/state_json.h"
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "display/display.h"
-#include "display/headless/headless_backend.h"
+#include "console/display.h"
+#include "console/headless/headless_backend.h"
 #include "game/edition.h"
 #include "game/game.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/cp437.h"
-#include "display/headless/decimal_text.h"
+#include "console/cp437.h"
+#include "console/headless/decimal_text.h"
 
 namespace sw {
 

@@ -1,0 +1,119 @@
+// The screens, modes, colours and palette of the console layer.
+#include "console/display.h"
+
+#include <algorithm>
+
+namespace sw {
+namespace {
+
+Page makePage(int rows, int cols, int width_px, int height_px, bool with_pixels) {
+  Page page;
+  page.rows = rows;
+  page.cols = cols;
+  page.width_px = width_px;
+  page.height_px = height_px;
+  page.cells.assign(static_cast<std::size_t>(rows * cols), Cell{});
+  if (with_pixels) page.pixels.assign(static_cast<std::size_t>(width_px * height_px), 0);
+  return page;
+}
+
+}  // namespace
+
+Display::Display(const DisplayProfile& profile, Backend& backend) : profile_(profile), backend_(backend) {
+  text_ = makePage(kTextModeRows, kTextModeCols, kTextModeCols * kTextModeCellW,
+                   kTextModeRows * kTextModeCellH, false);
+  for (int i = 0; i < std::max(1, profile_.pages); ++i) {
+    pages_.push_back(makePage(profile_.text_rows, profile_.text_cols, profile_.width_px, profile_.height_px, true));
+  }
+  palette_ = defaultPalette();
+  backend_.attach(*this);
+}
+
+Page& Display::written() { return mode_ == Mode::Text ? text_ : pages_[static_cast<std::size_t>(written_)]; }
+
+const Page& Display::shown() const {
+  return mode_ == Mode::Text ? text_ : pages_[static_cast<std::size_t>(shown_)];
+}
+
+const Page& Display::page(int index) const {
+  if (index < 0) return text_;
+  return pages_[static_cast<std::size_t>(std::min(index, static_cast<int>(pages_.size()) - 1))];
+}
+
+int Display::rows() const { return mode_ == Mode::Text ? kTextModeRows : profile_.text_rows; }
+int Display::cols() const { return mode_ == Mode::Text ? kTextModeCols : profile_.text_cols; }
+
+void Display::textMode() {
+  mode_ = Mode::Text;
+  fg_ = 7;
+  bg_ = 0;
+  palette_ = defaultPalette();
+  palette_set_ = 0;
+  written_ = 0;
+  shown_ = 0;
+  clear();
+}
+
+void Display::graphicsMode(int written_page, int shown_page) {
+  const int last = static_cast<int>(pages_.size()) - 1;
+  const int new_written = std::clamp(written_page, 0, last);
+  const int new_shown = std::clamp(shown_page, 0, last);
+  if (mode_ == Mode::Graphics) {
+    // Only the pages change; both keep what is drawn on them.
+    written_ = new_written;
+    shown_ = new_shown;
+    touch();
+    return;
+  }
+  mode_ = Mode::Graphics;
+  for (Page& p : pages_) {
+    std::fill(p.pixels.begin(), p.pixels.end(), std::uint8_t{0});
+    std::fill(p.cells.begin(), p.cells.end(), Cell{});
+  }
+  palette_ = defaultPalette();
+  palette_set_ = 0;
+  written_ = new_written;
+  shown_ = new_shown;
+  // The pen is left alone: its angle and point live for the whole run.
+  row_ = 1;
+  col_ = 1;
+  touch();
+}
+
+void Display::clear() {
+  Page& p = written();
+  std::fill(p.pixels.begin(), p.pixels.end(), std::uint8_t{0});
+  std::fill(p.cells.begin(), p.cells.end(), Cell{0, fg_, bg_, false});
+  row_ = 1;
+  col_ = 1;
+  touch();
+}
+
+void Display::locate(int row, int col, std::optional<bool> cursor_visible) {
+  row_ = std::clamp(row, 1, rows());
+  col_ = std::clamp(col, 1, cols());
+  if (cursor_visible) cursor_visible_ = *cursor_visible;
+  touch();
+}
+
+void Display::setColor(int fg, std::optional<int> bg) {
+  fg_ = static_cast<std::uint8_t>(fg & 15);
+  // The text screen has eight background colours.
+  if (bg) bg_ = static_cast<std::uint8_t>(mode_ == Mode::Text ? (*bg & 7) : (*bg & 15));
+}
+
+void Display::setPaletteSet(int set) {
+  if (set < 1 || set > 5) return;
+  palette_ = paletteSet(profile_, set);
+  palette_set_ = set;
+  backend_.paletteSetApplied(set);
+  touch();
+}
+
+void Display::resetPalette() {
+  palette_ = defaultPalette();
+  palette_set_ = 0;
+  touch();
+}
+
+}  // namespace sw

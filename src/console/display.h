@@ -1,0 +1,215 @@
+#pragma once
+// The console layer: a text grid over a 16-colour pixel screen, the palette, the drawing pen,
+// the keyboard with its key events and lock-key byte, tones, the clock and random numbers.
+// Every screen, sound and key of the game goes through one Display.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/colour.h"
+#include "console/display_profile.h"
+#include "console/keys.h"
+
+namespace sw {
+
+enum class Mode { Text, Graphics };
+
+struct Cell {
+  std::uint8_t ch = 0;  // code page 437; 0 shows as a blank
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool printed = false;  // printed since the last clear
+};
+
+// One screen's contents: the text grid and, in the graphics mode, the pixels.
+struct Page {
+  int rows = 0;
+  int cols = 0;
+  int width_px = 0;
+  int height_px = 0;
+  std::vector<Cell> cells;            // rows x cols
+  std::vector<std::uint8_t> pixels;   // width x height attributes; empty for the text screen
+
+  Cell& cell(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))]; }
+  const Cell& cell(int row, int col) const {
+    return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
+  }
+};
+
+// The pen of the drawing command strings. The point is kept in 1/256 pixel.
+struct Pen {
+  std::int64_t x_256 = 0;
+  std::int64_t y_256 = 0;
+  std::uint8_t attr = 0;
+  int angle_deg = 0;
+  bool blank = false;
+  bool no_update = false;
+};
+
+// A drawing command string outside the language (an error of the calling code).
+struct DrawError {
+  std::string commands;
+  std::string message;
+};
+
+class Display {
+ public:
+  Display(const DisplayProfile& profile, Backend& backend);
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  const DisplayProfile& profile() const { return profile_; }
+
+  // ---- Screens and text ----
+  void textMode();
+  // SPINWORD has one page: both arguments 0. Entering from the text mode clears the screen
+  // and loads the default palette; again in the graphics mode only the pages change.
+  void graphicsMode(int written_page = 0, int shown_page = 0);
+  void clear();
+  void locate(int row, int col, std::optional<bool> cursor_visible = std::nullopt);
+  // Text is code page 437 bytes.
+  void print(std::string_view text, bool line_end);
+  void printNumber(double value, bool line_end);
+  void printUsing(std::string_view format, double value);
+  void setColor(int fg, std::optional<int> bg = std::nullopt);
+
+  // ---- Palette ----
+  void setPaletteSet(int set);  // 1 to 5
+  void resetPalette();
+
+  // ---- Pixels and the pen ----
+  void fillBox(int x1, int y1, int x2, int y2, int attr);
+  void paint(int x, int y, std::optional<int> fill = std::nullopt,
+             std::optional<int> border = std::nullopt);
+  void placePen(int x, int y);
+  void circle(int cx, int cy, int radius, int attr, std::optional<double> start_rad = std::nullopt,
+              std::optional<double> end_rad = std::nullopt);
+  // Runs one drawing command string from the pen's current point. A string outside the
+  // language throws DrawError naming it, and leaves what was drawn before it.
+  void draw(std::string_view commands);
+  // A straight line, both ends included, clipped to the screen.
+  void line(int x1, int y1, int x2, int y2, int attr);
+  void setPixel(int x, int y, int attr);  // clipped
+  Pen& pen() { return pen_; }
+
+  // ---- Sound ----
+  void tone(double frequency_hz, double duration_ticks);
+  void rest(double duration_ticks);
+  void click();
+  void bell();
+
+  // ---- Keyboard ----
+  // Never waits: "" when no key is queued, one character, or character 0 and the scan code.
+  std::string readKey();
+  // Polls readKey until a key arrives and returns it (consumed).
+  std::string waitKey();
+  void onKey(KeyEvent event, std::function<void()> action);
+  void armKey(KeyEvent event);
+  void disarmKey(KeyEvent event);
+  bool armed(KeyEvent event) const;
+  // A key pressed by the user (called by back ends): an armed event key becomes a pending
+  // event, run at the next waiting point; any other key joins the queue.
+  void pressKey(const std::string& key);
+  bool keyQueued() const { return !queue_.empty(); }
+  // Runs the actions of pending events (called at every waiting point).
+  void runPendingEvents();
+
+  // ---- Lock keys ----
+  std::uint8_t keyLocks() const { return locks_; }
+  void saveKeyLocks();
+  void setKeyLocks(std::uint8_t byte);
+  void restoreKeyLocks();
+  void forceCapsLock() { setKeyLocks(lockbit::CapsLock); }
+
+  // ---- Time and random numbers ----
+  double seconds();  // time of day
+  void pause(int whole_seconds);  // a key ends it early and stays queued
+  // One step of an animation: `seconds` pass with the screen live; keys are queued.
+  void pace(double seconds);
+  double random();  // uniform in [0, 1)
+  void seedRandom(double seed);
+
+  // ---- Line entry ----
+  std::string promptText(std::string_view prompt);
+  std::int16_t promptNumber(std::string_view prompt);
+
+  // ---- What is on the screen (for back ends, the driver and tests) ----
+  Mode mode() const { return mode_; }
+  int rows() const;  // of the current screen
+  int cols() const;
+  int cursorRow() const { return row_; }
+  int cursorCol() const { return col_ > cols() ? cols() : col_; }
+  bool cursorVisible() const { return cursor_visible_; }
+  int writtenPage() const { return written_; }
+  int shownPage() const { return shown_; }
+  int paletteSetInForce() const { return palette_set_; }
+  int foreground() const { return fg_; }
+  const Palette& palette() const { return palette_; }
+  // The page shown now (the text screen in the text mode).
+  const Page& shown() const;
+  // A graphics page, or the text screen for -1.
+  const Page& page(int index) const;
+  // The shown screen as 8-bit RGB, width x height x 3 bytes.
+  void renderRgb(std::vector<std::uint8_t>& out, int& width, int& height) const;
+  // Grows with every change that alters what the screen shows.
+  std::uint64_t changeCount() const { return changes_; }
+
+ private:
+  Page& written();
+  void touch() { ++changes_; }
+  void putChar(std::uint8_t ch);
+  void newLine();
+  void scrollUp();
+  void drawGlyph(Page& page, int row, int col);
+  std::string readLine();
+
+  const DisplayProfile& profile_;
+  Backend& backend_;
+
+  Mode mode_ = Mode::Text;
+  Page text_;
+  std::vector<Page> pages_;
+  int written_ = 0;
+  int shown_ = 0;
+  int row_ = 1;
+  int col_ = 1;
+  bool cursor_visible_ = false;
+  std::uint8_t fg_ = 7;
+  std::uint8_t bg_ = 0;
+  Palette palette_{};
+  int palette_set_ = 0;
+  Pen pen_;
+
+  std::deque<std::string> queue_;
+  std::deque<KeyEvent> pending_;
+  std::array<std::function<void()>, kKeyEventCount> actions_{};
+  std::array<bool, kKeyEventCount> armed_{};
+  std::uint8_t locks_ = 0;
+  std::uint8_t saved_locks_ = 0;
+
+  std::uint64_t rng_state_ = 0x853c49e6748fea9bULL;
+  std::uint64_t changes_ = 0;
+};
+
+// The printed form of a number in running text: a sign position (blank or "-"), the digits
+// of the value rounded to a whole number, one blank.
+std::string numberText(double value);
+
+// A number through a format of "$$" and "#" fields; too wide a value is printed in full after
+// a "%".
+std::string formatUsing(std::string_view format, double value);
+
+// The item rules of line entry. Returns the item, or nothing when the line must be asked for
+// again ("Redo from start").
+std::optional<std::string> parseLineItem(std::string_view line);
+// The number rules: nothing for "Redo from start"; an out-of-range value sets *overflow.
+std::optional<std::int16_t> parseLineNumber(std::string_view line, bool* overflow);
+
+}  // namespace sw

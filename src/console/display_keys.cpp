@@ -1,0 +1,106 @@
+// The keyboard with its key events and lock-key byte, sound, the clock and random numbers.
+#include <bit>
+
+#include "console/display.h"
+
+namespace sw {
+namespace {
+
+std::uint64_t splitmix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+// ---- Keyboard ----
+
+std::string Display::readKey() {
+  backend_.checkpoint();
+  runPendingEvents();
+  if (queue_.empty()) {
+    // The back end may deliver keys while idle.
+    backend_.idle();
+    runPendingEvents();
+  }
+  if (queue_.empty()) return "";
+  std::string key = std::move(queue_.front());
+  queue_.pop_front();
+  return key;
+}
+
+std::string Display::waitKey() {
+  for (;;) {
+    std::string key = readKey();
+    if (!key.empty()) return key;
+  }
+}
+
+void Display::onKey(KeyEvent event, std::function<void()> action) {
+  actions_[static_cast<std::size_t>(event)] = std::move(action);
+}
+
+void Display::armKey(KeyEvent event) { armed_[static_cast<std::size_t>(event)] = true; }
+void Display::disarmKey(KeyEvent event) { armed_[static_cast<std::size_t>(event)] = false; }
+bool Display::armed(KeyEvent event) const { return armed_[static_cast<std::size_t>(event)]; }
+
+void Display::pressKey(const std::string& key) {
+  if (key.empty()) return;
+  if (const auto event = keyEventOf(key); event && armed(*event)) {
+    pending_.push_back(*event);
+  } else {
+    queue_.push_back(key);
+  }
+}
+
+void Display::runPendingEvents() {
+  while (!pending_.empty()) {
+    // Taken off first: an action may leave by an exception (a transfer to its continuation).
+    const KeyEvent event = pending_.front();
+    pending_.pop_front();
+    const auto& action = actions_[static_cast<std::size_t>(event)];
+    if (action) action();
+  }
+}
+
+// ---- Lock keys ----
+
+void Display::saveKeyLocks() { saved_locks_ = locks_; }
+void Display::setKeyLocks(std::uint8_t byte) { locks_ = byte; }
+void Display::restoreKeyLocks() { locks_ = saved_locks_; }
+
+// ---- Sound ----
+
+void Display::tone(double frequency_hz, double duration_ticks) { backend_.tone(frequency_hz, duration_ticks); }
+void Display::rest(double duration_ticks) { backend_.rest(duration_ticks); }
+void Display::click() { backend_.click(); }
+void Display::bell() { backend_.bell(); }
+
+// ---- Time and random numbers ----
+
+double Display::seconds() { return backend_.timeOfDay(); }
+
+void Display::pause(int whole_seconds) {
+  runPendingEvents();
+  if (keyQueued()) return;
+  backend_.wait(static_cast<double>(whole_seconds), true);
+  runPendingEvents();
+}
+
+void Display::pace(double seconds) { backend_.wait(seconds, false); }
+
+// Our own generator, so a seed gives the same numbers on every machine.
+double Display::random() {
+  backend_.checkpoint();
+  const std::uint64_t bits = splitmix64(rng_state_) >> 11;  // 53 bits
+  return static_cast<double>(bits) * 0x1.0p-53;
+}
+
+void Display::seedRandom(double seed) {
+  std::uint64_t state = std::bit_cast<std::uint64_t>(seed);
+  rng_state_ = splitmix64(state);
+}
+
+}  // namespace sw

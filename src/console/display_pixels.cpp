@@ -1,0 +1,163 @@
+// Pixels of the written page: points, lines, boxes, circles and the flood fill.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "console/display.h"
+
+namespace sw {
+namespace {
+
+std::int64_t floorDiv(std::int64_t num, std::int64_t den) {
+  std::int64_t q = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
+  return q;
+}
+
+// num / den rounded to the nearest whole number, halves upwards; den > 0.
+std::int64_t roundDiv(std::int64_t num, std::int64_t den) { return floorDiv(2 * num + den, 2 * den); }
+
+}  // namespace
+
+void Display::setPixel(int x, int y, int attr) {
+  Page& p = written();
+  if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return;
+  p.pixels[static_cast<std::size_t>(y * p.width_px + x)] = static_cast<std::uint8_t>(attr & 15);
+  touch();
+}
+
+// Each pixel of the major axis is worked out directly from the end points, so the loop only
+// visits the part on screen (a line far off screen costs nothing) and the ends are exact.
+// Lines are always walked from the same end, so A to B and B to A give the same pixels.
+void Display::line(int x1, int y1, int x2, int y2, int attr) {
+  Page& p = written();
+  if (p.pixels.empty()) return;
+  const auto colour = static_cast<std::uint8_t>(attr & 15);
+  std::int64_t ax = x1, ay = y1, bx = x2, by = y2;
+  const bool x_major = std::llabs(bx - ax) >= std::llabs(by - ay);
+  if (x_major ? (ax > bx) : (ay > by)) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+  }
+  const std::int64_t w = p.width_px, h = p.height_px;
+  const auto plot = [&](std::int64_t x, std::int64_t y) {
+    if (x >= 0 && y >= 0 && x < w && y < h) p.pixels[static_cast<std::size_t>(y * w + x)] = colour;
+  };
+  if (x_major) {
+    const std::int64_t dx = bx - ax, dy = by - ay;
+    const std::int64_t from = std::max<std::int64_t>(ax, 0), to = std::min<std::int64_t>(bx, w - 1);
+    for (std::int64_t x = from; x <= to; ++x) plot(x, dx == 0 ? ay : ay + roundDiv((x - ax) * dy, dx));
+  } else {
+    const std::int64_t dx = bx - ax, dy = by - ay;
+    const std::int64_t from = std::max<std::int64_t>(ay, 0), to = std::min<std::int64_t>(by, h - 1);
+    for (std::int64_t y = from; y <= to; ++y) plot(ax + roundDiv((y - ay) * dx, dy), y);
+  }
+  touch();
+}
+
+void Display::fillBox(int x1, int y1, int x2, int y2, int attr) {
+  Page& p = written();
+  if (p.pixels.empty()) return;
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), p.width_px - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), p.height_px - 1);
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) {
+    auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y * p.width_px);
+    std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attr & 15));
+  }
+  touch();
+}
+
+// A scanline fill with an explicit stack of seeds: a snake-shaped region the size of the
+// screen needs no deeper recursion than a square one. A visited map lets the region already
+// hold the fill attribute without the fill going round in circles.
+void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> border) {
+  Page& p = written();
+  if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return;
+  const auto fill_attr = static_cast<std::uint8_t>(fill.value_or(fg_) & 15);
+  const auto border_attr = static_cast<std::uint8_t>(border.value_or(fill_attr) & 15);
+  const int w = p.width_px, h = p.height_px;
+  const auto at = [w](int px, int py) { return static_cast<std::size_t>(py * w + px); };
+  if (p.pixels[at(x, y)] == border_attr) return;
+
+  std::vector<std::uint8_t> visited(p.pixels.size(), 0);
+  const auto open = [&](int px, int py) { return p.pixels[at(px, py)] != border_attr && !visited[at(px, py)]; };
+  struct Seed {
+    int x;
+    int y;
+  };
+  std::vector<Seed> seeds{{x, y}};
+  while (!seeds.empty()) {
+    const Seed s = seeds.back();
+    seeds.pop_back();
+    if (!open(s.x, s.y)) continue;
+    int left = s.x, right = s.x;
+    while (left > 0 && open(left - 1, s.y)) --left;
+    while (right < w - 1 && open(right + 1, s.y)) ++right;
+    for (int px = left; px <= right; ++px) {
+      visited[at(px, s.y)] = 1;
+      p.pixels[at(px, s.y)] = fill_attr;
+    }
+    for (const int ny : {s.y - 1, s.y + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      bool in_run = false;
+      for (int px = left; px <= right; ++px) {
+        const bool o = open(px, ny);
+        if (o && !in_run) seeds.push_back({px, ny});
+        in_run = o;
+      }
+    }
+  }
+  touch();
+}
+
+void Display::placePen(int x, int y) {
+  pen_.x_256 = static_cast<std::int64_t>(x) * 256;
+  pen_.y_256 = static_cast<std::int64_t>(y) * 256;
+  pen_.attr = fg_;
+  setPixel(x, y, fg_);
+}
+
+// The outline is a chain of short chords whose ends are rounded points of the ellipse;
+// consecutive chords share their ends, so the outline is 8-connected and a 4-neighbour fill
+// cannot slip through it. A negative angle also draws the radius to it, as a pie slice.
+void Display::circle(int cx, int cy, int radius, int attr, std::optional<double> start_rad,
+                     std::optional<double> end_rad) {
+  constexpr double kTwoPi = 2.0 * std::numbers::pi;
+  const double rx = std::abs(static_cast<double>(radius));
+  const double ry = rx * profile_.pixel_aspect;
+  double start = start_rad.value_or(0.0), end = end_rad.value_or(kTwoPi);
+  const bool start_spoke = start < 0, end_spoke = end < 0;
+  start = std::fmod(std::abs(start), kTwoPi);
+  end = std::fabs(end);
+  if (end > kTwoPi) end = std::fmod(end, kTwoPi);
+  if (!start_rad && !end_rad) end = start + kTwoPi;
+  if (end <= start) end += kTwoPi;
+
+  const auto point = [&](double a) {
+    return std::pair<int, int>{cx + static_cast<int>(std::lround(rx * std::cos(a))),
+                               cy - static_cast<int>(std::lround(ry * std::sin(a)))};
+  };
+  const double sweep = end - start;
+  const double chords = std::ceil(std::max(rx, ry) * sweep);
+  const int steps = static_cast<int>(std::clamp(chords, 4.0, 16384.0));
+  auto [px, py] = point(start);
+  setPixel(px, py, attr);
+  for (int i = 1; i <= steps; ++i) {
+    const auto [nx, ny] = point(start + sweep * i / steps);
+    line(px, py, nx, ny, attr);
+    px = nx;
+    py = ny;
+  }
+  if (start_spoke) {
+    const auto [sx, sy] = point(start);
+    line(cx, cy, sx, sy, attr);
+  }
+  if (end_spoke) line(cx, cy, px, py, attr);
+  pen_.x_256 = static_cast<std::int64_t>(cx) * 256;
+  pen_.y_256 = static_cast<std::int64_t>(cy) * 256;
+  touch();
+}
+
+}  // namespace sw

@@ -1,0 +1,76 @@
+// Printing at the text cursor: wrapping, line ends, scrolling and the glyphs in the pixels.
+#include "console/display.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/font.h"
+
+namespace sw {
+
+void Display::print(std::string_view text, bool line_end) {
+  backend_.checkpoint();
+  // An item that does not fit in the rest of the row starts on the next one, unless it
+  // already starts at column 1 (then it simply continues row by row).
+  const auto length = static_cast<int>(text.size());
+  if (length > 0 && col_ != 1 && col_ - 1 + length > cols()) newLine();
+  for (const char c : text) putChar(static_cast<std::uint8_t>(c));
+  if (line_end) newLine();
+  touch();
+}
+
+void Display::printNumber(double value, bool line_end) { print(numberText(value), line_end); }
+
+void Display::printUsing(std::string_view format, double value) { print(formatUsing(format, value), false); }
+
+// After the last column the cursor waits past the end of the row; only the next character
+// moves it on, so a full row followed by a line end advances one row, and a character in
+// the very last cell does not scroll the screen.
+void Display::putChar(std::uint8_t ch) {
+  if (col_ > cols()) newLine();
+  Page& p = written();
+  Cell& cell = p.cell(row_, col_);
+  cell = Cell{ch, fg_, bg_, true};
+  if (!p.pixels.empty()) drawGlyph(p, row_, col_);
+  ++col_;
+}
+
+void Display::newLine() {
+  col_ = 1;
+  if (row_ < rows()) {
+    ++row_;
+  } else {
+    scrollUp();
+  }
+}
+
+void Display::scrollUp() {
+  Page& p = written();
+  const auto cols_n = static_cast<std::size_t>(p.cols);
+  std::move(p.cells.begin() + static_cast<std::ptrdiff_t>(cols_n), p.cells.end(), p.cells.begin());
+  std::fill(p.cells.end() - static_cast<std::ptrdiff_t>(cols_n), p.cells.end(), Cell{0, fg_, bg_, false});
+  if (!p.pixels.empty()) {
+    const auto row_bytes = static_cast<std::size_t>(p.width_px) * static_cast<std::size_t>(profile_.cell_h_px);
+    const auto text_bytes = row_bytes * static_cast<std::size_t>(p.rows);
+    std::memmove(p.pixels.data(), p.pixels.data() + row_bytes, text_bytes - row_bytes);
+    std::fill(p.pixels.begin() + static_cast<std::ptrdiff_t>(text_bytes - row_bytes),
+              p.pixels.begin() + static_cast<std::ptrdiff_t>(text_bytes), std::uint8_t{0});
+  }
+  touch();
+}
+
+// A character replaces its whole cell: glyph pixels in the foreground, the rest attribute 0.
+void Display::drawGlyph(Page& page, int row, int col) {
+  const Cell& cell = page.cell(row, col);
+  const int cell_h = profile_.cell_h_px;
+  const std::uint8_t* rows_bits = glyphRows(cell_h, cell.ch);
+  const int x0 = (col - 1) * profile_.cell_w_px;
+  const int y0 = (row - 1) * cell_h;
+  for (int r = 0; r < cell_h; ++r) {
+    std::uint8_t* out = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.width_px + x0);
+    const unsigned bits = rows_bits[r];
+    for (int b = 0; b < 8; ++b) out[b] = (bits & (0x80U >> b)) ? cell.fg : std::uint8_t{0};
+  }
+}
+
+}  // namespace sw

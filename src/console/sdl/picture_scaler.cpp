@@ -1,0 +1,267 @@
+// The sharp fit of the picture to the window.
+#include "console/sdl/picture_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sw {
+namespace {
+
+// Loops run over blocks of this many pixels, so the compiler works several at a time.
+constexpr int kBlockPx = 8;
+
+void blendRow(const std::uint32_t* __restrict upper, const std::uint32_t* __restrict lower,
+              std::uint32_t* __restrict out, int n, std::uint32_t w) {
+  int x = 0;
+  for (; x + kBlockPx <= n; x += kBlockPx) {
+    for (int k = 0; k < kBlockPx; ++k) out[x + k] = blendArgb(upper[x + k], lower[x + k], w);
+  }
+  for (; x < n; ++x) out[x] = blendArgb(upper[x], lower[x], w);
+}
+
+// Output columns [first_col, end_col) of a line widened `factor` times without smoothing.
+void widen(const std::uint32_t* __restrict source_line, int first_col, int end_col, int factor,
+           std::uint32_t* __restrict out) {
+  if (factor == 1) {
+    std::memcpy(out + first_col, source_line + first_col,
+                static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t));
+    return;
+  }
+  if (factor == 2) {
+    if (first_col < end_col && first_col % 2 != 0) {
+      out[first_col] = source_line[first_col / 2];
+      ++first_col;
+    }
+    if (first_col < end_col && end_col % 2 != 0) {
+      out[end_col - 1] = source_line[(end_col - 1) / 2];
+      --end_col;
+    }
+    const int n = (end_col - first_col) / 2;
+    const std::uint32_t* in = source_line + first_col / 2;
+    std::uint32_t* to = out + first_col;
+    int s = 0;
+    for (; s + kBlockPx <= n; s += kBlockPx) {
+      for (int k = 0; k < kBlockPx; ++k) {
+        to[2 * (s + k)] = in[s + k];
+        to[2 * (s + k) + 1] = in[s + k];
+      }
+    }
+    for (; s < n; ++s) to[2 * s] = to[2 * s + 1] = in[s];
+    return;
+  }
+  for (int o = first_col; o < end_col;) {
+    const int s = o / factor;
+    const int stop = std::min(end_col, (s + 1) * factor);
+    std::fill(out + o, out + stop, source_line[s]);
+    o = stop;
+  }
+}
+
+// Whether two source rows hold the same pixels in columns [first, end): blending them
+// changes nothing, so the blend is skipped (blank lines of text, plain areas).
+bool sameRows(const std::uint32_t* a, const std::uint32_t* b, int first, int end) {
+  return std::memcmp(a + first, b + first, static_cast<std::size_t>(end - first) * sizeof(std::uint32_t)) == 0;
+}
+
+// Per source pixel of one axis, the output pixels that read it.
+void readersOf(const AxisMap& map, int source_px, std::vector<int>& first, std::vector<int>& end) {
+  first.assign(static_cast<std::size_t>(std::max(0, source_px)), map.size());
+  end.assign(first.size(), 0);
+  const auto reads = [&](int s, int o) {
+    if (s < 0 || s >= source_px) return;
+    const auto i = static_cast<std::size_t>(s);
+    first[i] = std::min(first[i], o);
+    end[i] = std::max(end[i], o + 1);
+  };
+  for (int o = 0; o < map.size(); ++o) {
+    const auto i = static_cast<std::size_t>(o);
+    reads(map.first[i], o);
+    if (map.next_weight_256[i] != 0) reads(map.first[i] + 1, o);
+  }
+}
+
+// The output pixels of one axis that read any source pixel in [first_source, end_source).
+void outputRangeOf(const std::vector<int>& readers_first, const std::vector<int>& readers_end, int first_source,
+                   int end_source, int& first, int& end) {
+  first = 0;
+  end = 0;
+  bool any = false;
+  const int source_px = static_cast<int>(readers_first.size());
+  for (int s = std::max(0, first_source); s < std::min(end_source, source_px); ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    if (readers_end[i] == 0) continue;
+    first = any ? std::min(first, readers_first[i]) : readers_first[i];
+    end = std::max(end, readers_end[i]);
+    any = true;
+  }
+}
+
+}  // namespace
+
+int coveringFactor(int source_px, int output_px) {
+  if (source_px <= 0 || output_px <= 0) return 1;
+  return std::max(1, (output_px + source_px - 1) / source_px);
+}
+
+AxisMap axisMap(int source_px, int output_px, int factor) {
+  AxisMap map;
+  if (source_px <= 0 || output_px <= 0) return map;
+  factor = std::max(1, factor);
+  const long long enlarged = static_cast<long long>(source_px) * factor;
+  map.first.resize(static_cast<std::size_t>(output_px));
+  map.next_weight_256.resize(static_cast<std::size_t>(output_px));
+  for (int o = 0; o < output_px; ++o) {
+    // Where the centre of output pixel o falls on the enlarged picture, in its pixels.
+    const double at = (o + 0.5) * static_cast<double>(enlarged) / output_px - 0.5;
+    const double clamped = std::clamp(at, 0.0, static_cast<double>(enlarged - 1));
+    const auto e0 = static_cast<long long>(std::floor(clamped));
+    const long long e1 = std::min(e0 + 1, enlarged - 1);
+    const double t = clamped - static_cast<double>(e0);
+    const auto s0 = static_cast<int>(e0 / factor);
+    const auto s1 = static_cast<int>(e1 / factor);
+    map.first[static_cast<std::size_t>(o)] = s0;
+    // Inside one enlarged source pixel both neighbours are the same colour: no blend.
+    map.next_weight_256[static_cast<std::size_t>(o)] =
+        s1 == s0 ? 0U : static_cast<std::uint32_t>(std::lround(t * 256));
+  }
+  return map;
+}
+
+bool PictureScaler::configuredFor(int source_w_px, int source_h_px, int area_w_px, int area_h_px) const {
+  return source_w_px == source_w_px_ && source_h_px == source_h_px_ && area_w_px == area_w_px_ &&
+         area_h_px == area_h_px_;
+}
+
+void PictureScaler::configure(int source_w_px, int source_h_px, int area_w_px, int area_h_px) {
+  if (configuredFor(source_w_px, source_h_px, area_w_px, area_h_px)) return;
+  source_w_px_ = source_w_px;
+  source_h_px_ = source_h_px;
+  area_w_px_ = area_w_px;
+  area_h_px_ = area_h_px;
+  x_factor_ = coveringFactor(source_w_px, area_w_px);
+  x_exact_ = x_factor_ * source_w_px == area_w_px;
+  xs_ = axisMap(source_w_px, area_w_px, x_factor_);
+  ys_ = axisMap(source_h_px, area_h_px, coveringFactor(source_h_px, area_h_px));
+  readersOf(xs_, source_w_px, col_readers_first_, col_readers_end_);
+  readersOf(ys_, source_h_px, row_readers_first_, row_readers_end_);
+  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
+  cache_row_[0] = cache_row_[1] = -1;
+  blended_.assign(static_cast<std::size_t>(std::max(0, source_w_px)), 0);
+}
+
+const std::uint32_t* PictureScaler::scaledRow(const std::uint32_t* source, int row) {
+  for (int k = 0; k < 2; ++k) {
+    if (cache_row_[k] == row) return cache_[k].data();
+  }
+  const int k = cache_next_;
+  cache_next_ = 1 - cache_next_;
+  cache_row_[k] = row;
+  scaleLine(source + static_cast<std::ptrdiff_t>(row) * source_w_px_, cache_first_col_, cache_end_col_,
+            cache_[k].data());
+  return cache_[k].data();
+}
+
+void PictureScaler::scaleLine(const std::uint32_t* source_line, int first_col, int end_col,
+                              std::uint32_t* out) const {
+  if (x_exact_) {
+    widen(source_line, first_col, end_col, x_factor_, out);
+    return;
+  }
+  for (int x = first_col; x < end_col; ++x) {
+    const auto i = static_cast<std::size_t>(x);
+    const int s = xs_.first[i];
+    const std::uint32_t w = xs_.next_weight_256[i];
+    out[x] = w == 0 ? source_line[s] : blendArgb(source_line[s], source_line[s + 1], w);
+  }
+}
+
+void PictureScaler::scaleRows(const std::uint32_t* source, int first_row, int end_row, std::uint32_t* out,
+                              int out_pitch_px) {
+  scaleRect(source, first_row, end_row, 0, area_w_px_, out, out_pitch_px);
+}
+
+void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_row, int end_row, int first_col,
+                                        int end_col, std::uint32_t* out, int out_pitch_px) {
+  const int f = x_factor_;
+  const int first_source_col = first_col / f;
+  const int end_source_col = (end_col - 1) / f + 1;
+  const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
+  int above_row = -1;  // what the output row above holds: source row and weight
+  std::uint32_t above_weight = 0;
+  for (int y = first_row; y < end_row; ++y) {
+    const auto i = static_cast<std::size_t>(y);
+    const int s = ys_.first[i];
+    std::uint32_t w = ys_.next_weight_256[i];
+    const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
+    const std::uint32_t* lower = upper + source_w_px_;
+    if (w != 0 && sameRows(upper, lower, first_source_col, end_source_col)) w = 0;
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
+    if (s == above_row && w == above_weight) {
+      std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
+    } else if (w == 0) {
+      widen(upper, first_col, end_col, f, line);
+    } else if (f == 1) {
+      blendRow(upper + first_col, lower + first_col, line + first_col, end_col - first_col, w);
+    } else {
+      blendRow(upper + first_source_col, lower + first_source_col, blended_.data() + first_source_col,
+               end_source_col - first_source_col, w);
+      widen(blended_.data(), first_col, end_col, f, line);
+    }
+    above_row = s;
+    above_weight = w;
+  }
+}
+
+void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int end_row, int first_col, int end_col,
+                              std::uint32_t* out, int out_pitch_px) {
+  first_row = std::max(0, first_row);
+  end_row = std::min(end_row, ys_.size());
+  first_col = std::max(0, first_col);
+  end_col = std::min(end_col, area_w_px_);
+  if (end_col <= first_col || end_row <= first_row) return;
+  if (x_exact_) {
+    scaleRectExactWidth(source, first_row, end_row, first_col, end_col, out, out_pitch_px);
+    return;
+  }
+  // The source may have changed since the last call, and the columns with it.
+  cache_row_[0] = cache_row_[1] = -1;
+  cache_first_col_ = first_col;
+  cache_end_col_ = end_col;
+  const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
+  // The source columns these output columns read.
+  const int first_source_col = xs_.first[static_cast<std::size_t>(first_col)];
+  const int end_source_col = std::min(source_w_px_, xs_.first[static_cast<std::size_t>(end_col - 1)] + 2);
+  int above_row = -1;
+  std::uint32_t above_weight = 0;
+  for (int y = first_row; y < end_row; ++y) {
+    const auto i = static_cast<std::size_t>(y);
+    const int s = ys_.first[i];
+    std::uint32_t w = ys_.next_weight_256[i];
+    const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
+    if (w != 0 && sameRows(upper, upper + source_w_px_, first_source_col, end_source_col)) w = 0;
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
+    if (s == above_row && w == above_weight) {
+      // A row like the one above it is a copy of it.
+      std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
+    } else if (w == 0) {
+      scaleLine(upper, first_col, end_col, line);
+    } else {
+      const std::uint32_t* scaled_upper = scaledRow(source, s);
+      const std::uint32_t* scaled_lower = scaledRow(source, s + 1);
+      blendRow(scaled_upper + first_col, scaled_lower + first_col, line + first_col, end_col - first_col, w);
+    }
+    above_row = s;
+    above_weight = w;
+  }
+}
+
+void PictureScaler::outputRowsOf(int first_source_row, int end_source_row, int& first_row, int& end_row) const {
+  outputRangeOf(row_readers_first_, row_readers_end_, first_source_row, end_source_row, first_row, end_row);
+}
+
+void PictureScaler::outputColsOf(int first_source_col, int end_source_col, int& first_col, int& end_col) const {
+  outputRangeOf(col_readers_first_, col_readers_end_, first_source_col, end_source_col, first_col, end_col);
+}
+
+}  // namespace sw

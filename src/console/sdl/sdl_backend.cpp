@@ -1,0 +1,351 @@
+// The window back end: its event loop, frame pacing, sound timing and clock.
+#include "console/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include <SDL.h>
+
+#include "console/display.h"
+#include "console/display_profile.h"
+#include "console/sdl/picture.h"
+#include "console/sdl/quiet_stderr.h"
+#include "console/sdl/sdl_audio.h"
+#include "console/sdl/sdl_keyboard.h"
+#include "console/sdl/sdl_screen.h"
+#include "console/sdl/square_wave.h"
+
+namespace sw {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+constexpr auto kBlinkHalf = std::chrono::milliseconds(250);
+// The game's clock advances in ticks; waking once a tick lets its timers run while it idles.
+const auto kTick = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kTicksPerSecond));
+// How long the window may take to get the keyboard focus before the lock keys are read.
+constexpr auto kFocusWait = std::chrono::milliseconds(200);
+constexpr double kBellHz = 800;
+constexpr double kBellSeconds = 0.1;
+
+Clock::duration fromSeconds(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return Clock::duration::zero();
+  return std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
+}
+
+struct SdlSession {
+  explicit SdlSession(std::string_view program) {
+    // A word game waiting for a key should not keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's own pixel buffer: frames change a few rows at a time and only those are
+    // sent, which is cheaper than a texture upload and a full redraw per frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int failed = 0;
+    {
+      const QuietStderr quiet;
+      failed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (failed != 0) {
+      throw NoWindow{std::string(program) + ": no display to open a window on (" + SDL_GetError() + ")"};
+    }
+    // Without X or Wayland SDL may settle for a video driver that shows nothing; a window
+    // nobody can see would only hang.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      SDL_Quit();
+      throw NoWindow{std::string(program) + ": no display to open a window on (no X or Wayland display)"};
+    }
+  }
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+};
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  explicit Impl(std::string_view program_name)
+      : program(program_name), session(program_name), screen(makeScreen(program_name)), audio(program_name),
+        wave(SdlAudio::kSampleRateHz) {
+    // The pointer is of no use to the game; its events would only wake the loop.
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                              SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
+      SDL_EventState(type, SDL_IGNORE);
+    }
+    SDL_StartTextInput();
+    frame_interval = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / std::max(1, screen.refreshRateHz())));
+    blink_epoch = Clock::now();
+  }
+
+  static SdlScreen makeScreen(std::string_view program_name) {
+    try {
+      return SdlScreen(program_name);
+    } catch (const WindowUnavailable& e) {
+      throw NoWindow{std::string(program_name) + ": " + e.message};
+    }
+  }
+
+  // ---- Events ----
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: closed = true; break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+        // Anything that may have spoilt or resized the window's contents.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+          screen.invalidate();
+          redraw = true;
+        }
+        break;
+      case SDL_KEYDOWN: act(keyboard.keyDown(event.key, display->keyLocks())); break;
+      case SDL_TEXTINPUT: act(keyboard.textInput(event.text.text, display->keyLocks())); break;
+      default: break;
+    }
+  }
+
+  void act(const KeyOutcome& outcome) {
+    if (closed) return;
+    switch (outcome.action) {
+      case KeyAction::None: break;
+      case KeyAction::Deliver:
+        for (const std::string& key : outcome.keys) display->pressKey(key);
+        key_arrived = true;
+        break;
+      case KeyAction::ToggleFullscreen:
+        screen.toggleFullscreen();
+        redraw = true;
+        break;
+      case KeyAction::Screenshot: screenshot(); break;
+      case KeyAction::ToggleLock:
+        // Only the game's byte changes; the user's keyboard lights are left alone.
+        display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lock_bit));
+        break;
+    }
+  }
+
+  void screenshot() {
+    std::string error;
+    const Picture picture = renderPicture(*display, cursorAt(Clock::now()));
+    if (saveScreenshot(picture, program, ".", &error).empty()) {
+      std::fprintf(stderr, "%s: screenshot not saved: %s\n", program.c_str(), error.c_str());
+    }
+  }
+
+  void drainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event);
+  }
+
+  // Sleeps until an event comes or `until`, then handles every event that came.
+  void sleepUntil(Clock::time_point until) {
+    const auto left = until - Clock::now();
+    if (left <= Clock::duration::zero()) {
+      drainEvents();
+      return;
+    }
+    // Rounded up, so the loop never wakes a moment early and polls in a tight circle.
+    const auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left_ms, 1, 1000000))) != 0) {
+      handle(event);
+      drainEvents();
+    }
+  }
+
+  // ---- Frames ----
+  bool blinking() const { return display->mode() == Mode::Text && display->cursorVisible(); }
+
+  CursorLook cursorAt(Clock::time_point now) const {
+    CursorLook look;
+    look.row = display->cursorRow();
+    look.col = display->cursorCol();
+    look.shown = blinking() && ((now - blink_epoch) / kBlinkHalf) % 2 == 0;
+    return look;
+  }
+
+  Clock::time_point nextBlink(Clock::time_point now) const {
+    const auto halves = (now - blink_epoch) / kBlinkHalf + 1;
+    return blink_epoch + halves * kBlinkHalf;
+  }
+
+  bool changed(const CursorLook& cursor) const {
+    return redraw || !presented || display->changeCount() != presented_change || cursor.shown != presented_cursor.shown ||
+           (cursor.shown && (cursor.row != presented_cursor.row || cursor.col != presented_cursor.col));
+  }
+
+  // Presents when something changed, at most once a refresh.
+  void presentIfDue() {
+    const auto now = Clock::now();
+    const CursorLook cursor = cursorAt(now);
+    if (!changed(cursor) || (presented && now < last_present + frame_interval)) return;
+    const auto before = Clock::now();
+    if (screen.present(*display, cursor)) {
+      last_present = Clock::now();
+      present_seconds = Seconds(last_present - before).count();
+    }
+    presented = true;
+    presented_change = display->changeCount();
+    presented_cursor = cursor;
+    redraw = false;
+  }
+
+  // The next moment a frame may be needed without any event.
+  Clock::time_point nextFrameWork(Clock::time_point now) const {
+    auto next = Clock::time_point::max();
+    if (blinking()) next = nextBlink(now);
+    if (changed(cursorAt(now))) next = std::min(next, last_present + frame_interval);
+    return next;
+  }
+
+  // ---- Waiting points ----
+  void throwIfClosed() const {
+    if (closed) throw GameStopped{};
+  }
+
+  // Keeps the window live until `deadline` (or a queued key when `until_key`).
+  void liveUntil(Clock::time_point deadline, bool until_key) {
+    for (;;) {
+      drainEvents();
+      throwIfClosed();
+      if (until_key && display->keyQueued()) return;
+      presentIfDue();
+      const auto now = Clock::now();
+      if (now >= deadline) return;
+      sleepUntil(std::min(deadline, nextFrameWork(now)));
+    }
+  }
+
+  // A sound of `seconds` was queued: it starts when the earlier ones end, and the game goes
+  // on when it has ended.
+  void playFor(double seconds) {
+    const auto now = Clock::now();
+    sound_end = std::max(now, sound_end) + fromSeconds(seconds);
+    liveUntil(sound_end, false);
+  }
+
+  std::string program;
+  SdlSession session;
+  SdlScreen screen;
+  SdlAudio audio;
+  SquareWave wave;
+  SdlKeyboard keyboard;
+  Display* display = nullptr;
+  std::vector<std::int16_t> samples;
+
+  bool closed = false;
+  bool focused = false;
+  bool key_arrived = false;
+  bool redraw = true;
+  bool presented = false;
+  std::uint64_t presented_change = 0;
+  CursorLook presented_cursor;
+  Clock::duration frame_interval{};
+  Clock::time_point last_present{};
+  Clock::time_point blink_epoch{};
+  Clock::time_point sound_end{};
+  double present_seconds = 0;
+};
+
+SdlBackend::SdlBackend(std::string_view program) : impl_(std::make_unique<Impl>(program)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+void SdlBackend::attach(Display& display) { impl_->display = &display; }
+
+double SdlBackend::timeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
+}
+
+void SdlBackend::idle() {
+  Impl& s = *impl_;
+  s.key_arrived = false;
+  s.drainEvents();
+  s.throwIfClosed();
+  s.presentIfDue();
+  if (s.key_arrived || s.display->keyQueued()) return;
+  s.audio.releaseWhenQuiet();
+  const auto now = Clock::now();
+  // Back at the next event, frame or clock tick, whichever comes first.
+  s.sleepUntil(std::min(now + kTick, s.nextFrameWork(now)));
+  s.throwIfClosed();
+}
+
+void SdlBackend::wait(double seconds, bool until_key) {
+  impl_->throwIfClosed();
+  impl_->liveUntil(Clock::now() + fromSeconds(seconds), until_key);
+}
+
+void SdlBackend::tone(double frequency_hz, double duration_ticks) {
+  Impl& s = *impl_;
+  s.throwIfClosed();
+  const double seconds = std::isfinite(duration_ticks) && duration_ticks > 0 ? duration_ticks / kTicksPerSecond : 0;
+  s.samples.clear();
+  s.wave.tone(frequency_hz, seconds, s.samples);
+  s.audio.queue(s.samples);
+  s.playFor(seconds);
+}
+
+void SdlBackend::rest(double duration_ticks) { tone(0, duration_ticks); }
+
+void SdlBackend::click() {
+  Impl& s = *impl_;
+  s.throwIfClosed();
+  s.samples.clear();
+  s.wave.click(s.samples);
+  s.audio.queue(s.samples);
+  s.playFor(static_cast<double>(s.samples.size()) / s.wave.sampleRate());
+}
+
+void SdlBackend::bell() {
+  Impl& s = *impl_;
+  s.throwIfClosed();
+  s.samples.clear();
+  s.wave.tone(kBellHz, kBellSeconds, s.samples);
+  s.audio.queue(s.samples);
+  s.playFor(kBellSeconds);
+}
+
+std::uint8_t SdlBackend::realKeyLocks() {
+  Impl& s = *impl_;
+  const auto until = Clock::now() + kFocusWait;
+  s.drainEvents();
+  while (!s.focused && !s.closed && Clock::now() < until) s.sleepUntil(until);
+  const SDL_Keymod mods = SDL_GetModState();
+  std::uint8_t locks = 0;
+  if ((mods & KMOD_CAPS) != 0) locks |= lockbit::CapsLock;
+  if ((mods & KMOD_NUM) != 0) locks |= lockbit::NumLock;
+  if ((mods & KMOD_SCROLL) != 0) locks |= lockbit::ScrollLock;
+  return locks;
+}
+
+void SdlBackend::holdUntilKey() {
+  Impl& s = *impl_;
+  // Keys typed ahead before the report appeared do not count: it must be seen first.
+  s.drainEvents();
+  s.key_arrived = false;
+  for (;;) {
+    s.presentIfDue();
+    const auto now = Clock::now();
+    s.sleepUntil(std::min(now + std::chrono::seconds(1), s.nextFrameWork(now)));
+    if (s.closed || s.key_arrived) return;
+  }
+}
+
+double SdlBackend::lastPresentSeconds() const { return impl_->present_seconds; }
+double SdlBackend::lastCopySeconds() const { return impl_->screen.lastCopySeconds(); }
+
+}  // namespace sw

@@ -1,0 +1,165 @@
+// The window, its presenting and its screenshots.
+#include "console/sdl/sdl_screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "console/display.h"
+#include "programs/harness/png_writer.h"
+
+namespace sw {
+namespace {
+
+constexpr int kBaseW = 640;
+constexpr int kBaseH = 480;
+constexpr int kDefaultRefreshHz = 60;
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// The window's pixels take 0xAARRGGBB words as they are (the alpha byte is ignored).
+bool takesArgbWords(const SDL_Surface* surface) {
+  const Uint32 f = surface->format->format;
+  return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
+SdlScreen::SdlScreen(std::string_view title) {
+  int multiple = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) multiple = openingMultiple(usable.w, usable.h);
+  const std::string name(title);
+  window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseW * multiple,
+                             kBaseH * multiple, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
+  SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
+}
+
+SdlScreen::~SdlScreen() {
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+int SdlScreen::refreshRateHz() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return kDefaultRefreshHz;
+}
+
+bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
+  int width_px = 0;
+  int height_px = 0;
+  pictureSize(display, width_px, height_px);
+  if (width_px <= 0 || height_px <= 0) return false;
+
+  // The surface goes stale when the window changes size; asking again is cheap otherwise.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  const Area area = letterbox(surface->w, surface->h);
+  if (area.w <= 0 || area.h <= 0) return false;
+  if (!scaler_.configuredFor(width_px, height_px, area.w, area.h) || !shown_.continuesWith(display)) whole_ = true;
+  scaler_.configure(width_px, height_px, area.w, area.h);
+
+  rects_.clear();
+  if (whole_) {
+    shown_.renderAll(display, cursor);
+    rects_.push_back(SDL_Rect{0, 0, area.w, area.h});
+  } else {
+    const bool same_cursor =
+        cursor.shown == shown_cursor_.shown && cursor.row == shown_cursor_.row && cursor.col == shown_cursor_.col;
+    if (display.changeCount() == shown_change_ && same_cursor) return false;
+    for (const PixelRect& r : shown_.update(display, cursor)) {
+      SDL_Rect out{};
+      int end_row = 0;
+      int end_col = 0;
+      scaler_.outputRowsOf(r.y, r.y + r.h, out.y, end_row);
+      scaler_.outputColsOf(r.x, r.x + r.w, out.x, end_col);
+      out.w = end_col - out.x;
+      out.h = end_row - out.y;
+      if (out.w > 0 && out.h > 0) rects_.push_back(out);
+    }
+  }
+  shown_change_ = display.changeCount();
+  shown_cursor_ = cursor;
+  if (rects_.empty()) return false;
+  draw(surface, area);
+  whole_ = false;
+  return true;
+}
+
+void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const std::uint32_t* source = shown_.picture().argb.data();
+  const bool direct = takesArgbWords(surface);
+  if (!direct) area_buffer_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+  for (const SDL_Rect& r : rects_) {
+    if (direct) {
+      auto* top_left = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                        static_cast<std::ptrdiff_t>(area.y) * surface->pitch) +
+                       area.x;
+      scaler_.scaleRect(source, r.y, r.y + r.h, r.x, r.x + r.w, top_left, surface->pitch / 4);
+      continue;
+    }
+    // Any other pixel format: work in 0xAARRGGBB and let SDL convert the rectangle.
+    scaler_.scaleRect(source, r.y, r.y + r.h, r.x, r.x + r.w, area_buffer_.data(), area.w);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+        area_buffer_.data() + static_cast<std::ptrdiff_t>(r.y) * area.w + r.x, r.w, r.h, 32, area.w * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (part != nullptr) {
+      SDL_Rect to{area.x + r.x, area.y + r.y, r.w, r.h};
+      SDL_BlitSurface(part, nullptr, surface, &to);
+      SDL_FreeSurface(part);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const auto copy_start = std::chrono::steady_clock::now();
+  if (whole_) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    for (SDL_Rect& r : rects_) {
+      r.x += area.x;
+      r.y += area.y;
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  }
+  copy_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - copy_start).count();
+}
+
+void SdlScreen::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "%s\n", sdlError("cannot switch full screen").c_str());
+  }
+  whole_ = true;
+}
+
+std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name, const std::filesystem::path& dir,
+                                     std::string* error) {
+  constexpr int kMostShots = 9999;
+  std::filesystem::path file;
+  for (int n = 1; n <= kMostShots && file.empty(); ++n) {
+    char number[8] = {};
+    std::snprintf(number, sizeof number, "%04d", n);
+    std::filesystem::path candidate = dir / (std::string(name) + "-" + number + ".png");
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec) && !ec) file = std::move(candidate);
+  }
+  if (file.empty()) {
+    if (error != nullptr) *error = "no free screenshot name left in " + dir.string();
+    return {};
+  }
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(picture.argb.size() * 3);
+  for (const std::uint32_t p : picture.argb) {
+    rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+    rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+    rgb.push_back(static_cast<std::uint8_t>(p));
+  }
+  if (!writePng(file, rgb, picture.width_px, picture.height_px, error)) return {};
+  return file;
+}
+
+}  // namespace sw

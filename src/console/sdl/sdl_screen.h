@@ -1,0 +1,68 @@
+#pragma once
+// The window and what it shows: the shown screen fitted to 4:3 as on a monitor of its day,
+// sharp, centred with black borders. Only the rectangles that changed since the last frame
+// are worked out again and sent to the window, so a blinking cursor, a typed letter or a
+// turn of the wheel is cheap.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "console/sdl/picture.h"
+#include "console/sdl/picture_scaler.h"
+#include "console/sdl/shown_picture.h"
+
+namespace sw {
+
+class Display;
+
+// The window cannot be made (no display).
+struct WindowUnavailable {
+  std::string message;
+};
+
+class SdlScreen {
+ public:
+  explicit SdlScreen(std::string_view title);
+  ~SdlScreen();
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
+
+  // Shows the display's screen; returns false when nothing visible had changed.
+  bool present(const Display& display, const CursorLook& cursor);
+  // The window's contents were spoilt or resized: the next present draws everything.
+  void invalidate() { whole_ = true; }
+  void toggleFullscreen();
+  int refreshRateHz() const;
+  // The picture last shown, at its native size.
+  const Picture& shownPicture() const { return shown_.picture(); }
+  SDL_Window* window() const { return window_; }
+  // The seconds the last present spent handing its pixels to the window system (for measuring).
+  double lastCopySeconds() const { return copy_seconds_; }
+
+ private:
+  // Scales this frame's rectangles of the area from the shown picture into the window and
+  // sends them; everything, borders included, when `whole_`.
+  void draw(SDL_Surface* surface, const Area& area);
+
+  SDL_Window* window_ = nullptr;
+  ShownPicture shown_;  // the picture now in the window
+  std::uint64_t shown_change_ = 0;  // the display's change count when shown_ was brought up to date
+  CursorLook shown_cursor_;
+  PictureScaler scaler_;
+  std::vector<std::uint32_t> area_buffer_;  // when the window's pixels are not 32-bit RGB
+  std::vector<SDL_Rect> rects_;  // this frame's rectangles of the area
+  bool whole_ = true;
+  double copy_seconds_ = 0;
+};
+
+// Saves the picture at its native size as NAME-0001.png (the first number not yet taken) in
+// `dir`. Returns the file written, or an empty path and *error.
+std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name,
+                                     const std::filesystem::path& dir, std::string* error);
+
+}  // namespace sw

@@ -1,0 +1,65 @@
+// The tone generator's waveform.
+#include "console/sdl/square_wave.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sw {
+
+SquareWave::SquareWave(int sample_rate_hz) : sample_rate_hz_(std::max(1, sample_rate_hz)) {
+  const double ramp_samples = std::max(1.0, kRampSeconds * sample_rate_hz_);
+  ramp_step_ = 2 * kLevel / ramp_samples;
+}
+
+bool SquareWave::audible(double frequency_hz) {
+  // 32767 Hz is how the game asks for silence; it is above kHighestHz like every inaudible tone.
+  return std::isfinite(frequency_hz) && frequency_hz > 0 && frequency_hz < kHighestHz;
+}
+
+std::size_t SquareWave::sampleCount(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return 0;
+  const double exact = seconds * sample_rate_hz_ + carry_samples_;
+  const double whole = std::floor(exact);
+  carry_samples_ = exact - whole;
+  return static_cast<std::size_t>(whole);
+}
+
+void SquareWave::step(double target, std::vector<std::int16_t>& out) {
+  level_ = target > level_ ? std::min(target, level_ + ramp_step_) : std::max(target, level_ - ramp_step_);
+  out.push_back(static_cast<std::int16_t>(std::lround(level_)));
+}
+
+void SquareWave::settle(std::vector<std::int16_t>& out) {
+  while (level_ != 0) step(0, out);
+}
+
+void SquareWave::tone(double frequency_hz, double seconds, std::vector<std::int16_t>& out) {
+  if (!audible(frequency_hz)) {
+    silence(seconds, out);
+    return;
+  }
+  const std::size_t count = sampleCount(seconds);
+  // Half a cycle high, half low; the phase runs in cycles with a fractional step.
+  const double phase_step = frequency_hz / sample_rate_hz_;
+  double phase = 0;
+  out.reserve(out.size() + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    step(phase < 0.5 ? kLevel : -kLevel, out);
+    phase += phase_step;
+    phase -= std::floor(phase);
+  }
+  settle(out);
+}
+
+void SquareWave::silence(double seconds, std::vector<std::int16_t>& out) {
+  settle(out);
+  out.insert(out.end(), sampleCount(seconds), std::int16_t{0});
+}
+
+void SquareWave::click(std::vector<std::int16_t>& out) {
+  const auto half = std::max<std::size_t>(1, static_cast<std::size_t>(kClickSeconds * sample_rate_hz_));
+  for (std::size_t i = 0; i < half; ++i) step(kLevel, out);
+  settle(out);
+}
+
+}  // namespace sw
