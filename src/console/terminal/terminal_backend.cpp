@@ -1,0 +1,494 @@
+// The terminal back end: curses for the terminal's modes and keys, our own output for the
+// picture, the sound card through the window's audio code when there is one.
+#include "console/terminal/terminal_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "console/display.h"
+#include "console/display_profile.h"
+#include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_picture.h"
+
+#ifdef SW_TERMINAL_SOUND
+#include <SDL.h>
+
+#include "console/sdl/quiet_stderr.h"
+#include "console/sdl/sdl_audio.h"
+#include "console/sdl/square_wave.h"
+#endif
+
+// Last, and without its macros: curses names many things the game's own code uses.
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace sw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// The game's clock advances in ticks; waking once a tick lets its timers run while it idles.
+const auto kTick = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kTicksPerSecond));
+// At most this many frames a second: every step of a spin still shows.
+const auto kFrameInterval = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / 30));
+constexpr int kGridCols = 80;
+
+volatile std::sig_atomic_t g_stop = 0;     // SIGINT, SIGTERM, SIGHUP, SIGQUIT
+volatile std::sig_atomic_t g_repaint = 0;  // SIGCONT: the terminal was someone else's
+
+extern "C" void onStopSignal(int) { g_stop = 1; }
+extern "C" void onContinue(int) { g_repaint = 1; }
+
+Clock::duration fromSeconds(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return Clock::duration::zero();
+  return std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
+}
+
+double monotonicSeconds() { return Seconds(Clock::now().time_since_epoch()).count(); }
+
+// Standard error goes to a hidden file while the terminal shows the game, and is shown once
+// the terminal is given back.
+class HeldStderr {
+ public:
+  HeldStderr() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = dup(STDERR_FILENO);
+    if (file_ == nullptr || saved_ < 0) return;
+    dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~HeldStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+    if (file_ == nullptr) return;
+    std::rewind(file_);
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) std::fwrite(buf, 1, n, stderr);
+    std::fclose(file_);
+  }
+  HeldStderr(const HeldStderr&) = delete;
+  HeldStderr& operator=(const HeldStderr&) = delete;
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+#ifdef SW_TERMINAL_SOUND
+// True when a real sound device opens (not SDL's silent stand-ins).
+bool soundDeviceExists() {
+  const QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  bool ok = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0;
+  if (ok) {
+    SDL_AudioSpec want{};
+    want.freq = SdlAudio::kSampleRateHz;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    ok = device != 0;
+    if (device != 0) SDL_CloseAudioDevice(device);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return ok;
+}
+#endif
+
+void installSignal(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+struct TerminalBackend::Impl {
+  explicit Impl(std::string_view program_name) : program(program_name) {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+      throw NoTerminal{program + ": standard input and output must be a terminal"};
+    }
+    // Our handlers first: curses then leaves these signals to us, and a game stopped by one
+    // ends at its next waiting point with the terminal given back.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installSignal(sig, onStopSignal);
+    installSignal(SIGCONT, onContinue);
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+      const char* term = std::getenv("TERM");
+      throw NoTerminal{program + ": cannot use the terminal type \"" + (term != nullptr ? term : "") + "\""};
+    }
+    set_term(screen);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    set_escdelay(25);
+    // Keys are read from a pad: reading from it never makes curses redraw its own screen
+    // over ours.
+    input = newpad(1, 1);
+    keypad(input, TRUE);
+    nodelay(input, TRUE);
+    refresh();  // curses sets the terminal up (its own screen, cleared)
+    std::fflush(stdout);
+
+    // Curses notes a resize in its SIGWINCH handler; it may only run while we sleep, so
+    // none is lost between a look at the keys and the sleep.
+    sigset_t winch;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &winch, &sleep_mask);
+    sigdelset(&sleep_mask, SIGWINCH);
+
+    const char* colorterm = std::getenv("COLORTERM");
+    char rgb_name[] = "RGB";
+    char colors_name[] = "colors";
+    const int rgb = tigetflag(rgb_name);
+    const int colours = tigetnum(colors_name);
+    depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours);
+    painter = std::make_unique<TerminalPainter>(depth);
+    readSize();
+    held_stderr = std::make_unique<HeldStderr>();
+#ifdef SW_TERMINAL_SOUND
+    if (soundDeviceExists()) {
+      audio = std::make_unique<SdlAudio>(program);
+      wave = std::make_unique<SquareWave>(SdlAudio::kSampleRateHz);
+    }
+#endif
+  }
+
+  ~Impl() {
+    out.clear();
+    painter->finish(out);
+    out += "\x1b[H\x1b[2J";
+    send();
+#ifdef SW_TERMINAL_SOUND
+    wave.reset();
+    audio.reset();
+#endif
+    endwin();
+    if (input != nullptr) delwin(input);
+    delscreen(screen);
+    held_stderr.reset();  // the held messages now show in the terminal given back
+  }
+
+  // ---- Terminal size ----
+  void readSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows = size.ws_row;
+      cols = size.ws_col;
+    } else {
+      rows = LINES;
+      cols = COLS;
+    }
+    painter->setTerminalSize(rows, cols);
+    repaint = true;
+  }
+
+  int neededRows() const { return display != nullptr ? std::max(display->profile().text_rows, kTextModeRows) : kTextModeRows; }
+  bool tooSmall() const { return rows < neededRows() || cols < kGridCols; }
+
+  // ---- Output ----
+  void send() {
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // the terminal went away; the stop signal follows
+      done += static_cast<std::size_t>(n);
+    }
+    bytes += done;
+  }
+
+  TermCursor cursorNow() const {
+    TermCursor cursor;
+    cursor.row = display->cursorRow() - 1;
+    cursor.col = display->cursorCol() - 1;
+    cursor.visible = display->mode() == Mode::Text && display->cursorVisible();
+    return cursor;
+  }
+
+  bool changed() const {
+    return repaint || !presented || display->changeCount() != presented_change || cursorNow() != presented_cursor;
+  }
+
+  void presentIfDue() {
+    const auto now = Clock::now();
+    if (!changed() || (presented && now < last_present + kFrameInterval)) return;
+    buildPicture(*display, depth, picture);
+    out.clear();
+    if (repaint) painter->invalidate();
+    painter->paint(picture, cursorNow(), out);
+    send();
+    last_present = now;
+    presented = true;
+    presented_change = display->changeCount();
+    presented_cursor = cursorNow();
+    repaint = false;
+  }
+
+  Clock::time_point nextWork(Clock::time_point now) const {
+    auto next = Clock::time_point::max();
+    if (changed()) next = std::max(now, last_present + kFrameInterval);
+    if (const auto due = keys.due()) next = std::min(next, now + fromSeconds(*due - monotonicSeconds()));
+    return next;
+  }
+
+  // ---- Input ----
+  // Reads every input that came; keys go to the game unless `deliver` is false.
+  void pump(bool deliver = true) {
+    if (g_repaint != 0) {
+      g_repaint = 0;
+      repaint = true;
+    }
+    wint_t value = 0;
+    int kind = 0;
+    while ((kind = wget_wch(input, &value)) != ERR) {
+      if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
+        readSize();
+        continue;
+      }
+      made.clear();
+      keys.input(kind == KEY_CODE_YES, static_cast<std::uint32_t>(value), monotonicSeconds(), display->keyLocks(), made);
+      if (deliver) {
+        for (const std::string& key : made) display->pressKey(key);
+      }
+      if (!made.empty()) key_arrived = true;
+    }
+    made.clear();
+    keys.expire(monotonicSeconds(), made);
+    if (deliver) {
+      for (const std::string& key : made) display->pressKey(key);
+    }
+    if (!made.empty()) key_arrived = true;
+  }
+
+  // Sleeps until input, a signal or `until`.
+  void sleepUntil(Clock::time_point until) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    timespec span{};
+    timespec* timeout = nullptr;
+    if (until != Clock::time_point::max()) {
+      // Rounded up to a millisecond, so the loop never wakes a moment early.
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() < 0) left = std::chrono::milliseconds(0);
+      span.tv_sec = static_cast<time_t>(left.count() / 1000);
+      span.tv_nsec = static_cast<long>((left.count() % 1000) * 1000000);
+      timeout = &span;
+    }
+    ppoll(&fd, 1, timeout, &sleep_mask);
+  }
+
+  void throwIfStopped() const {
+    if (g_stop != 0) throw GameStopped{};
+  }
+
+  // While the terminal is smaller than the grid the game stands still on a notice. Returns
+  // how long it stood.
+  Clock::duration pauseWhileTooSmall() {
+    if (display == nullptr || !tooSmall()) return Clock::duration::zero();
+    const auto start = Clock::now();
+    while (tooSmall()) {
+      out.clear();
+      painter->paintNotice("Please make the terminal at least 80 x " + std::to_string(neededRows()) + " (it is " +
+                               std::to_string(cols) + " x " + std::to_string(rows) + "); the game goes on then.",
+                           out);
+      send();
+      const int shown_rows = rows;
+      const int shown_cols = cols;
+      while (tooSmall() && rows == shown_rows && cols == shown_cols) {
+        throwIfStopped();
+        sleepUntil(Clock::time_point::max());
+        pump(false);
+      }
+      throwIfStopped();
+    }
+    repaint = true;
+    const auto stood = Clock::now() - start;
+    paused_total += Seconds(stood).count();
+    return stood;
+  }
+
+  void liveUntil(Clock::time_point deadline, bool until_key) {
+    for (;;) {
+      pump();
+      throwIfStopped();
+      deadline += pauseWhileTooSmall();
+      if (until_key && display->keyQueued()) return;
+      presentIfDue();
+      const auto now = Clock::now();
+      if (now >= deadline) return;
+      sleepUntil(std::min(deadline, nextWork(now)));
+    }
+  }
+
+  void playFor(double seconds) {
+    const auto now = Clock::now();
+    sound_end = std::max(now, sound_end) + fromSeconds(seconds);
+    liveUntil(sound_end, false);
+  }
+
+  std::string program;
+  SCREEN* screen = nullptr;
+  WINDOW* input = nullptr;
+  sigset_t sleep_mask{};
+  ColourDepth depth = ColourDepth::Ansi16;
+  std::unique_ptr<TerminalPainter> painter;
+  std::unique_ptr<HeldStderr> held_stderr;
+  TerminalKeys keys;
+  std::vector<std::string> made;
+  TermPicture picture;
+  std::string out;
+  Display* display = nullptr;
+#ifdef SW_TERMINAL_SOUND
+  std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<SquareWave> wave;
+  std::vector<std::int16_t> samples;
+#endif
+
+  int rows = 0;
+  int cols = 0;
+  std::uint64_t bytes = 0;
+  bool repaint = true;
+  bool presented = false;
+  bool key_arrived = false;
+  std::uint64_t presented_change = 0;
+  TermCursor presented_cursor;
+  Clock::time_point last_present{};
+  Clock::time_point sound_end{};
+  double paused_total = 0;
+};
+
+TerminalBackend::TerminalBackend(std::string_view program) : impl_(std::make_unique<Impl>(program)) {}
+
+TerminalBackend::~TerminalBackend() = default;
+
+void TerminalBackend::attach(Display& display) { impl_->display = &display; }
+
+double TerminalBackend::timeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
+  double t = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
+  // The time the game stood still on the too-small notice does not count for its timers.
+  t = std::fmod(t - impl_->paused_total, 86400.0);
+  return t < 0 ? t + 86400.0 : t;
+}
+
+void TerminalBackend::idle() {
+  Impl& s = *impl_;
+  s.key_arrived = false;
+  s.pump();
+  s.throwIfStopped();
+  s.pauseWhileTooSmall();
+  s.presentIfDue();
+  if (s.key_arrived || s.display->keyQueued()) return;
+#ifdef SW_TERMINAL_SOUND
+  if (s.audio) s.audio->releaseWhenQuiet();
+#endif
+  const auto now = Clock::now();
+  s.sleepUntil(std::min(now + kTick, s.nextWork(now)));
+  s.throwIfStopped();
+}
+
+void TerminalBackend::wait(double seconds, bool until_key) {
+  impl_->throwIfStopped();
+  impl_->liveUntil(Clock::now() + fromSeconds(seconds), until_key);
+}
+
+void TerminalBackend::tone(double frequency_hz, double duration_ticks) {
+  Impl& s = *impl_;
+  s.throwIfStopped();
+  const double seconds = std::isfinite(duration_ticks) && duration_ticks > 0 ? duration_ticks / kTicksPerSecond : 0;
+#ifdef SW_TERMINAL_SOUND
+  if (s.audio) {
+    s.samples.clear();
+    s.wave->tone(frequency_hz, seconds, s.samples);
+    s.audio->queue(s.samples);
+  }
+#else
+  (void)frequency_hz;
+#endif
+  s.playFor(seconds);
+}
+
+void TerminalBackend::rest(double duration_ticks) { tone(0, duration_ticks); }
+
+void TerminalBackend::click() {
+  Impl& s = *impl_;
+  s.throwIfStopped();
+#ifdef SW_TERMINAL_SOUND
+  if (s.audio) {
+    s.samples.clear();
+    s.wave->click(s.samples);
+    s.audio->queue(s.samples);
+    s.playFor(static_cast<double>(s.samples.size()) / s.wave->sampleRate());
+    return;
+  }
+#endif
+  // Silent: a click has no length of its own.
+  s.pump();
+  s.throwIfStopped();
+}
+
+void TerminalBackend::bell() {
+  Impl& s = *impl_;
+  s.throwIfStopped();
+#ifdef SW_TERMINAL_SOUND
+  if (s.audio) {
+    constexpr double kBellHz = 800;
+    constexpr double kBellSeconds = 0.1;
+    s.samples.clear();
+    s.wave->tone(kBellHz, kBellSeconds, s.samples);
+    s.audio->queue(s.samples);
+    s.playFor(kBellSeconds);
+    return;
+  }
+#endif
+  s.out.assign(1, '\a');
+  s.send();
+}
+
+void TerminalBackend::checkpoint() { impl_->throwIfStopped(); }
+
+void TerminalBackend::holdUntilKey() {
+  Impl& s = *impl_;
+  try {
+    s.pump(false);  // keys typed ahead do not count: the report must be seen first
+    s.key_arrived = false;
+    while (!s.key_arrived && g_stop == 0) {
+      s.presentIfDue();
+      const auto now = Clock::now();
+      s.sleepUntil(std::min(now + std::chrono::seconds(1), s.nextWork(now)));
+      s.pump(false);
+    }
+  } catch (const GameStopped&) {
+  }
+}
+
+std::uint64_t TerminalBackend::bytesWritten() const { return impl_->bytes; }
+
+}  // namespace sw

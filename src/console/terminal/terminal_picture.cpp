@@ -1,0 +1,169 @@
+// The console's screen as terminal cells, and the choice of terminal colours.
+#include "console/terminal/terminal_picture.h"
+
+#include <array>
+#include <limits>
+
+#include "console/cp437.h"
+#include "console/display.h"
+#include "console/font.h"
+
+namespace sw {
+namespace {
+
+int distance2(Rgb a, int r, int g, int b) {
+  const int dr = a.r - r;
+  const int dg = a.g - g;
+  const int db = a.b - b;
+  return dr * dr + dg * dg + db * db;
+}
+
+constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+// The cube level nearest to a component.
+int nearestLevel(int c) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i) {
+    if (std::abs(kCubeLevels[static_cast<std::size_t>(i)] - c) < std::abs(kCubeLevels[static_cast<std::size_t>(best)] - c)) {
+      best = i;
+    }
+  }
+  return best;
+}
+
+// The 16 ANSI colours in their usual order (red before blue), as most terminals show them
+// by default: the standard PC colours.
+constexpr std::array<Rgb, 16> kAnsi = {{
+    {0, 0, 0},      {170, 0, 0},    {0, 170, 0},    {170, 85, 0},
+    {0, 0, 170},    {170, 0, 170},  {0, 170, 170},  {170, 170, 170},
+    {85, 85, 85},   {255, 85, 85},  {85, 255, 85},  {255, 255, 85},
+    {85, 85, 255},  {255, 85, 255}, {85, 255, 255}, {255, 255, 255},
+}};
+
+}  // namespace
+
+ColourDepth chooseColourDepth(std::string_view colorterm, bool rgb_capability, int colours) {
+  if (colorterm == "truecolor" || colorterm == "24bit" || rgb_capability) return ColourDepth::Direct;
+  if (colours >= 256) return ColourDepth::Table256;
+  return ColourDepth::Ansi16;
+}
+
+int nearestTable256(Rgb rgb) {
+  const int ri = nearestLevel(rgb.r);
+  const int gi = nearestLevel(rgb.g);
+  const int bi = nearestLevel(rgb.b);
+  const int cube = 16 + 36 * ri + 6 * gi + bi;
+  const int cube_d = distance2(rgb, kCubeLevels[static_cast<std::size_t>(ri)], kCubeLevels[static_cast<std::size_t>(gi)],
+                               kCubeLevels[static_cast<std::size_t>(bi)]);
+  // The grey ramp: 232 + k shows 8 + 10 k.
+  const int mean = (rgb.r + rgb.g + rgb.b) / 3;
+  int k = (mean - 8 + 5) / 10;
+  if (k < 0) k = 0;
+  if (k > 23) k = 23;
+  const int grey = 8 + 10 * k;
+  const int grey_d = distance2(rgb, grey, grey, grey);
+  return grey_d < cube_d ? 232 + k : cube;
+}
+
+int nearestAnsi16(Rgb rgb) {
+  int best = 0;
+  int best_d = std::numeric_limits<int>::max();
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& a = kAnsi[static_cast<std::size_t>(i)];
+    const int d = distance2(rgb, a.r, a.g, a.b);
+    if (d < best_d) {
+      best = i;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+TermColour terminalColour(Rgb rgb, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::Direct: return (TermColour{rgb.r} << 16) | (TermColour{rgb.g} << 8) | TermColour{rgb.b};
+    case ColourDepth::Table256: return static_cast<TermColour>(nearestTable256(rgb));
+    case ColourDepth::Ansi16: return static_cast<TermColour>(nearestAnsi16(rgb));
+  }
+  return 0;
+}
+
+TermCell makeCell(char32_t ch, TermColour fg, TermColour bg) {
+  if (ch == U' ' || ch == 0) return TermCell{U' ', bg, bg};
+  if (ch == kUpperHalfBlock && fg == bg) return TermCell{U' ', bg, bg};
+  return TermCell{ch, fg, bg};
+}
+
+std::uint8_t majorityAttribute(const Page& page, int x0, int y0, int width, int height,
+                               const std::array<TermColour, 16>& shown_as) {
+  std::array<int, 16> counts{};
+  for (int y = y0; y < y0 + height; ++y) {
+    const std::uint8_t* row = page.pixels.data() + static_cast<std::size_t>(y * page.width_px + x0);
+    for (int x = 0; x < width; ++x) ++counts[row[x] & 15U];
+  }
+  int best = 0;
+  int best_count = -1;
+  for (int a = 0; a < 16; ++a) {
+    if (counts[static_cast<std::size_t>(a)] == 0) continue;
+    int total = 0;
+    for (int b = 0; b < 16; ++b) {
+      if (shown_as[static_cast<std::size_t>(b)] == shown_as[static_cast<std::size_t>(a)]) total += counts[static_cast<std::size_t>(b)];
+    }
+    if (total > best_count) {
+      best = a;
+      best_count = total;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+bool glyphIntact(const Page& page, int row, int col) {
+  const Cell& cell = page.cell(row, col);
+  const int cell_w = page.width_px / page.cols;
+  const int cell_h = page.height_px / page.rows;
+  const std::uint8_t* bits = glyphRows(cell_h, cell.ch);
+  const int x0 = (col - 1) * cell_w;
+  const int y0 = (row - 1) * cell_h;
+  for (int r = 0; r < cell_h; ++r) {
+    const std::uint8_t* px = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.width_px + x0);
+    for (int b = 0; b < cell_w && b < 8; ++b) {
+      const std::uint8_t want = (bits[r] & (0x80U >> b)) ? cell.fg : std::uint8_t{0};
+      if (px[b] != want) return false;
+    }
+  }
+  return true;
+}
+
+void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
+  const Page& page = display.shown();
+  out.rows = page.rows;
+  out.cols = page.cols;
+  out.cells.resize(static_cast<std::size_t>(page.rows * page.cols));
+  const bool text = display.mode() == Mode::Text || page.pixels.empty();
+  const Palette& palette = text ? defaultPalette() : display.palette();
+  std::array<TermColour, 16> shown_as{};
+  for (std::size_t i = 0; i < 16; ++i) shown_as[i] = terminalColour(palette[i], depth);
+
+  const int cell_w = text ? 0 : page.width_px / page.cols;
+  const int cell_h = text ? 0 : page.height_px / page.rows;
+  const int upper_h = cell_h / 2;
+  for (int row = 1; row <= page.rows; ++row) {
+    for (int col = 1; col <= page.cols; ++col) {
+      const Cell& cell = page.cell(row, col);
+      TermCell& term = out.cells[static_cast<std::size_t>((row - 1) * page.cols + (col - 1))];
+      if (text) {
+        term = makeCell(cp437ToUnicode(cell.ch), shown_as[cell.fg & 15U], shown_as[cell.bg & 15U]);
+      } else if (cell.printed && glyphIntact(page, row, col)) {
+        term = makeCell(cp437ToUnicode(cell.ch), shown_as[cell.fg & 15U], shown_as[0]);
+      } else {
+        const int x0 = (col - 1) * cell_w;
+        const int y0 = (row - 1) * cell_h;
+        const std::uint8_t upper = majorityAttribute(page, x0, y0, cell_w, upper_h, shown_as);
+        const std::uint8_t lower = majorityAttribute(page, x0, y0 + upper_h, cell_w, cell_h - upper_h, shown_as);
+        term = makeCell(kUpperHalfBlock, shown_as[upper], shown_as[lower]);
+      }
+    }
+  }
+}
+
+}  // namespace sw

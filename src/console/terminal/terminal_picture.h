@@ -1,0 +1,66 @@
+#pragma once
+// What a terminal shows of the console's screen: one character cell of the terminal per
+// text cell of the game. The text screen is real characters; on a graphics screen a cell the
+// game printed text into shows that text, and every other cell shows its upper and lower
+// half as "▀" in the colours most of each half's pixels hold.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/colour.h"
+
+namespace sw {
+
+class Display;
+struct Page;
+
+// How a terminal takes colours: 24-bit values, the 256-colour table, or the 16 ANSI colours.
+enum class ColourDepth { Direct, Table256, Ansi16 };
+
+// The depth a terminal offers: `colorterm` is the COLORTERM variable (empty when unset),
+// `rgb_capability` the terminfo RGB flag, `colours` the terminfo colour count.
+ColourDepth chooseColourDepth(std::string_view colorterm, bool rgb_capability, int colours);
+
+// A colour as the terminal is told it: 0xRRGGBB for Direct, else the table index.
+using TermColour = std::uint32_t;
+TermColour terminalColour(Rgb rgb, ColourDepth depth);
+// The nearest entry of the 256-colour table's cube and grey ramp (16 to 255).
+int nearestTable256(Rgb rgb);
+// The nearest of the 16 ANSI colours (0 to 7 normal, 8 to 15 bright).
+int nearestAnsi16(Rgb rgb);
+
+// One terminal cell. A blank shows its background only, so it is kept with fg == bg.
+struct TermCell {
+  char32_t ch = U' ';
+  TermColour fg = 0;
+  TermColour bg = 0;
+  friend bool operator==(const TermCell&, const TermCell&) = default;
+};
+
+inline constexpr char32_t kUpperHalfBlock = U'\u2580';
+
+struct TermPicture {
+  int rows = 0;
+  int cols = 0;
+  std::vector<TermCell> cells;  // rows x cols
+  const TermCell& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+};
+
+// The cell for a character: a blank (or "▀" of one colour) becomes a plain blank.
+TermCell makeCell(char32_t ch, TermColour fg, TermColour bg);
+
+// The attribute most pixels of the rectangle hold, counted by the colour they show: pixels
+// of two attributes that show the same colour count together. A tie goes to the lower
+// attribute.
+std::uint8_t majorityAttribute(const Page& page, int x0, int y0, int width, int height,
+                               const std::array<TermColour, 16>& shown_as);
+
+// True when the cell's pixels are still exactly its printed glyph (nothing drawn over it).
+bool glyphIntact(const Page& page, int row, int col);
+
+// The shown screen of `display` as terminal cells.
+void buildPicture(const Display& display, ColourDepth depth, TermPicture& out);
+
+}  // namespace sw
