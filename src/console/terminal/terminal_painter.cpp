@@ -45,22 +45,41 @@ void TerminalPainter::setTerminalSize(int rows, int cols) {
 
 void TerminalPainter::moveTo(int row, int col, std::string& out) {
   if (at_row_ == row && at_col_ == col) return;
-  if (at_row_ == row && at_col_ && *at_col_ < col) {
-    // Forward on the same row: "CSI n C" is shorter than a full position.
-    out += "\x1b[";
-    if (col - *at_col_ > 1) appendNumber(static_cast<unsigned>(col - *at_col_), out);
-    out.push_back('C');
-  } else {
-    out += "\x1b[";
-    appendNumber(static_cast<unsigned>(row + 1), out);
-    if (col > 0) {
-      out.push_back(';');
-      appendNumber(static_cast<unsigned>(col + 1), out);
-    }
-    out.push_back('H');
-  }
+  planMove(row, col);
+  out += move_;
   at_row_ = row;
   at_col_ = col;
+}
+
+void TerminalPainter::planMove(int row, int col) {
+  // A full position, or shorter moves from where the cursor is when it is known.
+  move_.clear();
+  move_ += "\x1b[";
+  appendNumber(static_cast<unsigned>(row + 1), move_);
+  if (col > 0) {
+    move_.push_back(';');
+    appendNumber(static_cast<unsigned>(col + 1), move_);
+  }
+  move_.push_back('H');
+  const auto across = [&](int from_col, std::string& s) {
+    if (col == from_col) return;
+    s += "\x1b[";
+    const int n = col > from_col ? col - from_col : from_col - col;
+    if (n > 1) appendNumber(static_cast<unsigned>(n), s);
+    s.push_back(col > from_col ? 'C' : 'D');
+  };
+  if (at_row_ && at_col_) {
+    other_.clear();
+    if (*at_row_ == row) {
+      across(*at_col_, other_);
+    } else if (*at_row_ + 1 == row) {
+      // Carriage return and line feed: the next row cannot scroll the screen, as the
+      // picture's rows are all on it.
+      other_ += "\r\n";
+      across(0, other_);
+    }
+    if (!other_.empty() && other_.size() < move_.size()) move_.swap(other_);
+  }
 }
 
 void TerminalPainter::appendColour(bool background, TermColour colour, std::string& out) const {
@@ -83,24 +102,71 @@ void TerminalPainter::appendColour(bool background, TermColour colour, std::stri
   }
 }
 
-void TerminalPainter::setColours(const TermCell& cell, std::string& out) {
-  // A blank shows no foreground, so whatever foreground is in force will do.
-  const bool need_fg = cell.ch != U' ' && fg_ != cell.fg;
-  const bool need_bg = bg_ != cell.bg;
+namespace {
+
+bool isFlexible(const TermCell& cell) { return cell.ch == U' ' || (cell.ch == kUpperHalfBlock && cell.fg == cell.bg); }
+
+}  // namespace
+
+std::optional<char32_t> TerminalPainter::formUnder(const TermCell& cell) const {
+  if (!fg_ || !bg_) return std::nullopt;
+  if (cell.ch == U' ') return *bg_ == cell.bg ? std::optional<char32_t>(U' ') : std::nullopt;
+  if (cell.ch == kUpperHalfBlock) {
+    // The two halves look the same as the upper half in the foreground or the lower half in
+    // the foreground. A cell of one colour is a blank (a full block would do as well, but
+    // costs three bytes, and drawing blanks only in their background groups the cells of a
+    // wedge with its edge into one stretch).
+    if (cell.fg == cell.bg) return *bg_ == cell.bg ? std::optional<char32_t>(U' ') : std::nullopt;
+    if (*fg_ == cell.fg && *bg_ == cell.bg) return kUpperHalfBlock;
+    if (*fg_ == cell.bg && *bg_ == cell.fg) return kLowerHalfBlock;
+    return std::nullopt;
+  }
+  if (*fg_ == cell.fg && *bg_ == cell.bg) return cell.ch;
+  return std::nullopt;
+}
+
+void TerminalPainter::takeColoursOf(const TermCell& cell, std::string& out) {
+  TermColour fg = cell.fg;
+  TermColour bg = cell.bg;
+  if (cell.ch == U' ' || (cell.ch == kUpperHalfBlock && cell.fg == cell.bg)) {
+    fg = fg_.value_or(cell.bg);  // a blank needs only its background
+  } else if (cell.ch == kUpperHalfBlock && (fg_ == cell.bg || bg_ == cell.fg)) {
+    fg = cell.bg;  // the lower half in the foreground keeps a colour in force
+    bg = cell.fg;
+  }
+  const bool need_fg = fg_ != fg;
+  const bool need_bg = bg_ != bg;
   if (!need_fg && !need_bg) return;
   out += "\x1b[";
-  if (need_fg) appendColour(false, cell.fg, out);
+  if (need_fg) appendColour(false, fg, out);
   if (need_fg && need_bg) out.push_back(';');
-  if (need_bg) appendColour(true, cell.bg, out);
+  if (need_bg) appendColour(true, bg, out);
   out.push_back('m');
-  if (need_fg) fg_ = cell.fg;
-  if (need_bg) bg_ = cell.bg;
+  fg_ = fg;
+  bg_ = bg;
 }
 
 void TerminalPainter::showCursor(bool visible, std::string& out) {
   if (cursor_shown_ == visible) return;
   out += visible ? "\x1b[?25h" : "\x1b[?25l";
   cursor_shown_ = visible;
+}
+
+void TerminalPainter::fillGap(const TermPicture& picture, int row, int col, std::string& out) {
+  // A short gap of cells still to be drawn in a later sweep is cheaper written over with
+  // blanks than stepped over (they are drawn right before the frame ends). Unchanged cells
+  // are never sent again.
+  constexpr int kLongestFill = 6;
+  if (at_row_ != row || !at_col_ || *at_col_ >= col || col - *at_col_ > kLongestFill) return;
+  const int gap = col - *at_col_;
+  for (int c = *at_col_; c < col; ++c) {
+    const std::size_t j = static_cast<std::size_t>(row * picture.cols + c);
+    if (shown_[j] == picture.cells[j]) return;
+  }
+  planMove(row, col);
+  if (static_cast<std::size_t>(gap) >= move_.size()) return;
+  out.append(static_cast<std::size_t>(gap), ' ');
+  at_col_ = col;
 }
 
 void TerminalPainter::paint(const TermPicture& picture, const TermCursor& cursor, std::string& out) {
@@ -120,16 +186,45 @@ void TerminalPainter::paint(const TermPicture& picture, const TermCursor& cursor
     shown_cols_ = picture.cols;
     whole_ = false;
   }
+  remaining_.clear();
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
       const std::size_t i = static_cast<std::size_t>(row * picture.cols + col);
+      if (shown_[i] != picture.cells[i]) remaining_.push_back(i);
+    }
+  }
+  // The changed cells are drawn in sweeps, one pair of colours each: a sweep draws, in
+  // screen order, every cell that the colours in force can show. Colour sequences are the
+  // longest part of the output, and a turning wheel has only a few pairs of neighbouring
+  // colours, so this sends far fewer of them than drawing cell after cell.
+  bool keep_colours = true;
+  while (!remaining_.empty()) {
+    if (!keep_colours) {
+      // The colours of the first cell that needs two particular colours; blanks and cells of
+      // one colour fit in with more pairs, so they wait for one.
+      std::size_t pick = remaining_.front();
+      for (const std::size_t i : remaining_) {
+        if (!isFlexible(picture.cells[i])) {
+          pick = i;
+          break;
+        }
+      }
+      takeColoursOf(picture.cells[pick], out);
+    }
+    keep_colours = false;
+    std::size_t kept = 0;
+    for (const std::size_t i : remaining_) {
       const TermCell& cell = picture.cells[i];
-      if (shown_[i] == cell) continue;
-      // A cleared screen already shows blanks in the default colours, but those are not
-      // the picture's black, so every cell is drawn after a clear.
+      const auto form = formUnder(cell);
+      if (!form) {
+        remaining_[kept++] = i;
+        continue;
+      }
+      const int row = static_cast<int>(i) / picture.cols;
+      const int col = static_cast<int>(i) % picture.cols;
+      fillGap(picture, row, col, out);
       moveTo(row, col, out);
-      setColours(cell, out);
-      appendUtf8(cell.ch, out);
+      appendUtf8(*form, out);
       shown_[i] = cell;
       // At the last column the terminal's cursor waits to wrap: its place is not known.
       if (col + 1 >= term_cols_) {
@@ -139,6 +234,7 @@ void TerminalPainter::paint(const TermPicture& picture, const TermCursor& cursor
         at_col_ = col + 1;
       }
     }
+    remaining_.resize(kept);
   }
   if (cursor.visible && cursor.row < rows && cursor.col < cols) {
     moveTo(cursor.row, cursor.col, out);

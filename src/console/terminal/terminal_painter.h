@@ -41,7 +41,12 @@ class TerminalPainter {
 
  private:
   void moveTo(int row, int col, std::string& out);
-  void setColours(const TermCell& cell, std::string& out);
+  void planMove(int row, int col);  // into move_
+  void fillGap(const TermPicture& picture, int row, int col, std::string& out);
+  // The character that shows `cell` in the colours in force, if they can.
+  std::optional<char32_t> formUnder(const TermCell& cell) const;
+  // Puts in force colours that can show `cell`, changing as few as it can.
+  void takeColoursOf(const TermCell& cell, std::string& out);
   void appendColour(bool background, TermColour colour, std::string& out) const;
   void showCursor(bool visible, std::string& out);
 
@@ -50,6 +55,9 @@ class TerminalPainter {
   int term_cols_ = 0;
   bool whole_ = true;
   std::vector<TermCell> shown_;  // picture cells as the terminal shows them
+  std::vector<std::size_t> remaining_;
+  std::string move_;
+  std::string other_;
   int shown_rows_ = 0;
   int shown_cols_ = 0;
   // The terminal's cursor and colours; nothing = not known.
@@ -59,6 +67,8 @@ class TerminalPainter {
   std::optional<TermColour> bg_;
   std::optional<bool> cursor_shown_;
 };
+
+inline constexpr char32_t kLowerHalfBlock = U'\u2584';
 
 // UTF-8 of one code point.
 void appendUtf8(char32_t cp, std::string& out);

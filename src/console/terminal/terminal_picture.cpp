@@ -90,7 +90,6 @@ TermColour terminalColour(Rgb rgb, ColourDepth depth) {
 
 TermCell makeCell(char32_t ch, TermColour fg, TermColour bg) {
   if (ch == U' ' || ch == 0) return TermCell{U' ', bg, bg};
-  if (ch == kUpperHalfBlock && fg == bg) return TermCell{U' ', bg, bg};
   return TermCell{ch, fg, bg};
 }
 

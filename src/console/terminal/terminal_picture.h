@@ -31,7 +31,9 @@ int nearestTable256(Rgb rgb);
 // The nearest of the 16 ANSI colours (0 to 7 normal, 8 to 15 bright).
 int nearestAnsi16(Rgb rgb);
 
-// One terminal cell. A blank shows its background only, so it is kept with fg == bg.
+// One terminal cell. A blank shows its background only, so it is kept with fg == bg. A cell
+// of the graphics picture is kUpperHalfBlock with its upper half's colour as fg and its
+// lower half's as bg (the same colour for a cell of one colour).
 struct TermCell {
   char32_t ch = U' ';
   TermColour fg = 0;
@@ -48,7 +50,7 @@ struct TermPicture {
   const TermCell& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
 };
 
-// The cell for a character: a blank (or "▀" of one colour) becomes a plain blank.
+// The cell for a character (a blank keeps only its background).
 TermCell makeCell(char32_t ch, TermColour fg, TermColour bg);
 
 // The attribute most pixels of the rectangle hold, counted by the colour they show: pixels

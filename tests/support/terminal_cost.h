@@ -1,0 +1,60 @@
+#pragma once
+// The terminal output the game's screens cost: a back end that brings a model terminal up to
+// date at every frame the terminal back end could present (each step of an animation, each
+// poll of the keys), and counts the bytes that takes.
+
+#include <cstdint>
+#include <string>
+
+#include "console/backend.h"
+#include "console/display.h"
+#include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_picture.h"
+
+namespace sw::test {
+
+class PaintingBackend : public Backend {
+ public:
+  explicit PaintingBackend(ColourDepth depth, int rows = 30, int cols = 80) : depth_(depth), painter_(depth) {
+    painter_.setTerminalSize(rows, cols);
+  }
+
+  void attach(Display& display) override { display_ = &display; }
+  double timeOfDay() override { return 43200; }
+  void idle() override { present(); }
+  void wait(double, bool) override { present(); }
+  void tone(double, double) override {}
+  void rest(double) override {}
+  void click() override {}
+  void bell() override {}
+
+  // Brings the terminal up to date with the screen; returns the bytes that took.
+  std::size_t present() {
+    if (display_ == nullptr) return 0;
+    buildPicture(*display_, depth_, picture_);
+    TermCursor cursor;
+    cursor.row = display_->cursorRow() - 1;
+    cursor.col = display_->cursorCol() - 1;
+    cursor.visible = display_->mode() == Mode::Text && display_->cursorVisible();
+    last_.clear();
+    painter_.paint(picture_, cursor, last_);
+    bytes += last_.size();
+    ++frames;
+    return last_.size();
+  }
+
+  const std::string& lastOutput() const { return last_; }
+  const TermPicture& picture() const { return picture_; }
+
+  std::uint64_t bytes = 0;
+  int frames = 0;
+
+ private:
+  Display* display_ = nullptr;
+  ColourDepth depth_;
+  TerminalPainter painter_;
+  TermPicture picture_;
+  std::string last_;
+};
+
+}  // namespace sw::test
