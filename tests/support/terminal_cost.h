@@ -17,6 +17,7 @@ class PaintingBackend : public Backend {
  public:
   explicit PaintingBackend(ColourDepth depth, int rows = 30, int cols = 80) : depth_(depth), painter_(depth) {
     painter_.setTerminalSize(rows, cols);
+    painter_.setBareLineFeed(true);  // as curses leaves the terminal
   }
 
   void attach(Display& display) override { display_ = &display; }

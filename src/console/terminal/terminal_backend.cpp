@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "console/display.h"
@@ -167,6 +168,10 @@ struct TerminalBackend::Impl {
     const int colours = tigetnum(colors_name);
     depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours);
     painter = std::make_unique<TerminalPainter>(depth);
+    termios modes{};
+    if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
+      painter->setBareLineFeed((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
+    }
     readSize();
     held_stderr = std::make_unique<HeldStderr>();
 #ifdef SW_TERMINAL_SOUND

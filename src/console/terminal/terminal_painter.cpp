@@ -61,24 +61,44 @@ void TerminalPainter::planMove(int row, int col) {
     appendNumber(static_cast<unsigned>(col + 1), move_);
   }
   move_.push_back('H');
+  if (!at_row_ || !at_col_) return;
+  const int down = row - *at_row_;
+  if (down < 0 || down > 3) return;
   const auto across = [&](int from_col, std::string& s) {
     if (col == from_col) return;
-    s += "\x1b[";
     const int n = col > from_col ? col - from_col : from_col - col;
+    if (col < from_col && n <= 3) {
+      s.append(static_cast<std::size_t>(n), '\b');
+      return;
+    }
+    s += "\x1b[";
     if (n > 1) appendNumber(static_cast<unsigned>(n), s);
     s.push_back(col > from_col ? 'C' : 'D');
   };
-  if (at_row_ && at_col_) {
+  const auto consider = [&]() {
+    if (other_.size() < move_.size()) move_.swap(other_);
+  };
+  // Straight down, then across. A line feed keeps the column only where the terminal does
+  // not turn it into a new line; rows below the cursor are on the picture, so none scrolls.
+  if (down == 0 || bare_line_feed_) {
     other_.clear();
-    if (*at_row_ == row) {
-      across(*at_col_, other_);
-    } else if (*at_row_ + 1 == row) {
-      // Carriage return and line feed: the next row cannot scroll the screen, as the
-      // picture's rows are all on it.
-      other_ += "\r\n";
-      across(0, other_);
-    }
-    if (!other_.empty() && other_.size() < move_.size()) move_.swap(other_);
+    other_.append(static_cast<std::size_t>(down), '\n');
+    across(*at_col_, other_);
+    consider();
+  }
+  if (down > 1) {
+    other_.assign("\x1b[");
+    appendNumber(static_cast<unsigned>(down), other_);
+    other_.push_back('B');
+    across(*at_col_, other_);
+    consider();
+  }
+  // Back to the first column, down, then across.
+  if (down > 0) {
+    other_.assign("\r");
+    other_.append(static_cast<std::size_t>(down), '\n');
+    across(0, other_);
+    consider();
   }
 }
 

@@ -25,6 +25,9 @@ class TerminalPainter {
   explicit TerminalPainter(ColourDepth depth) : depth_(depth) {}
 
   ColourDepth depth() const { return depth_; }
+  // Whether a line feed moves the cursor straight down (the terminal's output is not turning
+  // it into a new line); then the painter may use it as the shortest move down.
+  void setBareLineFeed(bool bare) { bare_line_feed_ = bare; }
   // The terminal's size in cells; a change repaints everything.
   void setTerminalSize(int rows, int cols);
   // The terminal's contents are unknown (something else wrote to it): repaint everything.
@@ -54,6 +57,7 @@ class TerminalPainter {
   int term_rows_ = 0;
   int term_cols_ = 0;
   bool whole_ = true;
+  bool bare_line_feed_ = false;
   std::vector<TermCell> shown_;  // picture cells as the terminal shows them
   std::vector<std::size_t> remaining_;
   std::string move_;

@@ -1,0 +1,613 @@
+// The terminal back end's pure parts: the choice of colours, the picture's cells (text, and
+// the half-block mosaic of the graphics screens), the output that brings a terminal up to
+// date (played into a small model terminal and compared with the picture), its cost for a
+// spin and a typed letter, and the keys a terminal sends.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/display.h"
+#include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_picture.h"
+#include "console/wheel.h"
+#include "support/terminal_cost.h"
+#include "support/test_backend.h"
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace sw {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// A model terminal: the sequences the painter uses, applied to a grid of cells.
+
+struct ModelTerminal {
+  static constexpr TermColour kDefault = 0xFFFFFFFFU;
+  struct Shown {
+    char32_t ch = U' ';
+    TermColour fg = kDefault;
+    TermColour bg = kDefault;
+  };
+
+  ModelTerminal(int r, int c, ColourDepth d) : rows(r), cols(c), depth(d), cells(static_cast<std::size_t>(r * c)) {}
+
+  int rows;
+  int cols;
+  ColourDepth depth;
+  std::vector<Shown> cells;
+  std::vector<bool> written;
+  int row = 0;
+  int col = 0;
+  bool wrap_pending = false;
+  TermColour fg = kDefault;
+  TermColour bg = kDefault;
+  bool cursor_visible = true;
+  bool line_feed_is_new_line = false;
+  int bells = 0;
+  std::string error;
+
+  Shown& at(int r, int c) { return cells[static_cast<std::size_t>(r * cols + c)]; }
+
+  void put(char32_t ch) {
+    if (wrap_pending) {
+      wrap_pending = false;
+      col = 0;
+      if (row + 1 < rows) ++row; else error = "scrolled";
+    }
+    if (row >= rows || col >= cols) {
+      error = "wrote outside the screen";
+      return;
+    }
+    at(row, col) = Shown{ch, fg, bg};
+    written[static_cast<std::size_t>(row * cols + col)] = true;
+    if (col + 1 == cols) wrap_pending = true; else ++col;
+  }
+
+  void sgr(const std::vector<int>& p) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const int v = p[i];
+      if (v == 0) {
+        fg = bg = kDefault;
+      } else if ((v == 38 || v == 48) && i + 1 < p.size() && p[i + 1] == 2 && i + 4 < p.size()) {
+        if (depth != ColourDepth::Direct) error = "24-bit colour sent to a terminal without it";
+        const TermColour c = (static_cast<TermColour>(p[i + 2]) << 16) | (static_cast<TermColour>(p[i + 3]) << 8) |
+                             static_cast<TermColour>(p[i + 4]);
+        (v == 38 ? fg : bg) = c;
+        i += 4;
+      } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+        if (depth != ColourDepth::Table256) error = "a 256-colour index sent";
+        (v == 38 ? fg : bg) = static_cast<TermColour>(p[i + 2]);
+        i += 2;
+      } else if (v >= 30 && v <= 37) {
+        fg = static_cast<TermColour>(v - 30);
+      } else if (v >= 90 && v <= 97) {
+        fg = static_cast<TermColour>(v - 90 + 8);
+      } else if (v >= 40 && v <= 47) {
+        bg = static_cast<TermColour>(v - 40);
+      } else if (v >= 100 && v <= 107) {
+        bg = static_cast<TermColour>(v - 100 + 8);
+      } else {
+        error = "unknown colour parameter " + std::to_string(v);
+      }
+    }
+  }
+
+  void feed(const std::string& bytes) {
+    written.assign(cells.size(), false);
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1b) {
+        if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+          error = "escape without [";
+          return;
+        }
+        std::size_t j = i + 2;
+        const bool private_mode = j < bytes.size() && bytes[j] == '?';
+        if (private_mode) ++j;
+        std::vector<int> params;
+        int n = -1;
+        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) {
+          if (bytes[j] == ';') {
+            params.push_back(n < 0 ? 0 : n);
+            n = -1;
+          } else {
+            n = (n < 0 ? 0 : n * 10) + (bytes[j] - '0');
+          }
+          ++j;
+        }
+        if (n >= 0 || !params.empty()) params.push_back(n < 0 ? 0 : n);
+        const char final_byte = j < bytes.size() ? bytes[j] : '\0';
+        const int p0 = params.empty() ? 0 : params[0];
+        if (private_mode) {
+          if (p0 == 25 && final_byte == 'h') {
+            cursor_visible = true;
+          } else if (p0 == 25 && final_byte == 'l') {
+            cursor_visible = false;
+          } else {
+            error = "unknown private mode";
+          }
+        } else if (final_byte == 'H') {
+          row = (p0 > 0 ? p0 : 1) - 1;
+          col = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
+          wrap_pending = false;
+        } else if (final_byte == 'C') {
+          col = std::min(cols - 1, col + (p0 > 0 ? p0 : 1));
+          wrap_pending = false;
+        } else if (final_byte == 'B') {
+          if (row + (p0 > 0 ? p0 : 1) >= rows) error = "moved below the screen";
+          row = std::min(rows - 1, row + (p0 > 0 ? p0 : 1));
+          wrap_pending = false;
+        } else if (final_byte == 'D') {
+          col = std::max(0, col - (p0 > 0 ? p0 : 1));
+          wrap_pending = false;
+        } else if (final_byte == 'J' && p0 == 2) {
+          for (Shown& s : cells) s = Shown{U' ', fg, bg};
+        } else if (final_byte == 'm') {
+          sgr(params.empty() ? std::vector<int>{0} : params);
+        } else {
+          error = std::string("unknown sequence ending in ") + final_byte;
+        }
+        i = j + 1;
+        continue;
+      }
+      if (b == '\r') {
+        col = 0;
+        wrap_pending = false;
+        ++i;
+        continue;
+      }
+      if (b == '\n') {
+        if (line_feed_is_new_line) col = 0;
+        if (row + 1 < rows) ++row; else error = "scrolled";
+        ++i;
+        continue;
+      }
+      if (b == '\b') {
+        if (col > 0) --col;
+        wrap_pending = false;
+        ++i;
+        continue;
+      }
+      if (b == '\a') {
+        ++bells;
+        ++i;
+        continue;
+      }
+      char32_t cp = b;
+      int extra = 0;
+      if (b >= 0xF0) { cp = b & 0x07U; extra = 3; }
+      else if (b >= 0xE0) { cp = b & 0x0FU; extra = 2; }
+      else if (b >= 0xC0) { cp = b & 0x1FU; extra = 1; }
+      for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < bytes.size(); ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3FU);
+      }
+      i += static_cast<std::size_t>(extra) + 1;
+      put(cp);
+    }
+  }
+
+  // Whether the cell looks as the picture's cell should: a blank by its background, a
+  // picture cell's halves whichever way they are drawn.
+  bool looksLike(int r, int c, const TermCell& want) {
+    const Shown& s = at(r, c);
+    if (want.ch == U' ') return s.ch == U' ' && s.bg == want.bg;
+    if (want.ch == kUpperHalfBlock) {
+      if (want.fg == want.bg && s.ch == U' ') return s.bg == want.bg;
+      if (s.ch == kUpperHalfBlock) return s.fg == want.fg && s.bg == want.bg;
+      if (s.ch == kLowerHalfBlock) return s.fg == want.bg && s.bg == want.fg;
+      return false;
+    }
+    return s.ch == want.ch && s.fg == want.fg && s.bg == want.bg;
+  }
+
+  // The first cell of the picture (within the screen) that does not look right, as text.
+  std::string firstDifference(const TermPicture& picture) {
+    if (!error.empty()) return error;
+    for (int r = 0; r < std::min(rows, picture.rows); ++r) {
+      for (int c = 0; c < std::min(cols, picture.cols); ++c) {
+        if (!looksLike(r, c, picture.at(r, c))) return "row " + std::to_string(r) + " col " + std::to_string(c);
+      }
+    }
+    return "";
+  }
+};
+
+TermCursor cursorOf(const Display& d) {
+  return TermCursor{d.cursorRow() - 1, d.cursorCol() - 1, d.mode() == Mode::Text && d.cursorVisible()};
+}
+
+// ---------------------------------------------------------------------------------------
+// Colours.
+
+TEST(TerminalColours, DepthFollowsWhatTheTerminalSays) {
+  struct Case {
+    const char* colorterm;
+    bool rgb;
+    int colours;
+    ColourDepth want;
+  };
+  const Case cases[] = {
+      {"truecolor", false, 8, ColourDepth::Direct},  {"24bit", false, 256, ColourDepth::Direct},
+      {"", true, 256, ColourDepth::Direct},          {"", false, 256, ColourDepth::Table256},
+      {"yes", false, 88, ColourDepth::Ansi16},       {"", false, 8, ColourDepth::Ansi16},
+      {"", false, -1, ColourDepth::Ansi16},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chooseColourDepth(c.colorterm, c.rgb, c.colours), c.want) << c.colorterm << " " << c.rgb << " " << c.colours;
+  }
+}
+
+TEST(TerminalColours, NearestTableEntries) {
+  struct Case {
+    Rgb rgb;
+    int table256;
+    int ansi16;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 16, 0},         {{255, 255, 255}, 231, 15}, {{255, 0, 0}, 196, 1},
+      {{128, 128, 128}, 244, 7},  {{0, 0, 170}, 19, 4},       {{170, 85, 0}, 130, 3},
+      {{85, 255, 255}, 87, 14},   {{40, 40, 40}, 235, 0},     {{95, 135, 175}, 67, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nearestTable256(c.rgb), c.table256) << int(c.rgb.r) << "," << int(c.rgb.g) << "," << int(c.rgb.b);
+    EXPECT_EQ(nearestAnsi16(c.rgb), c.ansi16) << int(c.rgb.r) << "," << int(c.rgb.g) << "," << int(c.rgb.b);
+  }
+  // The display's standard 16 colours are the ANSI colours, red and blue swapped in order.
+  const int ansi_of_attribute[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int a = 0; a < 16; ++a) {
+    EXPECT_EQ(nearestAnsi16(defaultPalette()[static_cast<std::size_t>(a)]), ansi_of_attribute[a]) << a;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The picture.
+
+Page smallPage(int width, int height, int rows, int cols) {
+  Page p;
+  p.rows = rows;
+  p.cols = cols;
+  p.width_px = width;
+  p.height_px = height;
+  p.cells.resize(static_cast<std::size_t>(rows * cols));
+  p.pixels.assign(static_cast<std::size_t>(width * height), 0);
+  return p;
+}
+
+TEST(TerminalPicture, MajorityCountsPixelsByTheColourTheyShow) {
+  Page p = smallPage(8, 8, 1, 1);
+  std::array<TermColour, 16> shown_as{};
+  for (std::size_t i = 0; i < 16; ++i) shown_as[i] = static_cast<TermColour>(i);
+  // 30 pixels of 3, 20 of 4, 14 of 5.
+  for (int i = 0; i < 64; ++i) p.pixels[static_cast<std::size_t>(i)] = i < 30 ? 3 : (i < 50 ? 4 : 5);
+  EXPECT_EQ(majorityAttribute(p, 0, 0, 8, 8, shown_as), 3);
+  // 4 and 5 showing the same colour hold 34 pixels together.
+  shown_as[5] = shown_as[4];
+  EXPECT_EQ(majorityAttribute(p, 0, 0, 8, 8, shown_as), 4);
+  // A tie goes to the lower attribute.
+  for (int i = 0; i < 64; ++i) p.pixels[static_cast<std::size_t>(i)] = i < 32 ? 9 : 2;
+  EXPECT_EQ(majorityAttribute(p, 0, 0, 8, 8, shown_as), 2);
+  // Only the rectangle counts.
+  EXPECT_EQ(majorityAttribute(p, 0, 0, 8, 4, shown_as), 9);
+}
+
+TEST(TerminalPicture, GraphicsCellsShowPrintedTextOrTheirTwoHalves) {
+  test::TestBackend backend;
+  Display d(kSpinwordProfile, backend);
+  d.graphicsMode();
+  d.clear();
+  d.setPaletteSet(1);
+  const Palette& pal = d.palette();
+  const auto colour = [&](int attr) { return terminalColour(pal[static_cast<std::size_t>(attr)], ColourDepth::Direct); };
+  d.fillBox(0, 0, 7, 7, 10);    // row 1, col 1: upper half 10, lower half 0
+  d.fillBox(8, 0, 15, 15, 12);  // col 2: all 12
+  d.setColor(14);
+  d.locate(2, 1);
+  d.print("A\xCD", false);        // text, then a box-drawing character
+  d.locate(3, 1);
+  d.print("B", false);
+  d.fillBox(0, 2 * 16, 5, 2 * 16 + 15, 13);  // drawn over most of the B: a picture again
+  TermPicture pic;
+  buildPicture(d, ColourDepth::Direct, pic);
+  ASSERT_EQ(pic.rows, 30);
+  ASSERT_EQ(pic.cols, 80);
+  EXPECT_EQ(pic.at(0, 0), (TermCell{kUpperHalfBlock, colour(10), colour(0)}));
+  EXPECT_EQ(pic.at(0, 1), (TermCell{kUpperHalfBlock, colour(12), colour(12)}));
+  EXPECT_EQ(pic.at(1, 0), (TermCell{U'A', colour(14), colour(0)}));
+  EXPECT_EQ(pic.at(1, 1), (TermCell{U'\u2550', colour(14), colour(0)}));
+  EXPECT_EQ(pic.at(2, 0), (TermCell{kUpperHalfBlock, colour(13), colour(13)}));
+  // A palette set changes the colours of the wheel attributes only.
+  d.fillBox(16, 0, 23, 15, 4);
+  buildPicture(d, ColourDepth::Direct, pic);
+  const TermCell before = pic.at(0, 2);
+  d.setPaletteSet(2);
+  buildPicture(d, ColourDepth::Direct, pic);
+  EXPECT_NE(pic.at(0, 2), before);
+  EXPECT_EQ(pic.at(1, 0), (TermCell{U'A', colour(14), colour(0)}));
+}
+
+TEST(TerminalPicture, TextScreenIsCharactersInTheStandardColours) {
+  test::TestBackend backend;
+  Display d(kTurnwordProfile, backend);
+  d.textMode();
+  d.setColor(7, 1);
+  d.clear();
+  d.locate(1, 1);
+  d.print("\xC9\xCD\xBB Hi \x01", false);
+  TermPicture pic;
+  buildPicture(d, ColourDepth::Ansi16, pic);
+  ASSERT_EQ(pic.rows, 25);
+  const std::u32string want = U"╔═╗ Hi ☺";
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const TermCell& c = pic.at(0, static_cast<int>(i));
+    EXPECT_EQ(c.ch, want[i]) << i;
+    EXPECT_EQ(c.bg, 4U) << i;  // blue
+    if (want[i] != U' ') {
+      EXPECT_EQ(c.fg, 7U) << i;
+    }
+  }
+  EXPECT_EQ(pic.at(24, 79), (TermCell{U' ', 4, 4}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The output.
+
+// Screens a game goes through, each painted and played into a model terminal.
+class TerminalOutput : public testing::TestWithParam<ColourDepth> {};
+
+TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNothing) {
+  const ColourDepth depth = GetParam();
+  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+    for (const auto& size : {std::pair{30, 80}, std::pair{40, 100}}) {
+      SCOPED_TRACE(std::string(profile->name) + " " + std::to_string(size.second) + "x" + std::to_string(size.first));
+      test::TestBackend backend;
+      Display d(*profile, backend);
+      Wheel wheel(d);
+      TerminalPainter painter(depth);
+      painter.setTerminalSize(size.first, size.second);
+      // One terminal takes a line feed as a new line, the other as a move down.
+      const bool bare_line_feed = size.first == 30;
+      painter.setBareLineFeed(bare_line_feed);
+      ModelTerminal term(size.first, size.second, depth);
+      term.line_feed_is_new_line = !bare_line_feed;
+      TermPicture pic;
+      std::string out;
+      const auto step = [&](const char* what) {
+        buildPicture(d, depth, pic);
+        out.clear();
+        painter.paint(pic, cursorOf(d), out);
+        term.feed(out);
+        EXPECT_EQ(term.firstDifference(pic), "") << what;
+        const TermCursor c = cursorOf(d);
+        EXPECT_EQ(term.cursor_visible, c.visible) << what;
+        if (c.visible) {
+          EXPECT_EQ(term.row, c.row) << what;
+          EXPECT_EQ(term.col, c.col) << what;
+        }
+        // Painting the same screen again sends nothing.
+        out.clear();
+        painter.paint(pic, cursorOf(d), out);
+        EXPECT_EQ(out, "") << what;
+      };
+      d.textMode();
+      d.setColor(7, 1);
+      d.clear();
+      d.locate(5, 10, true);
+      d.print("Do you want instructions (Y/N) ", false);
+      step("a question");
+      d.print("Y", false);
+      step("a typed letter");
+      d.locate(25, 70);
+      d.print("\xB0\xB1\xB2\xDB corner!", false);  // the last cell of the screen
+      step("the last cell");
+      if (profile->pages == 2) {
+        d.graphicsMode(1, 1);
+        d.setColor(2, 0);
+      } else {
+        d.graphicsMode();
+      }
+      d.clear();
+      d.setPaletteSet(1);
+      wheel.draw();
+      d.setColor(14, 0);
+      d.locate(profile->hub_row, profile->hub_col);
+      d.print(wheel.hubText(750), false);
+      step("the wheel");
+      for (int set = 2; set <= 6; ++set) {
+        d.setPaletteSet((set - 1) % 5 + 1);
+        d.locate(profile->hub_row, profile->hub_col);
+        d.print(wheel.hubText(static_cast<std::int16_t>(100 * set)), false);
+        step("a step of a spin");
+      }
+      d.textMode();
+      step("back to the text screen");
+    }
+  }
+}
+
+TEST_P(TerminalOutput, PaletteChangeSendsOnlyTheCellsWhoseColourChanged) {
+  const ColourDepth depth = GetParam();
+  test::TestBackend backend;
+  Display d(kSpinwordProfile, backend);
+  Wheel wheel(d);
+  d.graphicsMode();
+  d.clear();
+  d.setPaletteSet(1);
+  wheel.draw();
+  TerminalPainter painter(depth);
+  painter.setTerminalSize(30, 80);
+  ModelTerminal term(30, 80, depth);
+  TermPicture before;
+  TermPicture after;
+  std::string out;
+  buildPicture(d, depth, before);
+  painter.paint(before, cursorOf(d), out);
+  term.feed(out);
+  d.setPaletteSet(2);
+  buildPicture(d, depth, after);
+  out.clear();
+  painter.paint(after, cursorOf(d), out);
+  term.feed(out);
+  EXPECT_EQ(term.firstDifference(after), "");
+  int changed = 0;
+  for (int r = 0; r < 30; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const bool differs = !(before.at(r, c) == after.at(r, c));
+      changed += differs ? 1 : 0;
+      if (!differs) {
+        EXPECT_FALSE(term.written[static_cast<std::size_t>(r * 80 + c)]) << "row " << r << " col " << c;
+      }
+    }
+  }
+  EXPECT_GT(changed, 200);  // the wedges turned
+}
+
+TEST_P(TerminalOutput, TooSmallTerminalGetsTheNoticeAndThenTheWholePicture) {
+  const ColourDepth depth = GetParam();
+  test::TestBackend backend;
+  Display d(kSpinwordProfile, backend);
+  d.textMode();
+  d.setColor(7, 1);
+  d.clear();
+  d.print("Hello", false);
+  TerminalPainter painter(depth);
+  painter.setTerminalSize(20, 60);
+  ModelTerminal small(20, 60, depth);
+  std::string out;
+  painter.paintNotice("Please make the terminal at least 80 x 30 (it is 60 x 20), this line is long enough", out);
+  small.feed(out);
+  EXPECT_EQ(small.error, "");
+  EXPECT_FALSE(small.cursor_visible);
+  EXPECT_EQ(small.at(0, 0).ch, U'P');
+  EXPECT_EQ(small.at(0, 59).ch, U' ');  // cut short of the last column: nothing wraps
+  painter.setTerminalSize(30, 80);
+  ModelTerminal big(30, 80, depth);
+  TermPicture pic;
+  buildPicture(d, depth, pic);
+  out.clear();
+  painter.paint(pic, cursorOf(d), out);
+  big.feed(out);
+  EXPECT_EQ(big.firstDifference(pic), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
+                         testing::Values(ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16),
+                         [](const testing::TestParamInfo<ColourDepth>& param) {
+                           switch (param.param) {
+                             case ColourDepth::Direct: return std::string("Direct");
+                             case ColourDepth::Table256: return std::string("Table256");
+                             case ColourDepth::Ansi16: return std::string("Ansi16");
+                           }
+                           return std::string("?");
+                         });
+
+// What the line carries: a whole spin of the wheel at most 64 KB with every step presented,
+// a typed letter at most 64 bytes.
+TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
+  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+    for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16}) {
+      SCOPED_TRACE(std::string(profile->name) + " depth " + std::to_string(static_cast<int>(depth)));
+      test::PaintingBackend backend(depth, profile->text_rows);
+      Display d(*profile, backend);
+      Wheel wheel(d);
+      if (profile->pages == 2) {
+        d.graphicsMode(1, 1);
+        d.setColor(2, 0);
+      } else {
+        d.graphicsMode();
+      }
+      d.clear();
+      d.setPaletteSet(1);
+      wheel.draw();
+      d.setColor(14, 0);
+      backend.present();
+      // A seed whose first draw gives the longest spin: 30 steps and 31 palette sets.
+      double seed = 0;
+      for (;; seed += 1) {
+        d.seedRandom(seed);
+        if (Wheel::stepsFor(d.random()) == 30) break;
+      }
+      // ... from each place the wheel can stand.
+      for (std::int16_t position = 0; position < 12; ++position) {
+        wheel.setPosition(position);
+        d.seedRandom(seed);
+        const std::uint64_t before = backend.bytes;
+        const int frames = backend.frames;
+        wheel.spin(3, true);
+        EXPECT_EQ(backend.frames - frames, 31);
+        EXPECT_LE(backend.bytes - before, 64U * 1024U) << "from position " << position;
+      }
+      d.locate(profile->text_rows - 3, 30);
+      backend.present();
+      d.print("T", false);
+      EXPECT_LE(backend.present(), 64U);
+      EXPECT_GT(backend.lastOutput().size(), 0U);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys.
+
+struct KeyCase {
+  const char* what;
+  std::vector<std::pair<int, double>> inputs;  // curses key code (> 0xFF) or character, time
+  std::uint8_t locks;
+  std::vector<std::string> want;
+  double expire_at;  // 0: no expiry looked at
+};
+
+TEST(TerminalKeys, InputsBecomeTheWindowsKeyCodes) {
+  const std::uint8_t caps = lockbit::CapsLock;
+  const KeyCase cases[] = {
+      {"F1 and F10", {{KEY_F(1), 0}, {KEY_F(10), 0}}, 0, {extendedKey(59), extendedKey(68)}, 0},
+      {"arrows", {{KEY_UP, 0}, {KEY_DOWN, 0}, {KEY_LEFT, 0}}, 0, {extendedKey(72), extendedKey(80), extendedKey(75)}, 0},
+      {"Enter as CR, LF or the key", {{'\r', 0}, {'\n', 0}, {KEY_ENTER, 0}}, 0, {"\r", "\r", "\r"}, 0},
+      {"Backspace three ways", {{127, 0}, {8, 0}, {KEY_BACKSPACE, 0}}, 0, {"\b", "\b", "\b"}, 0},
+      {"Tab", {{'\t', 0}}, 0, {"\t"}, 0},
+      {"letters as typed with Caps Lock off", {{'a', 0}, {'B', 0}, {'7', 0}}, 0, {"a", "B", "7"}, 0},
+      {"Caps Lock turns the case round", {{'a', 0}, {'B', 0}, {'7', 0}}, caps, {"A", "b", "7"}, 0},
+      {"accented letters in code page 437", {{0xE9, 0}, {0xC9, 0}}, caps, {"\x90", "\x82"}, 0},
+      {"a character outside the code page", {{0x4E2D, 0}}, 0, {}, 0},
+      {"other control characters", {{1, 0}, {0, 0}}, 0, {}, 0},
+      {"F11 is not a game key", {{KEY_F(11), 0}}, 0, {}, 0},
+      {"Esc then a digit at once", {{27, 0}, {'1', 0.2}, {27, 1}, {'0', 1.9}}, 0, {extendedKey(59), extendedKey(68)}, 0},
+      {"Esc then 5 (F5)", {{27, 10}, {'5', 10.99}}, caps, {extendedKey(63)}, 0},
+      {"Esc then a digit too late", {{27, 0}, {'1', 1.0}}, 0, {"\x1b", "1"}, 0},
+      {"Esc then a letter", {{27, 0}, {'y', 0.1}}, caps, {"\x1b", "Y"}, 0},
+      {"Esc then an arrow", {{27, 0}, {KEY_UP, 0.1}}, 0, {"\x1b", extendedKey(72)}, 0},
+      {"Esc Esc digit", {{27, 0}, {27, 0.1}, {'2', 0.2}}, 0, {"\x1b", extendedKey(60)}, 0},
+      {"a lone Esc arrives when its second is over", {{27, 5}}, 0, {"\x1b"}, 6.0},
+      {"a lone Esc waits within its second", {{27, 5}}, 0, {}, 5.9},
+  };
+  for (const KeyCase& c : cases) {
+    TerminalKeys keys;
+    std::vector<std::string> got;
+    for (const auto& [value, at] : c.inputs) {
+      const bool key_code = value > 0xFF && value >= KEY_MIN && value <= KEY_MAX;
+      keys.input(key_code, static_cast<std::uint32_t>(value), at, c.locks, got);
+    }
+    if (c.expire_at > 0) keys.expire(c.expire_at, got);
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+}
+
+TEST(TerminalKeys, WaitingEscSaysWhenItIsDue) {
+  TerminalKeys keys;
+  std::vector<std::string> got;
+  EXPECT_FALSE(keys.due());
+  keys.input(false, 27, 100.0, 0, got);
+  ASSERT_TRUE(keys.due());
+  EXPECT_DOUBLE_EQ(*keys.due(), 101.0);
+  keys.input(false, '3', 100.5, 0, got);
+  EXPECT_FALSE(keys.due());
+  EXPECT_EQ(got, std::vector<std::string>{extendedKey(61)});
+}
+
+}  // namespace
+}  // namespace sw
