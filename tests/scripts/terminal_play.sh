@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPINWORD played in a terminal (a tmux pane of 80 x 30 with 24-bit colour): the title
 # screen's text in light grey on blue, the board's phrase row and key legend, the green play
-# area, the wheel's cells changing colour while it spins, the function keys as Esc and a
+# area, the terminal's bell at the end of the start flash (there is no sound device), the wheel's cells changing colour while it spins, the function keys as Esc and a
 # digit, the standings and the TOP TEN screen, the notice of a terminal too small (and the
 # screen back once it is large enough), and a clean end with status 0.
 set -euo pipefail
@@ -14,6 +14,10 @@ begin_terminal_test spinword-tty
 printf '%-20s%-40s' "PHRASE" "HELLO WORLD" "PERSON" "ALAN TURING" "THING" "A RED APPLE" >"$work/SPINWORD.DAT"
 
 start_in_pane spinword-tty 80 30 COLORTERM=truecolor
+# The start flash ends with the bell: without a sound device it is the terminal's.
+tm set-option -g monitor-bell on
+tm set-option -g bell-action any
+tm set-hook -g alert-bell "run-shell 'touch $work/bell.txt'"
 wait_for "Do you want instructions (Y/N)"
 screen_text | grep -qF "SPINWORD V.1.5S" || fail "no title on the first screen"
 # Light grey on blue, as real characters.
@@ -27,6 +31,7 @@ send a n n Enter   # Caps Lock is held on: these are capitals
 wait_for "[F1]: Spin Wheel" 15
 wait_for "Used Letters:"
 screen_text | grep -qF "ANN" || fail "the player's name is not on the board"
+[ -e "$work/bell.txt" ] || fail "the terminal's bell did not ring after the start flash"
 # The phrase row: the letters of one of the phrases as blocks.
 screen_text | grep -qE '▒ ▒ ▒ ▒ ▒' || fail "no phrase blocks on the board"
 screen_text | grep -qE 'PHRASE|PERSON|THING' || fail "no category under the phrase"
