@@ -28,16 +28,19 @@ void drawBoard(Display& display, const DisplayProfile& profile, Wheel& wheel) {
   display.setColor(14, 0);
 }
 
-// Bytes of whole spins: the largest and the mean over the spins of one round.
+// Bytes of whole spins: the largest and the mean over the spins of one round. With `whole`
+// set, the baseline: every frame of the spin sent whole.
 void wholeSpin(benchmark::State& state) {
   const DisplayProfile& profile = profileOf(static_cast<int>(state.range(0)));
   const auto depth = static_cast<ColourDepth>(state.range(1));
+  const bool whole = state.range(2) != 0;
   std::uint64_t largest = 0;
   std::uint64_t total = 0;
   int spins = 0;
   int steps = 0;
   for (auto _ : state) {
     test::PaintingBackend backend(depth, profile.text_rows);
+    backend.repaint_everything = whole;
     Display display(profile, backend);
     Wheel wheel(display);
     display.seedRandom(12345.0 + spins);
@@ -84,7 +87,10 @@ void typedLetter(benchmark::State& state) {
 }
 
 // build: 0 SPINWORD, 1 TURNWORD; depth: 0 24-bit, 1 256 colours, 2 16 colours.
-BENCHMARK(wholeSpin)->ArgsProduct({{0, 1}, {0, 1, 2}})->ArgNames({"build", "depth"})->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeSpin)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
+    ->ArgNames({"build", "depth", "whole"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(typedLetter)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
     ->ArgNames({"build", "depth", "board"})

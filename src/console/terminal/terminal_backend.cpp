@@ -450,11 +450,12 @@ void TerminalBackend::click() {
     s.samples.clear();
     s.wave->click(s.samples);
     s.audio->queue(s.samples);
-    s.playFor(static_cast<double>(s.samples.size()) / s.wave->sampleRate());
-    return;
+    // A tick has no length the game waits for; later sounds start after it. No frame is
+    // sent here, so a step of a spin stays one frame (palette and hub text together).
+    const auto now = Clock::now();
+    s.sound_end = std::max(now, s.sound_end) + fromSeconds(static_cast<double>(s.samples.size()) / s.wave->sampleRate());
   }
 #endif
-  // Silent: a click has no length of its own.
   s.pump();
   s.throwIfStopped();
 }
