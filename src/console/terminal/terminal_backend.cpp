@@ -51,9 +51,11 @@ constexpr int kGridCols = 80;
 
 volatile std::sig_atomic_t g_stop = 0;     // SIGINT, SIGTERM, SIGHUP, SIGQUIT
 volatile std::sig_atomic_t g_repaint = 0;  // SIGCONT: the terminal was someone else's
+volatile std::sig_atomic_t g_suspend = 0;  // SIGTSTP (Ctrl+Z)
 
 extern "C" void onStopSignal(int) { g_stop = 1; }
 extern "C" void onContinue(int) { g_repaint = 1; }
+extern "C" void onSuspend(int) { g_suspend = 1; }
 
 Clock::duration fromSeconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return Clock::duration::zero();
@@ -134,6 +136,7 @@ struct TerminalBackend::Impl {
     // ends at its next waiting point with the terminal given back.
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installSignal(sig, onStopSignal);
     installSignal(SIGCONT, onContinue);
+    installSignal(SIGTSTP, onSuspend);
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
       const char* term = std::getenv("TERM");
@@ -263,6 +266,7 @@ struct TerminalBackend::Impl {
   // ---- Input ----
   // Reads every input that came; keys go to the game unless `deliver` is false.
   void pump(bool deliver = true) {
+    if (g_suspend != 0) suspend();
     if (g_repaint != 0) {
       g_repaint = 0;
       repaint = true;
@@ -287,6 +291,23 @@ struct TerminalBackend::Impl {
       for (const std::string& key : made) display->pressKey(key);
     }
     if (!made.empty()) key_arrived = true;
+  }
+
+  // Ctrl+Z: the terminal is given back as it was, the program stops until it is continued,
+  // then takes the terminal again and repaints it whole.
+  void suspend() {
+    g_suspend = 0;
+    out.clear();
+    painter->finish(out);
+    send();
+    endwin();
+    std::signal(SIGTSTP, SIG_DFL);
+    std::raise(SIGTSTP);
+    installSignal(SIGTSTP, onSuspend);
+    refresh();  // curses takes the terminal's modes and screen again
+    std::fflush(stdout);
+    readSize();
+    repaint = true;
   }
 
   // Sleeps until input, a signal or `until`.
