@@ -226,7 +226,6 @@ struct TerminalBackend::Impl {
       if (n <= 0) break;  // the terminal went away; the stop signal follows
       done += static_cast<std::size_t>(n);
     }
-    bytes += done;
   }
 
   TermCursor cursorNow() const {
@@ -395,7 +394,6 @@ struct TerminalBackend::Impl {
 
   int rows = 0;
   int cols = 0;
-  std::uint64_t bytes = 0;
   bool repaint = true;
   bool presented = false;
   bool key_arrived = false;
@@ -515,7 +513,5 @@ void TerminalBackend::holdUntilKey() {
   } catch (const GameStopped&) {
   }
 }
-
-std::uint64_t TerminalBackend::bytesWritten() const { return impl_->bytes; }
 
 }  // namespace sw

@@ -41,9 +41,6 @@ class TerminalBackend : public Backend {
   // Keeps the screen up until a key is pressed (an error report stays readable). Never throws.
   void holdUntilKey();
 
-  // Bytes written to the terminal so far.
-  std::uint64_t bytesWritten() const;
-
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
