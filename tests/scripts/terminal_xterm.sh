@@ -7,7 +7,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/terminal_helpers.bash"
-for tool in xvfb-run xterm xdotool import convert; do
+for tool in xvfb-run xterm xdotool import convert compare; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -x "$BUILD_DIR/bin/spinword-tty" ] || { echo "skipped: this build has no terminal programs (no ncursesw)"; exit 77; }
@@ -42,7 +42,7 @@ for colour in 182,182,0 0,0,162 162,0,0 162,0,162 162,121,0 0,162,0; do
   n="$(count_of "$work/board.png" "$colour")"
   [ "$n" -gt 500 ] || fail "the board shows only $n pixels of rgb($colour)"
 done
-# The wheel's middle, the hub: green with " SPINWORD " in it.
+# A spin: F1 as xterm sends it.
 press F1
 sleep 0.4
 import -window "$window" "$work/spinning.png"
