@@ -331,6 +331,28 @@ TEST(TerminalPicture, GraphicsCellsShowPrintedTextOrTheirTwoHalves) {
   EXPECT_EQ(pic.at(1, 0), (TermCell{U'A', colour(14), colour(0)}));
 }
 
+TEST(TerminalPicture, HalvesAreTheUpperAndLowerHalfOfEachBuildsCell) {
+  // 8 x 16 cells in SPINWORD, 8 x 14 in TURNWORD: the halves are 8 and 7 pixel rows.
+  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+    SCOPED_TRACE(std::string(profile->name));
+    test::TestBackend backend;
+    Display d(*profile, backend);
+    d.graphicsMode();
+    d.clear();
+    const int half = profile->cell_h_px / 2;
+    const int row_y = 5 * profile->cell_h_px;  // text row 6
+    d.fillBox(0, row_y, 7, row_y + half - 1, 10);            // exactly the upper half
+    d.fillBox(8, row_y + half - 1, 15, row_y + 2 * half - 1, 12);  // the lower half and one row more
+    TermPicture pic;
+    buildPicture(d, ColourDepth::Ansi16, pic);
+    const auto ansi = [&](int attr) { return static_cast<TermColour>(nearestAnsi16(d.palette()[static_cast<std::size_t>(attr)])); };
+    EXPECT_EQ(pic.at(5, 0), (TermCell{kUpperHalfBlock, ansi(10), ansi(0)}));
+    EXPECT_EQ(pic.at(5, 1), (TermCell{kUpperHalfBlock, ansi(0), ansi(12)}));
+    EXPECT_EQ(pic.at(4, 0), (TermCell{kUpperHalfBlock, ansi(0), ansi(0)}));
+    EXPECT_EQ(pic.at(6, 1), (TermCell{kUpperHalfBlock, ansi(0), ansi(0)}));
+  }
+}
+
 TEST(TerminalPicture, TextScreenIsCharactersInTheStandardColours) {
   test::TestBackend backend;
   Display d(kTurnwordProfile, backend);
