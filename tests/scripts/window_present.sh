@@ -10,10 +10,10 @@ BUILD_DIR="$(cd "$2" && pwd)"
 need_window_tools
 [ -f "$BUILD_DIR/libswsdl.a" ] || { echo "skipped: the window back end is not built"; exit 77; }
 command -v pkg-config >/dev/null || { echo "skipped: pkg-config is not installed"; exit 77; }
-under_xvfb "$@"
+under_xvfb
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 cat >"$work/check.cpp" <<'CPP'
 #include <cstdio>
 #include <cstring>
@@ -184,6 +184,10 @@ int main() {
   return 0;
 }
 CPP
-c++ -std=c++20 -O1 -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
+# Built as the back end was: with its compiler, and with the sanitizers when it has them.
+compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
+flags=()
+grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" && flags=(-fsanitize=address,undefined -fno-omit-frame-pointer)
+"${compiler:-c++}" -std=c++20 -O1 "${flags[@]}" -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
   $(pkg-config --cflags --libs sdl2) -lpng -lpthread -o "$work/check" || fail "the check did not build"
 (cd "$work" && SDL_AUDIODRIVER=dummy ./check) || fail "the window does not hold the whole picture"

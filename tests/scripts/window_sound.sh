@@ -8,7 +8,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test turnword "$@"
+begin_window_test turnword
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
 cp "$work/window/TURNWORD.DAT" "$work/driver/"
 
@@ -23,20 +23,23 @@ run
 text A
 key Enter
 run
+png $work/driver/board.png
 sounds"
 grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt" || true
 [ -s "$work/expected.txt" ] || fail "the headless start flash made no sound"
 
 # The file driver plays in real time into a file of 16-bit mono samples.
-(cd "$work/window" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-  exec "$BUILD_DIR/bin/turnword" >"$work/window/stdout.txt" 2>"$work/window/stderr.txt") &
-PROGRAM_PID=$!
-WINDOW="$(timeout 10 xdotool search --sync --name '^TURNWORD$' | head -n 1)" || true
-[ -n "$WINDOW" ] || fail "no TURNWORD window appeared"
-xdotool mousemove 600 500
-sleep 0.3
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program turnword "$work/window"
 keys n n 1 Return a Return
-sleep 4
+# The start flash sounds until the board shows; then the sound device plays on for half a
+# second (silence), so that all of the flash has left its buffer.
+until_picture 30 "$work/driver/board.png" "$work/board.png"
+played=$(($(stat -c %s "$work/sound.raw") + 44100))
+deadline=$((SECONDS + 10))
+while [ "$(stat -c %s "$work/sound.raw")" -lt "$played" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the sound device stopped playing"
+  sleep 0.1
+done
 close_window
 wait_exit 5
 [ -s "$work/sound.raw" ] || fail "no sound was played"
