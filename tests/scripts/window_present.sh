@@ -190,4 +190,5 @@ flags=()
 grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" && flags=(-fsanitize=address,undefined -fno-omit-frame-pointer)
 "${compiler:-c++}" -std=c++20 -O1 "${flags[@]}" -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
   $(pkg-config --cflags --libs sdl2) -lpng -lpthread -o "$work/check" || fail "the check did not build"
-(cd "$work" && SDL_AUDIODRIVER=dummy ./check) || fail "the window does not hold the whole picture"
+# Presented as the programs present: on the window system's own surface, not through OpenGL.
+(cd "$work" && SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 ./check) || fail "the window does not hold the whole picture"
