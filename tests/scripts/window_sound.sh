@@ -31,14 +31,37 @@ grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt
 # The file driver plays in real time into a file of 16-bit mono samples.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program turnword "$work/window"
 keys n n 1 Return a Return
-# The start flash sounds until the board shows; then the sound device plays on for half a
-# second (silence), so that all of the flash has left its buffer.
+# The start flash sounds on after the board shows: wait until the device has played as many
+# sounds as the game asked for and some silence after the last.
 until_picture 30 "$work/driver/board.png" "$work/board.png"
-played=$(($(stat -c %s "$work/sound.raw") + 44100))
-deadline=$((SECONDS + 10))
-while [ "$(stat -c %s "$work/sound.raw")" -lt "$played" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the sound device stopped playing"
-  sleep 0.1
+deadline=$((SECONDS + 15))
+until python3 - "$work/sound.raw" "$work/expected.txt" <<'PY'
+import array, sys
+samples = array.array("h")
+samples.frombytes(open(sys.argv[1], "rb").read())
+# Sounds as the check below counts them: stretches of samples split by 2 ms of silence.
+RATE = 44100
+count, last, start = 0, None, None
+for i, v in enumerate(samples):
+    if v == 0:
+        continue
+    if last is None or i - last > RATE // 500:
+        count += 1
+    last = i
+wanted = 0
+previous_tone = False
+for line in open(sys.argv[2]):
+    word = line.split()
+    tone = word[0] == "tone" and 0 < float(word[1]) < 20000
+    if tone and not previous_tone or word[0] in ("click", "bell"):
+        wanted += 1
+    previous_tone = tone
+quiet_after = len(samples) - 1 - last if last is not None else 0
+sys.exit(0 if count >= wanted and quiet_after > RATE // 20 else 1)
+PY
+do
+  [ "$SECONDS" -lt "$deadline" ] || break
+  sleep 0.2
 done
 close_window
 wait_exit 5
