@@ -72,29 +72,31 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     failed "configuring the build"
 fi
 # make's "[ 42%]" lines become one line that counts up; all of the output goes to the log.
-# Nothing to build: nothing is shown.
+# Nothing to build (only "Built target" lines): nothing is shown.
 shown=""
+show_percent() {
+  local percent="${1#[}"
+  percent="${percent%%%]*}"
+  percent="${percent// /}"
+  if [ -z "$shown" ]; then
+    printf 'Building %s (log: %s)...' "$name" "$log"
+    shown=0
+  fi
+  if [ -t 1 ] && [ "$percent" -gt "$shown" ]; then
+    printf '\rBuilding %s (log: %s)... %d%%' "$name" "$log" "$percent"
+    shown="$percent"
+  fi
+}
 progress() {
-  local line percent
+  local line
   while IFS= read -r line; do
     printf '%s\n' "$line" >>"$log"
     case "$line" in
-      "["*"%]"*)
-        percent="${line#[}"
-        percent="${percent%%%]*}"
-        percent="${percent// /}"
-        if [ -z "$shown" ]; then
-          printf 'Building %s (log: %s)...' "$name" "$log"
-          shown=0
-        fi
-        if [ -t 1 ] && [ "$percent" -gt "$shown" ]; then
-          printf '\rBuilding %s (log: %s)... %d%%' "$name" "$log" "$percent"
-          shown="$percent"
-        fi
-        ;;
+      "["*"%] Built target "*) if [ -n "$shown" ]; then show_percent "$line"; fi ;;
+      "["*"%]"*) show_percent "$line" ;;
     esac
   done
-  [ -z "$shown" ] || echo " done"
+  if [ -n "$shown" ]; then echo " done"; fi
 }
 cmake --build "$build" -j"$(nproc)" --target "$target" puzzle_data 2>&1 | progress ||
   failed "building $name"

@@ -64,7 +64,18 @@ for case in cases:
     if status == "run":
         passed += 1
     elif status in ("notrun", "disabled"):
-        said = [l.strip() for l in out.splitlines() if l.strip().lower().startswith("skipped")]
+        # A script says "skipped: why"; GoogleTest prints "file:line: Skipped", then why.
+        lines = out.splitlines()
+        said = [l.strip() for l in lines if l.strip().lower().startswith("skipped")]
+        for i, l in enumerate(lines):
+            if l.rstrip().endswith(": Skipped"):
+                why = []
+                for m in lines[i + 1:]:
+                    if m.startswith("[  SKIPPED ]"):
+                        break
+                    why.append(m.strip())
+                said = [" ".join(w for w in why if w) or "skipped"]
+                break
         tag = case.find("skipped")
         reason = said[0] if said else (tag.get("message") if tag is not None else "") or "no reason given"
         print(f"skipped: {stage}: {name}: {reason}")
