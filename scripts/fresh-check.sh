@@ -54,6 +54,12 @@ security="${security:-http://deb.debian.org/debian-security}"
 
 cache=/var/cache/spinword-fresh-check
 mkdir -p "$cache/debootstrap" "$cache/apt"
+# One check at a time on this machine: they share the package files.
+exec {lock}>"$cache/lock"
+if ! flock -n "$lock"; then
+  echo "fresh check: waiting for another fresh check on this machine to end"
+  flock "$lock"
+fi
 work="$(mktemp -d /var/tmp/fresh-check.XXXXXX)"
 root="$work/root"
 mounted=()
