@@ -24,18 +24,21 @@ elapsed() {
   if [ "$1" -ge 90 ]; then echo "$(($1 / 60)).$(($1 % 60 / 6)) min"; else echo "$1 s"; fi
 }
 
-# build STAGE DIR CMAKE-ARGS...: configures and builds DIR; on failure shows the end of its
-# log and counts the stage as one failure.
+# build STAGE DIR "TARGETS" CMAKE-ARGS...: configures DIR and builds TARGETS (all when
+# empty); on failure shows the end of its log and counts the stage as one failure.
 build() {
-  local stage="$1" dir="$2" log="$2/build.log"
-  shift 2
+  local stage="$1" dir="$2" log="$2/build.log" targets=()
+  read -r -a targets <<<"$3"
+  shift 3
   mkdir -p "$dir"
-  if { cmake -S "$here" -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"; } >"$log" 2>&1; then
+  if { cmake -S "$here" -B "$dir" "$@" &&
+    cmake --build "$dir" -j"$jobs" ${targets[@]+--target "${targets[@]}"}; } >"$log" 2>&1; then
     return 0
   fi
-  tail -n 30 "$log"
-  echo "$stage: the build failed (log: $log)"
-  problems+=("failed: $stage: the build failed (log: $log)")
+  # The compiler's errors, or else the end of the log.
+  grep -m 20 -E '(error|Error)[: ]' "$log" || tail -n 30 "$log"
+  echo "$stage failed (log: $log)"
+  problems+=("failed: $stage (log: $log)")
   failed=$((failed + 1))
   return 1
 }
@@ -66,7 +69,7 @@ for case in cases:
     elif status in ("notrun", "disabled"):
         # A script says "skipped: why"; GoogleTest prints "file:line: Skipped", then why.
         lines = out.splitlines()
-        said = [l.strip() for l in lines if l.strip().lower().startswith("skipped")]
+        said = [l.strip()[len("skipped"):].lstrip(": ") for l in lines if l.strip().lower().startswith("skipped")]
         for i, l in enumerate(lines):
             if l.rstrip().endswith(": Skipped"):
                 why = []
@@ -103,7 +106,7 @@ PY
 }
 
 echo "== Unit and scenario tests, window tests"
-if build "the build" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON; then
+if build "the build" "$here/build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON; then
   run_ctest "unit and scenario tests" "$here/build" -E '^script\.'
   # The window tests run one at a time (they are marked so): each has its own X screen,
   # but they press keys and time what they see.
@@ -118,7 +121,7 @@ mkdir -p "$sanitize"
 # Memory that the system's X and sound libraries keep until the process ends is theirs.
 printf 'leak:libX11.so\nleak:libxcb.so\nleak:libdbus-1.so\nleak:libasound.so\nleak:libpulse.so\nleak:libfontconfig.so\n' \
   >"$sanitize/lsan.supp"
-if build "the sanitizer build" "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DBUILD_TESTING=ON; then
+if build "the sanitizer build" "$sanitize" "" -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DBUILD_TESTING=ON; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$sanitize/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest "sanitizers" "$sanitize"
 else
@@ -133,7 +136,7 @@ fuzz_targets=()
 for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   [ -e "$src" ] && fuzz_targets+=("$(basename "$src" .cpp)")
 done
-if CC=clang CXX=clang++ build "the fuzzing build" "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_FUZZ=ON \
+if CC=clang CXX=clang++ build "the fuzzing build" "$fuzz" "${fuzz_targets[*]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_FUZZ=ON \
   -DSW_SANITIZE=ON -DSW_WITH_SDL=OFF -DBUILD_TESTING=ON; then
   for t in "${fuzz_targets[@]}"; do
     corpus="$fuzz/corpus/$t"
