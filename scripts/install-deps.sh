@@ -2,8 +2,8 @@
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
 # playing, `install-deps.sh test` for the tests as well. Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default
-# install-deps.log at the top of the tree). Not root: sudo when there is one; otherwise one
-# line naming what is missing and the command that installs it, and status 1.
+# build/install-deps.log). Not root: sudo when there is one; otherwise one line naming what
+# is missing and the command that installs it, and status 1.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -30,7 +30,7 @@ case "$1" in
 esac
 what="$1"
 shift
-log="$here/install-deps.log"
+log="$here/build/install-deps.log"
 while [ $# -gt 0 ]; do
   case "$1" in
     --log) [ $# -ge 2 ] || usage; log="$2"; shift 2 ;;
