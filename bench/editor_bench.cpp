@@ -10,11 +10,11 @@
 
 #include "console/backend.h"
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 namespace {

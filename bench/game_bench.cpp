@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../tests/support/temp_dir.h"
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "programs/harness/harness.h"
 
 namespace {

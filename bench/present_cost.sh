@@ -25,7 +25,7 @@ cat >"$work/present_cost.cpp" <<'CPP'
 #include "console/display.h"
 #include "console/display_profile.h"
 #include "console/sdl/sdl_backend.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ int main() {
   return 0;
 }
 CPP
-c++ -std=c++20 -O2 -I"$here/src" "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
+c++ -std=c++20 -O2 -I"$here/src" "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+  "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --libs sdl2) -lpng -lpthread -o "$work/present_cost"
 for screen in 800x600 1280x1024 3840x2160; do
   case "$screen" in 800x600) window=640x480 ;; 1280x1024) window=1280x960 ;; *) window=2560x1920 ;; esac

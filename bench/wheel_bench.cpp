@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/display.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 #include "quiet_backend.h"
 
 namespace sw {

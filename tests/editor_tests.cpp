@@ -13,11 +13,11 @@
 
 #include "console/cp437.h"
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/puzzle_editor.h"
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 #include "programs/harness/harness.h"
 #include "support/temp_dir.h"
 #include "support/test_backend.h"

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
 #include "files/top_ten.h"
-#include "game/edition.h"
 #include "game_session.h"
 #include "programs/harness/harness.h"
 #include "support/child_process.h"

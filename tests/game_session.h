@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "programs/harness/harness.h"
 #include "support/temp_dir.h"
 

@@ -12,9 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "console/display.h"
+#include "edition/edition.h"
 #include "files/file_failure.h"
 #include "files/top_ten.h"
-#include "game/edition.h"
+#include "game/top_ten_screen.h"
 #include "support/temp_dir.h"
 #include "support/test_backend.h"
 

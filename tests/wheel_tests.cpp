@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 #include "support/test_backend.h"
 
 namespace sw {

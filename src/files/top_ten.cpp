@@ -1,4 +1,4 @@
-// The top-ten list: CHAMP.DAT is opened, used and closed within each step, with POSIX calls.
+// The top-ten list in CHAMP.DAT: opened, used and closed within each step, with POSIX calls.
 #include "files/top_ten.h"
 
 #include <fcntl.h>
@@ -8,10 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "console/display.h"
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
-#include "game/edition.h"
 
 namespace sw {
 namespace {
@@ -20,6 +18,12 @@ constexpr double kSixDigitLimit = 999999;
 constexpr double kFiveDigitLimit = 99999;
 
 using Entries = std::array<ChampionRecord, kChampEntries>;
+
+// The printed form of a whole number in running text, without its trailing blank: the sign
+// position (blank or "-") and the digits.
+std::string printedWhole(double whole) {
+  return (whole < 0 ? "-" : " ") + std::to_string(static_cast<long long>(std::fabs(whole)));
+}
 
 // One open of CHAMP.DAT, closed when it goes out of scope.
 class ChampFile {
@@ -104,13 +108,10 @@ std::string scoreText(float total) {
   // give up the sign position so they keep their value and sort above the others.
   if (whole > kFiveDigitLimit) {
     if (whole >= kSixDigitLimit) return "999999";
-    std::string digits = numberText(whole);
-    return digits.substr(1, kChampScoreWidth);
+    return printedWhole(whole).substr(1, kChampScoreWidth);
   }
   if (whole < -kFiveDigitLimit) return "-99999";
-  std::string printed = numberText(whole);
-  printed.pop_back();  // the trailing blank
-  return padLeft(printed, kChampScoreWidth);
+  return padLeft(printedWhole(whole), kChampScoreWidth);
 }
 
 double scoreValue(const std::string& score) {
@@ -146,52 +147,16 @@ void sortChampions(Entries& entries) {
   }
 }
 
-TopTenList::TopTenList(Display& display, const Edition& edition, std::filesystem::path dir)
-    : display_(display), edition_(edition), path_(std::move(dir) / kChampFileName) {}
-
-void TopTenList::enterAndShow(const std::string& name, float total) {
-  Display& d = display_;
-  const Edition& e = edition_;
-
-  if (e.id == EditionId::Turnword) {
-    d.graphicsMode(0, 0);
-  } else {
-    d.setPaletteSet(1);
-  }
-  d.clear();
-
-  const ChampionRecord entry{padRight(name, kChampNameWidth), scoreText(total)};
+std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest) {
   {
-    ChampFile file(path_, O_RDWR | O_CREAT);
-    file.writeAt(recordOffset(kChampEntries), recordBytes(entry), "write record 11");
+    ChampFile file(path, O_RDWR | O_CREAT);
+    file.writeAt(recordOffset(kChampEntries), recordBytes(latest), "write record 11");
     file.close();
-  }
-
-  const std::pair<const Box&, int> frame[] = {
-      {e.topTenBackground, 3}, {e.topTenPanel, 4}, {e.topTenShadowBelow, 1}, {e.topTenShadowRight, 1}};
-  for (const auto& [box, colour] : frame) d.fillBox(box.x1, box.y1, box.x2, box.y2, colour);
-  for (int i = 1; i <= 5; ++i) {
-    d.circle(210 + 35 * i, e.topTenCloudY, 30, 9);
-    d.draw("P9,9");
-  }
-
-  d.setColor(14);
-  d.locate(5, 33);
-  d.print("TOP TEN WHEELERS", false);
-  d.locate(8, 13);
-  d.print("No." + std::string(15, ' ') + "NAME" + std::string(20, ' ') + "SCORE", false);
-  for (int i = 1; i <= 10; ++i) {
-    std::string rank = numberText(i);
-    rank.pop_back();
-    d.locate(10 + i, 12);
-    d.print("   ", false);
-    d.locate(10 + i, 15 - static_cast<int>(rank.size()));
-    d.print(rank, false);
   }
 
   Entries entries{};
   {
-    ChampFile file(path_, O_RDONLY);
+    ChampFile file(path, O_RDONLY);
     const std::string bytes = file.readAt(0, kChampEntries * kChampRecordSize, "read records 1 to 11");
     file.close();
     for (int n = 1; n <= kChampEntries; ++n) {
@@ -203,21 +168,19 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
     sortChampions(entries);
     std::string list;
     for (int n = 1; n <= 10; ++n) list += recordBytes(entries[static_cast<std::size_t>(n - 1)]);
-    ChampFile file(path_, O_RDWR | O_CREAT);
+    ChampFile file(path, O_RDWR | O_CREAT);
     file.writeAt(0, list, "write records 1 to 10");
     file.close();
   }
 
-  ChampFile file(path_, O_RDONLY);
+  ChampFile file(path, O_RDONLY);
   const std::string shown = file.readAt(0, 10 * kChampRecordSize, "read records 1 to 10");
   file.close();
+  std::array<ChampionRecord, 10> list;
   for (int n = 1; n <= 10; ++n) {
-    const ChampionRecord record = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
-    d.locate(10 + n, 25);
-    d.print(record.name, false);
-    d.locate(10 + n, 55);
-    d.print(record.score, false);
+    list[static_cast<std::size_t>(n - 1)] = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
   }
+  return list;
 }
 
 }  // namespace sw

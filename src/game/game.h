@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/wheel.h"
+#include "edition/edition.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 #include "game/game_state.h"
+#include "game/wheel.h"
 
 namespace sw {
 

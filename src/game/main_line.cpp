@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/display.h"
-#include "editor/puzzle_editor.h"
+#include "editor/editor.h"
 #include "game/game.h"
 
 namespace sw {
@@ -176,8 +176,7 @@ Step Game::askEditPuzzles() {
 }
 
 Step Game::runEditor() {
-  PuzzleEditor editor(d_, e_, puzzles_);
-  return editor.run() == EditorExit::Play ? Step::AskPlayerCount : exitWith(0);
+  return runPuzzleEditor(d_, e_, puzzles_) == EditorExit::Play ? Step::AskPlayerCount : exitWith(0);
 }
 
 Step Game::askPlayerCount() {

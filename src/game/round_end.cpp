@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/display.h"
-#include "files/top_ten.h"
 #include "game/game.h"
+#include "game/top_ten_screen.h"
 
 namespace sw {
 

@@ -7,7 +7,7 @@
 #include "console/display.h"
 #include "console/display_profile.h"
 #include "console/sdl/sdl_backend.h"
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "game/game.h"
 
 namespace sw {

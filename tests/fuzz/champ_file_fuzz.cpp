@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "console/display.h"
+#include "edition/edition.h"
 #include "files/fixed_field.h"
 #include "files/top_ten.h"
-#include "game/edition.h"
+#include "game/top_ten_screen.h"
 #include "support/test_backend.h"
 
 namespace {

@@ -28,7 +28,7 @@ cat >"$work/check.cpp" <<'CPP'
 #include "console/sdl/picture.h"
 #include "console/sdl/picture_scaler.h"
 #include "console/sdl/sdl_screen.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 
 namespace {
 
@@ -184,6 +184,7 @@ int main() {
   return 0;
 }
 CPP
-c++ -std=c++20 -O1 -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
+c++ -std=c++20 -O1 -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+  "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --cflags --libs sdl2) -lpng -lpthread -o "$work/check" || fail "the check did not build"
 (cd "$work" && SDL_AUDIODRIVER=dummy ./check) || fail "the window does not hold the whole picture"

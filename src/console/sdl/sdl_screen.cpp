@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "console/display.h"
-#include "programs/harness/png_writer.h"
+#include "console/png_writer.h"
 
 namespace sw {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
-#include "programs/harness/png_writer.h"
+#include "console/png_writer.h"
 #include "programs/harness/state_json.h"
 
 namespace sw {

@@ -14,7 +14,7 @@
 
 #include "console/display.h"
 #include "console/headless/headless_backend.h"
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "game/game.h"
 
 namespace sw {

@@ -1,5 +1,5 @@
 // The prize wheel: slot values, hub texts, the drawing of both builds' wheels and the spin.
-#include "console/wheel.h"
+#include "game/wheel.h"
 
 #include <algorithm>
 #include <array>

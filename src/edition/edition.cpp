@@ -1,4 +1,4 @@
-#include "game/edition.h"
+#include "edition/edition.h"
 
 #include "console/cp437.h"
 
