@@ -89,7 +89,7 @@ void BM_ScanHitLast(benchmark::State& state) { scanFor(state, FullFile::lastPhra
 void runEditor(benchmark::State& state, std::vector<std::string> batches) {
   const Edition& e = spinwordEdition();
   ScriptBackend backend(std::move(batches));
-  Display display(*e.profile, backend);
+  Display display(e.screen, backend);
   PuzzleFile file(fullFile().path());
   for (auto _ : state) {
     backend.rewind();

@@ -119,7 +119,7 @@ TEST_P(BoardTest, BoardAtTheFirstTurnOfATwoPlayerGame) {
   for (std::size_t i = 0; i < legend.size(); ++i) {
     EXPECT_EQ(g.textAt(12 + static_cast<int>(i), e.legendCol, 20), legend[i]);
   }
-  EXPECT_EQ(g.textAt(e.hubLabelAt.row, e.hubLabelAt.col, 10), e.hubLabel);
+  EXPECT_EQ(g.textAt(e.hubAt.row, e.hubAt.col, 10), e.hubLabel);
   EXPECT_EQ(g.textAt(e.roundTitleAt.row, e.roundTitleAt.col, 10), " Round  1 ");
   EXPECT_EQ(g.textAt(e.versionAt.row, e.versionAt.col, e.versionText.size()), e.versionText);
 

@@ -85,7 +85,7 @@ TEST(ParseLineNumber, NumberRules) {
 }
 
 TEST(PromptText, EchoesAndLeavesCursorOnNextRow) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -98,7 +98,7 @@ TEST(PromptText, EchoesAndLeavesCursorOnNextRow) {
 }
 
 TEST(PromptText, SecondItemIsRefusedAndAskedAgain) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -114,7 +114,7 @@ TEST(PromptText, SecondItemIsRefusedAndAskedAgain) {
 }
 
 TEST(PromptText, EditingKeys) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -125,7 +125,7 @@ TEST(PromptText, EditingKeys) {
 }
 
 TEST(PromptText, BackspaceErasesAcrossARowBoundary) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -140,7 +140,7 @@ TEST(PromptText, BackspaceErasesAcrossARowBoundary) {
 }
 
 TEST(PromptText, LongestLineIs255Characters) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -150,7 +150,7 @@ TEST(PromptText, LongestLineIs255Characters) {
 }
 
 TEST(PromptNumber, EmptyOverflowAndRefusal) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();

@@ -24,7 +24,7 @@ TEST(KeyEvents, ScanCodesRoundTrip) {
 }
 
 TEST(KeyEvents, ArmedKeyRunsAtNextPollAndNeverReachesReadKey) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   std::vector<std::string> log;
   d.onKey(KeyEvent::F1, [&] { log.push_back("F1"); });
@@ -41,7 +41,7 @@ TEST(KeyEvents, ArmedKeyRunsAtNextPollAndNeverReachesReadKey) {
 }
 
 TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   bool ran = false;
   d.onKey(KeyEvent::F1, [&] { ran = true; });
@@ -57,7 +57,7 @@ TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {
 }
 
 TEST(KeyEvents, ReadKeyPollsTheBackEndOnceWhenEmpty) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   t.backend.on_idle = [&] { d.pressKey("K"); };
   EXPECT_EQ(d.readKey(), "K");  // a key delivered while idle is returned at once
@@ -68,7 +68,7 @@ TEST(KeyEvents, ReadKeyPollsTheBackEndOnceWhenEmpty) {
 }
 
 TEST(KeyEvents, WaitKeyPollsUntilAKeyComes) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   t.backend.on_idle = [&] {
     if (t.backend.idle_polls == 5) d.pressKey(extendedKey(scan::Down));
@@ -78,7 +78,7 @@ TEST(KeyEvents, WaitKeyPollsUntilAKeyComes) {
 }
 
 TEST(Pause, QueuedKeyEndsItAndStaysQueued) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.pause(2);
   EXPECT_DOUBLE_EQ(t.backend.waited_s, 2.0);
@@ -89,7 +89,7 @@ TEST(Pause, QueuedKeyEndsItAndStaysQueued) {
 }
 
 TEST(Pause, RunsPendingEvents) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   int runs = 0;
   d.onKey(KeyEvent::F4, [&] { ++runs; });
@@ -101,7 +101,7 @@ TEST(Pause, RunsPendingEvents) {
 }
 
 TEST(KeyLocks, RestoreGivesBackTheStartingByte) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.setKeyLocks(lockbit::NumLock | 0x03);
   d.saveKeyLocks();
@@ -113,7 +113,7 @@ TEST(KeyLocks, RestoreGivesBackTheStartingByte) {
 }
 
 TEST(Random, SeededSequenceIsRepeatableAndUniform) {
-  TestDisplay a(kSpinwordProfile), b(kTurnwordProfile);
+  TestDisplay a(spinwordEdition().screen), b(turnwordEdition().screen);
   a.display.seedRandom(43200.0);
   b.display.seedRandom(43200.0);
   std::vector<double> first;
@@ -134,7 +134,7 @@ TEST(Random, SeededSequenceIsRepeatableAndUniform) {
 }
 
 TEST(Sound, ForwardedToTheBackEnd) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.tone(440, 18.2);
   d.rest(9.1);

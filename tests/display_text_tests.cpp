@@ -58,7 +58,7 @@ TEST(FormatUsing, MoneyAndHubFormats) {
 }
 
 TEST(Print, ItemThatDoesNotFitStartsOnTheNextRow) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.textMode();
   d.locate(1, 75);
@@ -82,7 +82,7 @@ TEST(Print, ItemThatDoesNotFitStartsOnTheNextRow) {
 }
 
 TEST(Print, FullRowThenLineEndAdvancesOneRow) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.textMode();
   d.print(std::string(80, 'a'), true);
@@ -93,7 +93,7 @@ TEST(Print, FullRowThenLineEndAdvancesOneRow) {
 }
 
 TEST(Print, LineEndOnLastRowScrollsButLastCellAloneDoesNot) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.textMode();
   d.locate(1, 1);
@@ -113,14 +113,14 @@ TEST(Print, LineEndOnLastRowScrollsButLastCellAloneDoesNot) {
 }
 
 TEST(Print, ScrollInGraphicsModeMovesThePixelsOfTheTextRows) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(0, 0);
   d.setColor(14);
   d.locate(25, 1);
   d.print("\xDB", false);  // a full block fills its cell
   const Page& p = d.page(0);
-  const int cell_h = kTurnwordProfile.cell_h_px;
+  const int cell_h = turnwordEdition().screen.cellHeightPx;
   const int last_row_y = 24 * cell_h;
   EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.width_px)], 14);
   d.print("", true);
@@ -130,7 +130,7 @@ TEST(Print, ScrollInGraphicsModeMovesThePixelsOfTheTextRows) {
 }
 
 TEST(Print, GraphicsCharacterReplacesItsWholeCell) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   d.fillBox(0, 0, 7, 15, 9);
@@ -155,7 +155,7 @@ TEST(Print, GraphicsCharacterReplacesItsWholeCell) {
 }
 
 TEST(Clear, WrittenPageOnlyAndCellsUnprinted) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(0, 0);
   d.print("page0", false);
@@ -170,7 +170,7 @@ TEST(Clear, WrittenPageOnlyAndCellsUnprinted) {
 }
 
 TEST(Modes, EnteringGraphicsClearsAndSwitchingPagesKeeps) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(0, 0);
   d.setPaletteSet(2);
@@ -193,7 +193,7 @@ TEST(Modes, EnteringGraphicsClearsAndSwitchingPagesKeeps) {
 }
 
 TEST(Modes, VisibleChangesBumpTheChangeCount) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   auto before = d.changeCount();

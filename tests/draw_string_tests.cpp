@@ -13,7 +13,7 @@ namespace sw {
 namespace {
 
 struct Screen {
-  explicit Screen(const DisplayProfile& profile = kSpinwordProfile) : t(profile) {
+  explicit Screen(const ScreenShape& screen = spinwordEdition().screen) : t(screen) {
     t.display.graphicsMode();
     t.display.clear();
   }
@@ -52,20 +52,20 @@ TEST(DrawStringTest, TurnedRayEndsWhereTheAngleSends) {
 }
 
 // The spokes of both wheels: "R" turned by 90 degrees goes straight up, shortened by the
-// pixel aspect in the two-page build.
+// pixel aspect in the two-page edition.
 TEST(DrawStringTest, SpokeAtNinetyDegreesIsVertical) {
   struct Case {
-    const DisplayProfile* profile;
+    const ScreenShape* screen;
     const char* commands;
     int cy, near_px, far_px;
   };
   const Case cases[] = {
-      {&kSpinwordProfile, "TA=90BR56NR85", 216, 56, 141},
-      {&kTurnwordProfile, "TA=90BR56NR94", 175, 41, 109},  // 56 and 150 times 0.729
+      {&spinwordEdition().screen, "TA=90BR56NR85", 216, 56, 141},
+      {&turnwordEdition().screen, "TA=90BR56NR94", 175, 41, 109},  // 56 and 150 times 0.729
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commands);
-    Screen s(*c.profile);
+    Screen s(*c.screen);
     s.d().placePen(320, c.cy);
     s.d().draw("C2");
     s.d().draw(c.commands);
@@ -120,7 +120,7 @@ TEST(DrawStringTest, CaseBlanksSignsAndEqualsDoNotChangeTheDrawing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
-    Screen a(kTurnwordProfile), b(kTurnwordProfile);
+    Screen a(turnwordEdition().screen), b(turnwordEdition().screen);
     for (Screen* s : {&a, &b}) s->d().placePen(100, 200);
     a.d().draw(c.written);
     b.d().draw(c.plain);
@@ -218,8 +218,8 @@ TEST(DrawStringTest, PenStateSurvivesModeChanges) {
 }
 
 TEST(DrawStringTest, TurnedMovesKeepTheirLengthOnTheFlatterScreen) {
-  Screen s(kTurnwordProfile);
-  const double k = kTurnwordProfile.pixel_aspect;
+  Screen s(turnwordEdition().screen);
+  const double k = turnwordEdition().screen.pixelAspect;
   s.d().placePen(320, 175);
   s.d().draw("TA90U100");  // left, widened
   EXPECT_NEAR(s.penX(), 320 - 100 / k, 0.01);

@@ -53,7 +53,7 @@ class EditorSession {
  public:
   explicit EditorSession(EditionId id = EditionId::Spinword)
       : edition_(edition(id)),
-        display_(*edition_.profile, backend_),
+        display_(edition_.screen, backend_),
         file_(dir_ / edition_.puzzleFileName) {
     backend_.on_idle = [this] {
       if (steps_.empty()) throw GameStopped{};

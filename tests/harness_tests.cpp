@@ -26,7 +26,7 @@ using Outcome = HeadlessBackend::Outcome;
 class FakeGame {
  public:
   explicit FakeGame(std::function<void(Display&)> body, double start_s = 43200)
-      : backend(start_s), display(kSpinwordProfile, backend) {
+      : backend(start_s), display(spinwordEdition().screen, backend) {
     thread_ = std::thread([this, body = std::move(body)] {
       try {
         backend.checkpoint();

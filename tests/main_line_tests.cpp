@@ -263,7 +263,7 @@ struct Waiting {};
 // Runs a game from the first question with `keys` typed ahead, until it waits for a key.
 void runUntilWaiting(SetupBackend& backend, const Edition& e, const std::filesystem::path& dir,
                      const std::string& keys) {
-  Display d(*e.profile, backend);
+  Display d(e.screen, backend);
   Game game(d, e, dir);
   for (const char c : keys) d.pressKey(std::string(1, c));
   backend.on_idle = [] { throw Waiting{}; };
@@ -327,7 +327,7 @@ TEST(MainLineSetup, EverySetupScreenShowsInTheDefaultPalette) {
   TempDir dir;
   writePuzzles(dir / e.puzzleFileName, kPuzzles);
   SetupPaletteBackend backend;
-  Display d(*e.profile, backend);
+  Display d(e.screen, backend);
   Game game(d, e, dir.path());
   for (const char c : std::string("NN1ANN\r")) d.pressKey(std::string(1, c));
   // The first turn menu, the standings, the play-again question, the second turn menu.

@@ -1,5 +1,5 @@
 // The top-ten list: score texts and values, the gap sort's tie order, entering a winner into
-// CHAMP.DAT, and the TOP TEN screen of both builds.
+// CHAMP.DAT, and the TOP TEN screen of both editions.
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -51,7 +51,7 @@ std::vector<std::pair<std::string, int>> fullList(int lowest_total = 1000) {
 
 struct TopTen {
   explicit TopTen(EditionId id = EditionId::Spinword)
-      : edition(sw::edition(id)), screen(*edition.profile) {
+      : edition(sw::edition(id)), screen(edition.screen) {
     screen.display.graphicsMode();
   }
   std::filesystem::path file() const { return dir / kChampFileName; }
@@ -263,7 +263,7 @@ TEST(TopTenEntry, AFileThatCannotBeWrittenIsAFileFailure) {
 
 // ---- The screen ----
 
-TEST(TopTenScreen, TextsStandAtTheirRowsAndColumnsInBothBuilds) {
+TEST(TopTenScreen, TextsStandAtTheirRowsAndColumnsInBothEditions) {
   for (EditionId id : {EditionId::Spinword, EditionId::Turnword}) {
     SCOPED_TRACE(id == EditionId::Spinword ? "SPINWORD" : "TURNWORD");
     TopTen t(id);
@@ -290,7 +290,7 @@ TEST(TopTenScreen, TextsStandAtTheirRowsAndColumnsInBothBuilds) {
   }
 }
 
-TEST(TopTenScreen, FrameAndCloudInTheBuildsColours) {
+TEST(TopTenScreen, FrameAndCloudInTheEditionsColours) {
   struct Probe {
     int x, y, attr;
   };

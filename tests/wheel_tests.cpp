@@ -1,4 +1,4 @@
-// The wheel: its slots and hub texts, the spin, and the drawn wheels of both builds.
+// The wheel: its slots and hub texts, the spin, and the drawn wheels of both editions.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -47,29 +47,29 @@ TEST(WheelSlotsTest, SpecialSlotsOfEachRound) {
     EXPECT_THROW(Wheel::slotValue(round, slot), std::out_of_range);
 }
 
-TEST(WheelSlotsTest, HubTextsOfBothBuilds) {
+TEST(WheelSlotsTest, HubTextsOfBothEditions) {
   struct Case {
-    const DisplayProfile* profile;
+    const Edition* edition;
     std::int16_t value;
     const char* text;
   };
   const Case cases[] = {
-      {&kSpinwordProfile, slot::Bankrupt, " BANKRUPT "},
-      {&kSpinwordProfile, slot::LoseTurn, " LOSE TURN"},
-      {&kSpinwordProfile, slot::FreeSpin, " FREE SPIN"},
-      {&kSpinwordProfile, 750, "  $  750  "},
-      {&kSpinwordProfile, 2500, "  $ 2500  "},
-      {&kSpinwordProfile, 5000, "  $ 5000  "},
-      {&kTurnwordProfile, slot::Bankrupt, " BANKRUPT "},
-      {&kTurnwordProfile, slot::FreeSpin, " FREE SPIN"},
-      {&kTurnwordProfile, 750, "    $750  "},
-      {&kTurnwordProfile, 1500, "   $1500  "},
-      {&kTurnwordProfile, 100, "    $100  "},
+      {&spinwordEdition(), slot::Bankrupt, " BANKRUPT "},
+      {&spinwordEdition(), slot::LoseTurn, " LOSE TURN"},
+      {&spinwordEdition(), slot::FreeSpin, " FREE SPIN"},
+      {&spinwordEdition(), 750, "  $  750  "},
+      {&spinwordEdition(), 2500, "  $ 2500  "},
+      {&spinwordEdition(), 5000, "  $ 5000  "},
+      {&turnwordEdition(), slot::Bankrupt, " BANKRUPT "},
+      {&turnwordEdition(), slot::FreeSpin, " FREE SPIN"},
+      {&turnwordEdition(), 750, "    $750  "},
+      {&turnwordEdition(), 1500, "   $1500  "},
+      {&turnwordEdition(), 100, "    $100  "},
   };
   for (const Case& c : cases) {
-    test::TestDisplay t(*c.profile);
-    Wheel wheel(t.display);
-    EXPECT_EQ(wheel.hubText(c.value), c.text) << c.profile->name << " " << c.value;
+    test::TestDisplay t(c.edition->screen);
+    Wheel wheel(t.display, *c.edition);
+    EXPECT_EQ(wheel.hubText(c.value), c.text) << c.edition->name << " " << c.value;
   }
 }
 
@@ -99,11 +99,11 @@ void seedForSteps(Display& display, int steps) {
   FAIL() << "no seed gives " << steps << " steps";
 }
 
-std::string hubCells(const Display& display) {
+std::string hubCells(const Display& display, const Edition& edition) {
   const Page& page = display.page(display.writtenPage());
-  const DisplayProfile& p = display.profile();
+  const Place hub = edition.hubAt;
   std::string text;
-  for (int col = p.hub_col; col < p.hub_col + 10; ++col) text += static_cast<char>(page.cell(p.hub_row, col).ch);
+  for (int col = hub.col; col < hub.col + 10; ++col) text += static_cast<char>(page.cell(hub.row, col).ch);
   return text;
 }
 
@@ -129,15 +129,15 @@ TEST(WheelSpinTest, SpinsLandAndMoveThePosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "round " << c.round << " from " << c.start << " by "
                                     << c.steps);
-    test::TestDisplay t(kSpinwordProfile);
+    test::TestDisplay t(spinwordEdition().screen);
     t.display.graphicsMode();
     t.display.clear();
-    Wheel wheel(t.display);
+    Wheel wheel(t.display, spinwordEdition());
     wheel.setPosition(static_cast<std::int16_t>(c.start));
     seedForSteps(t.display, c.steps);
     EXPECT_EQ(wheel.spin(c.round, true), c.landed);
     EXPECT_EQ(wheel.position(), c.position_after);
-    EXPECT_EQ(hubCells(t.display), c.hub);
+    EXPECT_EQ(hubCells(t.display, spinwordEdition()), c.hub);
 
     std::vector<int> sets;
     for (int i = c.start; i <= c.start + c.steps; ++i) sets.push_back(i % 5 + 1);
@@ -148,16 +148,16 @@ TEST(WheelSpinTest, SpinsLandAndMoveThePosition) {
   }
 }
 
-TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageBuild) {
-  test::TestDisplay t(kTurnwordProfile);
+TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageEdition) {
+  test::TestDisplay t(turnwordEdition().screen);
   t.display.graphicsMode(1, 1);
   t.display.clear();
   t.display.setColor(14, 0);
-  Wheel wheel(t.display);
+  Wheel wheel(t.display, turnwordEdition());
   seedForSteps(t.display, 18);
   EXPECT_EQ(wheel.spin(2, false), 250);
   EXPECT_TRUE(t.backend.sounds.empty());
-  EXPECT_EQ(hubCells(t.display), "    $250  ");
+  EXPECT_EQ(hubCells(t.display, turnwordEdition()), "    $250  ");
   const Page& page = t.display.page(1);
   EXPECT_EQ(page.cell(13, 40).fg, 14);  // the hub is printed in the colour in force
   EXPECT_EQ(t.display.cursorRow(), 13);
@@ -183,20 +183,21 @@ TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageBuild) {
 // ---- The drawn wheels ----
 
 struct WheelGeometry {
-  const DisplayProfile* profile;
+  const Edition& (*edition)();
   int hub_px;   // inside this the hub is green
   int inner_px, rim_px;  // the wedges lie between
   std::array<int, 3> rings_px;  // attributes 1, 3, 1
 };
 
-constexpr WheelGeometry kSpinwordWheel{&kSpinwordProfile, 52, 56, 140, {142, 143, 144}};
-constexpr WheelGeometry kTurnwordWheel{&kTurnwordProfile, 52, 56, 150, {152, 153, 154}};
+constexpr WheelGeometry kSpinwordWheel{&spinwordEdition, 52, 56, 140, {142, 143, 144}};
+constexpr WheelGeometry kTurnwordWheel{&turnwordEdition, 52, 56, 150, {152, 153, 154}};
 
 class DrawnWheel {
  public:
-  explicit DrawnWheel(const WheelGeometry& g) : g_(g), t_(*g.profile), wheel_(t_.display) {
+  explicit DrawnWheel(const WheelGeometry& g)
+      : g_(g), e_(g.edition()), t_(e_.screen), wheel_(t_.display, e_) {
     Display& d = t_.display;
-    if (g.profile->pages == 2) {
+    if (e_.buildsBoardBehindSetUp) {
       d.graphicsMode(1, 0);
       d.setColor(2, 0);
     } else {
@@ -216,23 +217,24 @@ class DrawnWheel {
   int polar(double deg, double r) const {
     const double a = deg * std::numbers::pi / 180.0;
     return at(cx() + static_cast<int>(std::lround(r * std::cos(a))),
-              cy() - static_cast<int>(std::lround(r * std::sin(a) * g_.profile->pixel_aspect)));
+              cy() - static_cast<int>(std::lround(r * std::sin(a) * e_.screen.pixelAspect)));
   }
   // The radius of a pixel in the same measure.
   double radiusOf(int x, int y) const {
     const double dx = x - cx();
-    const double dy = (y - cy()) / g_.profile->pixel_aspect;
+    const double dy = (y - cy()) / e_.screen.pixelAspect;
     return std::sqrt(dx * dx + dy * dy);
   }
-  int cx() const { return g_.profile->wheel_centre_x; }
-  int cy() const { return g_.profile->wheel_centre_y; }
-  int width() const { return g_.profile->width_px; }
-  int height() const { return g_.profile->height_px; }
-  Wheel& wheel() { return wheel_; }
+  int cx() const { return e_.wheelCentre.x; }
+  int cy() const { return e_.wheelCentre.y; }
+  int width() const { return e_.screen.widthPx; }
+  int height() const { return e_.screen.heightPx; }
+  const Edition& edition() const { return e_; }
   Display& display() { return t_.display; }
 
  private:
   const WheelGeometry& g_;
+  const Edition& e_;
   test::TestDisplay t_;
   Wheel wheel_;
 };
@@ -275,11 +277,11 @@ TEST_P(DrawnWheelTest, WheelIsClosed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, DrawnWheelTest,
+INSTANTIATE_TEST_SUITE_P(BothEditions, DrawnWheelTest,
                          testing::Values(&kSpinwordWheel, &kTurnwordWheel),
-                         [](const auto& test_info) { return std::string(test_info.param->profile->name); });
+                         [](const auto& test_info) { return test_info.param->edition().name; });
 
-TEST(DrawnWheelSectionsTest, FansOfTheOnePageBuild) {
+TEST(DrawnWheelSectionsTest, FansOfTheOnePageEdition) {
   DrawnWheel w(kSpinwordWheel);
   EXPECT_EQ(w.at(500, 30), 8);
   EXPECT_EQ(w.at(320, 30), 13);
@@ -303,7 +305,7 @@ TEST(DrawnWheelSectionsTest, FansOfTheOnePageBuild) {
   }
 }
 
-TEST(DrawnWheelSectionsTest, SectionsAndFrameShapesOfTheTwoPageBuild) {
+TEST(DrawnWheelSectionsTest, SectionsAndFrameShapesOfTheTwoPageEdition) {
   DrawnWheel w(kTurnwordWheel);
   EXPECT_EQ(w.display().shownPage(), 0);  // drawn out of sight
   EXPECT_EQ(w.at(480, 40), 8);
@@ -323,7 +325,7 @@ TEST(DrawnWheelSectionsTest, SectionsAndFrameShapesOfTheTwoPageBuild) {
   Display& d = w.display();
   d.fillBox(0, 0, 639, 349, 5);
   d.setColor(9);
-  w.wheel().drawFrameShapes();
+  runDrawing(d, w.edition().boardFrameShapes);
   for (int y = 154; y <= 226; ++y)
     for (int x = 0; x <= 2; ++x) ASSERT_EQ(w.at(x, y), 2) << x << "," << y;
   EXPECT_EQ(w.at(0, 153), 5);

@@ -14,7 +14,7 @@
 
 #include "console/backend.h"
 #include "console/colour.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/keys.h"
 
 namespace sw {
@@ -61,11 +61,11 @@ struct DrawError {
 
 class Display {
  public:
-  Display(const DisplayProfile& profile, Backend& backend);
+  Display(const ScreenShape& shape, Backend& backend);
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  const DisplayProfile& profile() const { return profile_; }
+  const ScreenShape& shape() const { return shape_; }
 
   // ---- Screens and text ----
   void textMode();
@@ -170,7 +170,7 @@ class Display {
   void drawGlyph(Page& page, int row, int col);
   std::string readLine();
 
-  const DisplayProfile& profile_;
+  const ScreenShape& shape_;
   Backend& backend_;
 
   Mode mode_ = Mode::Text;

@@ -126,7 +126,7 @@ void Display::circle(int cx, int cy, int radius, int attr, std::optional<double>
                      std::optional<double> end_rad) {
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   const double rx = std::abs(static_cast<double>(radius));
-  const double ry = rx * profile_.pixel_aspect;
+  const double ry = rx * shape_.pixelAspect;
   double start = start_rad.value_or(0.0), end = end_rad.value_or(kTwoPi);
   const bool start_spoke = start < 0, end_spoke = end < 0;
   start = std::fmod(std::abs(start), kTwoPi);

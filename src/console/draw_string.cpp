@@ -188,8 +188,8 @@ class Interpreter {
       fail(cmd, "P takes attributes 0 to 15");
     const std::int64_t x = wholePixel(pen_.x_256);
     const std::int64_t y = wholePixel(pen_.y_256);
-    const DisplayProfile& screen = display_.profile();
-    if (x < 0 || y < 0 || x >= screen.width_px || y >= screen.height_px) return;
+    const ScreenShape& screen = display_.shape();
+    if (x < 0 || y < 0 || x >= screen.widthPx || y >= screen.heightPx) return;
     display_.paint(static_cast<int>(x), static_cast<int>(y), static_cast<int>(fill_attr),
                    static_cast<int>(border_attr));
   }
@@ -203,7 +203,7 @@ class Interpreter {
     if (pen_.angle_deg % 360 != 0) {
       // The aspect terms keep a turned move the same length on the screen as it would be
       // unturned, on a screen whose pixels are k times as wide as high.
-      const double k = display_.profile().pixel_aspect;
+      const double k = display_.shape().pixelAspect;
       const Rotation r = rotationFor(pen_.angle_deg);
       rx = dx * r.cos_a + dy * r.sin_a / k;
       ry = dy * r.cos_a - dx * r.sin_a * k;
@@ -221,13 +221,13 @@ class Interpreter {
 
   void drawLine(std::int64_t x1_256, std::int64_t y1_256, std::int64_t x2_256,
                 std::int64_t y2_256) {
-    const DisplayProfile& screen = display_.profile();
+    const ScreenShape& screen = display_.shape();
     double x1 = static_cast<double>(wholePixel(x1_256));
     double y1 = static_cast<double>(wholePixel(y1_256));
     double x2 = static_cast<double>(wholePixel(x2_256));
     double y2 = static_cast<double>(wholePixel(y2_256));
-    const double w = screen.width_px;
-    const double h = screen.height_px;
+    const double w = screen.widthPx;
+    const double h = screen.heightPx;
     // Nothing of it can show.
     if (std::max(x1, x2) < 0 || std::min(x1, x2) >= w || std::max(y1, y2) < 0 ||
         std::min(y1, y2) >= h)

@@ -123,8 +123,6 @@ bool yesOrNo(Display& d) {
   }
 }
 
-bool twoPages(const Edition& e) { return e.profile->pages > 1; }
-
 }  // namespace
 
 void Game::startUp() {
@@ -256,15 +254,14 @@ Step Game::startGame() {
     return exitWith(1);
   }
 
-  if (twoPages(e_)) {
+  if (e_.buildsBoardBehindSetUp) {
     // The wheel and the board are drawn on page 1 while the set-up screen stays shown.
     d_.graphicsMode(1, 0);
     d_.setColor(2, 0);
-    d_.clear();
   } else {
     d_.graphicsMode();
-    d_.clear();
   }
+  d_.clear();
   d_.setPaletteSet(1);
   wheel_.draw();
   drawBoardFrame();
@@ -281,12 +278,8 @@ Step Game::startGame() {
 }
 
 Step Game::restartGame() {
-  const bool turnword = twoPages(e_);
-  if (turnword) {
-    d_.graphicsMode(0, d_.shownPage());
-  } else {
-    d_.graphicsMode();
-  }
+  const bool kept_board = e_.keepsBoardPage;
+  d_.graphicsMode(0, d_.shownPage());
   for (int p = 1; p <= s_.playerCount; ++p) {
     Player& player = s_.player(p);
     player.total = 0;
@@ -296,14 +289,14 @@ Step Game::restartGame() {
   }
   s_.round = 1;
   s_.currentPlayer = 1;
-  if (!turnword) puzzles_.close();
-  if (turnword) d_.graphicsMode(1, 1);  // the board of the last game shows again
+  if (!kept_board) puzzles_.close();
+  if (kept_board) d_.graphicsMode(1, 1);  // the board of the last game shows again
   d_.setPaletteSet(1);
   for (int row = kRestartBlankFirstRow; row <= kRestartBlankLastRow; ++row) {
     d_.locate(row, 1);
     d_.print(std::string(kRestartBlankWidth, ' '), false);
   }
-  if (!turnword) return Step::StartGame;
+  if (!kept_board) return Step::StartGame;  // a new set-up screen and wheel
   d_.bell();  // heard whether or not the sound is on
   return Step::StartRound;
 }

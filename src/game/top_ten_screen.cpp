@@ -17,11 +17,8 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
   Display& d = display_;
   const Edition& e = edition_;
 
-  if (e.id == EditionId::Turnword) {
-    d.graphicsMode(0, 0);
-  } else {
-    d.setPaletteSet(1);
-  }
+  if (e.keepsBoardPage) d.graphicsMode(0, 0);  // the list goes on page 0, not on the board
+  if (e.topTenPaletteSet != 0) d.setPaletteSet(e.topTenPaletteSet);
   d.clear();
 
   const ChampionRecord entry{padRight(name, kChampNameWidth), scoreText(total)};

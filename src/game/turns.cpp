@@ -176,7 +176,7 @@ Step Game::noMoreConsonants() {
 
 Step Game::missTurn() {
   if (s_.soundOn) {
-    for (const Note& note : e_.missJingle) d_.tone(note.frequency_hz, note.duration_ticks);
+    for (const Note& note : e_.missJingle) d_.tone(note.frequencyHz, note.durationTicks);
     if (e_.missJinglePauseSeconds > 0) d_.pause(e_.missJinglePauseSeconds);
     if (e_.missJingleRestTicks > 0) d_.rest(e_.missJingleRestTicks);
   }

@@ -123,8 +123,8 @@ std::string screenText(const sw::Display& d, std::size_t length) {
 }
 
 void checkTyping(FuzzedDataProvider& in) {
-  static sw::test::TestDisplay spin(sw::kSpinwordProfile);
-  static sw::test::TestDisplay turn(sw::kTurnwordProfile);
+  static sw::test::TestDisplay spin(sw::spinwordEdition().screen);
+  static sw::test::TestDisplay turn(sw::turnwordEdition().screen);
   const bool use_turn = in.ConsumeBool();
   const bool graphics = in.ConsumeBool();
   const bool as_number = in.ConsumeBool();

@@ -24,10 +24,10 @@ cat >"$work/check.cpp" <<'CPP'
 #include <SDL.h>
 
 #include "console/display.h"
-#include "console/display_profile.h"
 #include "console/sdl/picture.h"
 #include "console/sdl/picture_scaler.h"
 #include "console/sdl/sdl_screen.h"
+#include "edition/edition.h"
 #include "game/wheel.h"
 
 namespace {
@@ -101,19 +101,22 @@ void resize(sw::SdlScreen& screen, int w, int h) {
 
 using Step = std::function<void(sw::Display&, sw::CursorLook&)>;
 
-void run(const sw::DisplayProfile& profile, const std::vector<std::pair<std::string, Step>>& steps) {
-  sw::SdlScreen screen(profile.name);
+const sw::Edition* edition = nullptr;  // of the run going on
+
+void run(const sw::Edition& e, const std::vector<std::pair<std::string, Step>>& steps) {
+  edition = &e;
+  sw::SdlScreen screen(e.name);
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1280, 960}, {800, 600}, {1000, 500},
                                                               {500, 700}, {333, 250}}) {
     resize(screen, w, h);
     QuietBackend backend;
-    sw::Display display(profile, backend);
+    sw::Display display(e.screen, backend);
     sw::CursorLook cursor;
     screen.present(display, cursor);
     for (const auto& [what, step] : steps) {
       step(display, cursor);
       screen.present(display, cursor);
-      expectWhole(screen, display, cursor, std::string(profile.name) + ": " + what);
+      expectWhole(screen, display, cursor, e.name + ": " + what);
     }
   }
 }
@@ -123,23 +126,23 @@ void run(const sw::DisplayProfile& profile, const std::vector<std::pair<std::str
 int main() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 77;
   const std::vector<std::pair<std::string, Step>> graphics = {
-      {"the wheel drawn", [](sw::Display& d, sw::CursorLook&) { d.graphicsMode(); sw::Wheel(d).draw(); }},
+      {"the wheel drawn", [](sw::Display& d, sw::CursorLook&) { d.graphicsMode(); sw::Wheel(d, *edition).draw(); }},
       {"a step of a spin", [](sw::Display& d, sw::CursorLook&) {
          d.setPaletteSet(2);
-         d.locate(d.profile().hub_row, d.profile().hub_col);
+         d.locate(edition->hubAt.row, edition->hubAt.col);
          d.print(" BANKRUPT ", false);
        }},
       {"the next step", [](sw::Display& d, sw::CursorLook&) { d.setPaletteSet(3); }},
       {"the corner pixels", [](sw::Display& d, sw::CursorLook&) {
          d.setPixel(0, 0, 15);
-         d.setPixel(d.profile().width_px - 1, d.profile().height_px - 1, 14);
+         d.setPixel(d.shape().widthPx - 1, d.shape().heightPx - 1, 14);
        }},
       {"a corner pixel back and a colour it holds changed", [](sw::Display& d, sw::CursorLook&) {
          d.setPixel(0, 0, 2);
          d.setPaletteSet(4);
        }},
       {"stripes far apart", [](sw::Display& d, sw::CursorLook&) {
-         for (int y = 0; y < d.profile().height_px; y += 40) d.line(0, y, d.profile().width_px - 1, y, 12);
+         for (int y = 0; y < d.shape().heightPx; y += 40) d.line(0, y, d.shape().widthPx - 1, y, 12);
        }},
       {"the palette put back", [](sw::Display& d, sw::CursorLook&) { d.resetPalette(); }},
       {"the text screen", [](sw::Display& d, sw::CursorLook& c) {
@@ -169,15 +172,15 @@ int main() {
          d.fillBox(100, 100, 200, 150, 5);
        }},
   };
-  run(sw::kSpinwordProfile, graphics);
+  run(sw::spinwordEdition(), graphics);
   std::vector<std::pair<std::string, Step>> pages = graphics;
   pages.push_back({"the other page shown", [](sw::Display& d, sw::CursorLook&) {
                      d.graphicsMode(1, 0);
-                     sw::Wheel(d).draw();
+                     sw::Wheel(d, *edition).draw();
                      d.graphicsMode(1, 1);
                    }});
   pages.push_back({"and back", [](sw::Display& d, sw::CursorLook&) { d.graphicsMode(0, 0); }});
-  run(sw::kTurnwordProfile, pages);
+  run(sw::turnwordEdition(), pages);
   SDL_Quit();
   if (failures != 0) return 1;
   std::printf("window_present: ok\n");

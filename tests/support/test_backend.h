@@ -8,6 +8,7 @@
 
 #include "console/backend.h"
 #include "console/display.h"
+#include "edition/edition.h"
 
 namespace sw::test {
 
@@ -50,9 +51,9 @@ class TestBackend : public Backend {
   Display* display_ = nullptr;
 };
 
-// A Display of one build over a TestBackend.
+// A Display of one edition over a TestBackend.
 struct TestDisplay {
-  explicit TestDisplay(const DisplayProfile& profile) : display(profile, backend) {}
+  explicit TestDisplay(const ScreenShape& screen) : display(screen, backend) {}
   TestBackend backend;
   Display display;
 };

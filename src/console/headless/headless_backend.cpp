@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "console/display.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/headless/decimal_text.h"
 
 namespace sw {

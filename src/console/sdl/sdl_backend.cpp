@@ -11,7 +11,7 @@
 #include <SDL.h>
 
 #include "console/display.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/sdl/picture.h"
 #include "console/sdl/quiet_stderr.h"
 #include "console/sdl/sdl_audio.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/headless/decimal_text.h"
 
 namespace sw {
@@ -118,7 +118,7 @@ bool DriverSession::dispatch(std::string_view command, std::string_view rest, st
     if (args.size() == 1) {
       const Display& d = harness_.display();
       if (d.mode() != Mode::Graphics) throw CommandError{"screen: the text screen has no pages"};
-      page = wholeArgument<int>(args[0], 0, d.profile().pages - 1, "screen: PAGE");
+      page = wholeArgument<int>(args[0], 0, d.shape().pages - 1, "screen: PAGE");
     }
     out << harness_.screenHeader() << "\n";
     for (const std::string& l : harness_.lines(page)) out << l << "\n";

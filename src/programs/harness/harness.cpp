@@ -94,7 +94,7 @@ std::string RunResult::text() const {
 
 Harness::Harness(EditionId edition_id, std::filesystem::path dir, double start_time_of_day)
     : backend_(std::make_unique<HeadlessBackend>(start_time_of_day)),
-      display_(std::make_unique<Display>(*edition(edition_id).profile, *backend_)),
+      display_(std::make_unique<Display>(edition(edition_id).screen, *backend_)),
       game_(std::make_unique<Game>(*display_, edition(edition_id), std::move(dir))) {}
 
 Harness::~Harness() {
@@ -160,13 +160,12 @@ RunResult Harness::resume(double advance_seconds) {
         status = 1;
       } catch (const DrawError& e) {
         std::fprintf(stderr, "%s: a drawing string is out of the language (%s): %s\n",
-                     std::string(display_->profile().name).c_str(), e.message.c_str(),
+                     game_->edition().name.c_str(), e.message.c_str(),
                      e.commands.c_str());
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", std::string(display_->profile().name).c_str(), e.what());
+        std::fprintf(stderr, "%s: %s\n", game_->edition().name.c_str(), e.what());
       } catch (...) {
-        std::fprintf(stderr, "%s: an unexpected error\n",
-                     std::string(display_->profile().name).c_str());
+        std::fprintf(stderr, "%s: an unexpected error\n", game_->edition().name.c_str());
       }
       exit_status_ = status;
       backend_->gameEnded();
@@ -189,7 +188,7 @@ RunResult Harness::resume(double advance_seconds) {
 
 std::vector<std::string> Harness::lines(std::optional<int> page) const {
   const Display& d = *display_;
-  if (page && (d.mode() != Mode::Graphics || *page < 0 || *page >= d.profile().pages)) return {};
+  if (page && (d.mode() != Mode::Graphics || *page < 0 || *page >= d.shape().pages)) return {};
   const Page& p = page ? d.page(*page) : d.shown();
   std::vector<std::string> out;
   for (int r = 1; r <= p.rows; ++r) {
