@@ -23,7 +23,7 @@ TEST(KeyEvents, ScanCodesRoundTrip) {
   EXPECT_EQ(keyEventOf(ordinaryKey(59)), std::nullopt);  // ";" is no event
 }
 
-TEST(KeyEvents, ArmedKeyRunsAtNextPollAndNeverReachesReadKey) {
+TEST(KeyEvents, KeysAndKeyEventsAreTakenInTheOrderTheyWerePressed) {
   TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   std::vector<std::string> log;
@@ -34,10 +34,41 @@ TEST(KeyEvents, ArmedKeyRunsAtNextPollAndNeverReachesReadKey) {
   d.pressKey(extendedKey(scan::Up));
   d.pressKey("A");
   d.pressKey(extendedKey(scan::F1));
-  EXPECT_TRUE(log.empty());  // actions wait for the next step boundary
-  EXPECT_EQ(d.readKey(), "A");
-  EXPECT_EQ(log, (std::vector<std::string>{"Up", "F1"}));
+  d.pressKey("B");
+  EXPECT_TRUE(log.empty());  // actions wait for a step boundary
+  // Each read is a boundary: an event first in line runs instead of a key being read.
   EXPECT_EQ(d.readKey(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"Up"}));
+  EXPECT_EQ(d.readKey(), "A");
+  EXPECT_EQ(d.readKey(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"Up", "F1"}));
+  EXPECT_EQ(d.readKey(), "B");
+  EXPECT_FALSE(d.keyQueued());
+}
+
+TEST(KeyEvents, AnEventDisarmedBeforeItsTurnIsDroppedAndTonesAreBoundaries) {
+  TestDisplay t(spinwordEdition().screen);
+  Display& d = t.display;
+  std::vector<std::string> log;
+  // F1's action disarms F2, as the turn menu's choices disarm all five keys.
+  d.onKey(KeyEvent::F1, [&] {
+    log.push_back("F1");
+    d.disarmKey(KeyEvent::F2);
+  });
+  d.onKey(KeyEvent::F2, [&] { log.push_back("F2"); });
+  d.armKey(KeyEvent::F1);
+  d.armKey(KeyEvent::F2);
+  d.pressKey("Q");
+  d.pressKey(extendedKey(scan::F1));
+  d.pressKey(extendedKey(scan::F2));
+  d.pressKey("R");
+  EXPECT_EQ(d.readKey(), "Q");
+  d.tone(523, 6);  // the boundary after the tone runs F1
+  EXPECT_EQ(log, (std::vector<std::string>{"F1"}));
+  d.rest(1);  // F2 was disarmed since it was pressed: neither an action nor a key
+  EXPECT_EQ(log, (std::vector<std::string>{"F1"}));
+  EXPECT_EQ(d.readKey(), "R");
+  EXPECT_FALSE(d.keyQueued());
 }
 
 TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {

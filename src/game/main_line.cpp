@@ -207,20 +207,19 @@ Step Game::askPlayerNames() {
 }
 
 Step Game::bindFunctionKeys() {
-  // The turn menu returns the choice. Once a choice is made the wait is over, so a second
-  // event run in the same batch neither replaces it nor toggles the sound.
+  // F1, F2, F3 and F5 disarm all five keys first, so no later key event acts, and leave
+  // their step as the turn menu's choice; F4 returns into the menu's wait.
   const auto choose = [this](Step step) {
     return [this, step] {
-      if (!chosen_) chosen_ = step;
+      disarmMenuKeys();
+      chosen_ = step;
     };
   };
   d_.onKey(KeyEvent::F1, choose(Step::SpinAction));
   d_.onKey(KeyEvent::F2, choose(Step::BuyVowelAction));
   d_.onKey(KeyEvent::F3, choose(Step::GuessAction));
   d_.onKey(KeyEvent::F5, choose(Step::ShowStandings));
-  d_.onKey(KeyEvent::F4, [this] {
-    if (!chosen_) soundToggleAction();
-  });
+  d_.onKey(KeyEvent::F4, [this] { soundToggleAction(); });
   return Step::StartGame;
 }
 

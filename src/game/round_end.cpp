@@ -15,12 +15,6 @@ constexpr float kMinimumPrize = 200;
 constexpr std::size_t kMaxGuessLength = 78;
 const std::string kBlankRow(79, ' ');
 
-void disarmMenuKeys(Display& d) {
-  for (KeyEvent k : {KeyEvent::F1, KeyEvent::F2, KeyEvent::F3, KeyEvent::F4, KeyEvent::F5}) {
-    d.disarmKey(k);
-  }
-}
-
 void blankRows(Display& d, std::pair<int, int> rows) {
   for (int r = rows.first; r <= rows.second; ++r) {
     d.locate(r, 1);
@@ -31,7 +25,7 @@ void blankRows(Display& d, std::pair<int, int> rows) {
 }  // namespace
 
 Step Game::guessAction() {
-  disarmMenuKeys(d_);
+  disarmMenuKeys();
   s_.guess.clear();
   d_.locate(e_.promptRow, 1);
   d_.print("What is your guess ? ", false);
@@ -103,7 +97,7 @@ Step Game::roundWon() {
 }
 
 Step Game::showStandings() {
-  disarmMenuKeys(d_);
+  disarmMenuKeys();
   --s_.round;  // the rounds completed; a round left by F5 counts for nobody
   if (e_.keepsBoardPage) {
     // Build the standings on page 0 while the board stays on view.

@@ -59,31 +59,26 @@ void drawSpokesAndWedges(Display& display, const drawstep::SpokesAndWedges& s) {
   }
 }
 
-void runStep(Display& d, const DrawStep& step) {
-  using namespace drawstep;
-  if (const auto* s = std::get_if<FillBox>(&step)) {
-    d.fillBox(s->box.x1, s->box.y1, s->box.x2, s->box.y2, s->attr);
-  } else if (const auto* s = std::get_if<Colour>(&step)) {
-    d.setColor(s->fg, s->bg);
-  } else if (const auto* s = std::get_if<PenAt>(&step)) {
-    d.placePen(s->at.x, s->at.y);
-  } else if (const auto* s = std::get_if<Commands>(&step)) {
-    d.draw(s->commands);
-  } else if (const auto* s = std::get_if<Circle>(&step)) {
-    d.circle(s->centre.x, s->centre.y, s->radius, s->attr, s->startRad, s->endRad);
-  } else if (const auto* s = std::get_if<Paint>(&step)) {
-    d.paint(s->at.x, s->at.y, s->fill, s->border);
-  } else if (const auto* s = std::get_if<SpokesAndWedges>(&step)) {
-    drawSpokesAndWedges(d, *s);
+// Each step as its one call of the console layer.
+struct StepRunner {
+  Display& d;
+  void operator()(const drawstep::FillBox& s) const { d.fillBox(s.box.x1, s.box.y1, s.box.x2, s.box.y2, s.attr); }
+  void operator()(const drawstep::Colour& s) const { d.setColor(s.fg, s.bg); }
+  void operator()(const drawstep::PenAt& s) const { d.placePen(s.at.x, s.at.y); }
+  void operator()(const drawstep::Commands& s) const { d.draw(s.commands); }
+  void operator()(const drawstep::Circle& s) const {
+    d.circle(s.centre.x, s.centre.y, s.radius, s.attr, s.startRad, s.endRad);
   }
-}
+  void operator()(const drawstep::Paint& s) const { d.paint(s.at.x, s.at.y, s.fill, s.border); }
+  void operator()(const drawstep::SpokesAndWedges& s) const { drawSpokesAndWedges(d, s); }
+};
 
 }  // namespace
 
 Wheel::Wheel(Display& display, const Edition& edition) : display_(display), edition_(edition) {}
 
 void runDrawing(Display& display, const Drawing& drawing) {
-  for (const DrawStep& step : drawing) runStep(display, step);
+  for (const DrawStep& step : drawing) std::visit(StepRunner{display}, step);
 }
 
 std::int16_t Wheel::slotValue(int round, int slot) {
