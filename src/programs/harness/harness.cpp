@@ -93,20 +93,22 @@ std::string RunResult::text() const {
 }
 
 Harness::Harness(EditionId edition_id, std::filesystem::path dir, double start_time_of_day)
-    : backend_(std::make_unique<HeadlessBackend>(start_time_of_day)),
+    : handshake_(std::make_unique<Handshake>()),
+      backend_(std::make_unique<HeadlessBackend>(start_time_of_day, *handshake_)),
       display_(std::make_unique<Display>(edition(edition_id).screen, *backend_)),
       game_(std::make_unique<Game>(*display_, edition(edition_id), std::move(dir))) {}
 
 Harness::~Harness() {
   if (!thread_.joinable()) return;
-  backend_->stop();
-  if (backend_->resume(0, kStopGraceSeconds) == HeadlessBackend::Outcome::Ended) {
+  handshake_->stop();
+  if (handshake_->resume(0, kStopGraceSeconds) == Handshake::Outcome::Ended) {
     thread_.join();
     return;
   }
   // The game is stuck where no waiting point comes: it still uses these, so they are left
   // to it rather than destroyed under it.
   thread_.detach();
+  (void)handshake_.release();
   (void)backend_.release();
   (void)display_.release();
   (void)game_.release();
@@ -154,7 +156,7 @@ RunResult Harness::resume(double advance_seconds) {
     thread_ = std::thread([this] {
       int status = 1;
       try {
-        backend_->checkpoint();  // waits for the first run
+        handshake_->checkpoint();  // waits for the first run
         status = game_->runSession();
       } catch (const GameStopped&) {
         status = 1;
@@ -168,19 +170,19 @@ RunResult Harness::resume(double advance_seconds) {
         std::fprintf(stderr, "%s: an unexpected error\n", game_->edition().name.c_str());
       }
       exit_status_ = status;
-      backend_->gameEnded();
+      handshake_->gameEnded();
     });
   }
-  switch (backend_->resume(advance_seconds, kBusyTimeoutSeconds)) {
-    case HeadlessBackend::Outcome::Idle: return {RunResult::Kind::Idle, 0};
-    case HeadlessBackend::Outcome::Ended:
+  switch (handshake_->resume(advance_seconds, kBusyTimeoutSeconds)) {
+    case Handshake::Outcome::Idle: return {RunResult::Kind::Idle, 0};
+    case Handshake::Outcome::Ended:
       thread_.join();
       return {RunResult::Kind::Exited, exit_status_};
-    case HeadlessBackend::Outcome::Busy: break;
+    case Handshake::Outcome::Busy: break;
   }
   busy_ = true;
-  backend_->stop();
-  if (backend_->resume(0, kStopGraceSeconds) == HeadlessBackend::Outcome::Ended) thread_.join();
+  handshake_->stop();
+  if (handshake_->resume(0, kStopGraceSeconds) == Handshake::Outcome::Ended) thread_.join();
   return {RunResult::Kind::Busy, 0};
 }
 
