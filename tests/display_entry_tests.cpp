@@ -11,17 +11,8 @@
 namespace sw {
 namespace {
 
+using test::rowText;
 using test::TestDisplay;
-
-std::string rowText(const Display& d, int row) {
-  std::string s;
-  for (int c = 1; c <= d.cols(); ++c) {
-    const std::uint8_t ch = d.shown().cell(row, c).ch;
-    s += ch == 0 ? ' ' : static_cast<char>(ch);
-  }
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // Types keys one per idle poll, as a user would while the prompt waits.
 struct Typist {

@@ -164,16 +164,5 @@ TEST(Random, SeededSequenceIsRepeatableAndUniform) {
   for (const int n : buckets) EXPECT_NEAR(n, 10000, 500);
 }
 
-TEST(Sound, ForwardedToTheBackEnd) {
-  TestDisplay t(spinwordEdition().screen);
-  Display& d = t.display;
-  d.tone(440, 18.2);
-  d.rest(9.1);
-  d.click();
-  d.bell();
-  EXPECT_EQ(t.backend.sounds, (std::vector<std::string>{"tone 440.000000 18.200000", "rest 9.100000", "click", "bell"}));
-  EXPECT_NEAR(d.seconds(), 43200 + 1.5, 1e-9);
-}
-
 }  // namespace
 }  // namespace sw

@@ -9,19 +9,8 @@
 namespace sw {
 namespace {
 
+using test::rowText;
 using test::TestDisplay;
-
-// The characters of one row of the screen now written (blanks for empty cells).
-std::string rowText(const Display& d, int row) {
-  const Page& p = d.page(d.mode() == Mode::Text ? -1 : d.writtenPage());
-  std::string s;
-  for (int c = 1; c <= p.cols; ++c) {
-    const std::uint8_t ch = p.cell(row, c).ch;
-    s += ch == 0 ? ' ' : static_cast<char>(ch);
-  }
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 TEST(NumberText, SignPositionDigitsAndOneBlank) {
   const struct {

@@ -19,6 +19,7 @@
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
 #include "programs/harness/harness.h"
+#include "support/param_names.h"
 #include "support/temp_dir.h"
 #include "support/test_backend.h"
 
@@ -139,14 +140,8 @@ class EditorSession {
 
 std::string esc() { return std::string(1, keychar::Esc); }
 
-std::string editionName(const ::testing::TestParamInfo<EditionId>& param_info) {
-  return param_info.param == EditionId::Spinword ? "Spinword" : "Turnword";
-}
-
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& param_info) {
-  return param_info.param.name;
-}
+using test::caseName;
+using test::editionName;
 
 class EditorBothEditions : public ::testing::TestWithParam<EditionId> {};
 INSTANTIATE_TEST_SUITE_P(Editions, EditorBothEditions,

@@ -33,10 +33,6 @@ namespace {
 
 const EditionId kEditions[] = {EditionId::Spinword, EditionId::Turnword};
 
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 std::string puzzleBytes(const Puzzles& puzzles) {
   std::string out;
   for (const auto& [category, phrase] : puzzles) out += PuzzleRecord::make(category, phrase).bytes();
@@ -102,13 +98,6 @@ std::optional<std::string> mayOnlyRead(const std::filesystem::path& file) {
   if (::access(file.c_str(), W_OK) == 0) return "user 65534 may still write the file";
   if (::access(file.c_str(), R_OK) != 0) return "user 65534 may not read the file";
   return std::nullopt;
-}
-
-// "Spinword_Missing" and the like.
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<std::tuple<EditionId, Case>>& param_info) {
-  const auto& [id, c] = param_info.param;
-  return std::string(id == EditionId::Spinword ? "Spinword_" : "Turnword_") + c.name;
 }
 
 class FaultTest : public testing::TestWithParam<EditionId> {};
@@ -309,7 +298,7 @@ TEST_P(ChampFaultTest, AGameToTheEndLeavesWholeRecordsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChampFaultTest, testing::Combine(testing::ValuesIn(kEditions), testing::ValuesIn(kChampCases)),
-                         caseName<ChampCase>);
+                         editionCaseName<ChampCase>);
 
 // ---- Puzzle files that no editor wrote ----
 
@@ -381,7 +370,7 @@ TEST_P(BoardFaultTest, TheRoundStartsWithEveryCharacterOnTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoardFaultTest, testing::Combine(testing::ValuesIn(kEditions), testing::ValuesIn(kBoardCases)),
-                         caseName<BoardCase>);
+                         editionCaseName<BoardCase>);
 
 INSTANTIATE_TEST_SUITE_P(Editions, FaultTest, testing::ValuesIn(kEditions), editionName);
 

@@ -84,8 +84,8 @@ void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> bo
   std::vector<std::uint8_t> visited(p.pixels.size(), 0);
   const auto open = [&](int px, int py) { return p.pixels[at(px, py)] != border_attr && !visited[at(px, py)]; };
   struct Seed {
-    int x;
-    int y;
+    int x = 0;
+    int y = 0;
   };
   std::vector<Seed> seeds{{x, y}};
   while (!seeds.empty()) {

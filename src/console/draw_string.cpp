@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/display.h"
+#include "text/blanks.h"
 
 namespace sw {
 namespace {
@@ -24,8 +25,6 @@ constexpr long kArgMax = std::numeric_limits<std::int16_t>::max();
 constexpr double kNearMarginPx = 4096.0;
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

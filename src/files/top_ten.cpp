@@ -10,6 +10,8 @@
 
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
+#include "files/posix_io.h"
+#include "text/blanks.h"
 
 namespace sw {
 namespace {
@@ -40,32 +42,11 @@ class ChampFile {
 
   // Bytes beyond the end of the file read as zero bytes.
   std::string readAt(std::size_t offset, std::size_t size, const std::string& action) {
-    std::string bytes(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t got = ::pread(fd_, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw FileFailure(name_, action, errno);
-      }
-      if (got == 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    return bytes;
+    return readBytesAt(fd_, offset, size, name_, action);
   }
 
   void writeAt(std::size_t offset, const std::string& bytes, const std::string& action) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put =
-          ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throw FileFailure(name_, action, errno);
-      }
-      if (put == 0) throw FileFailure(name_, action + " (nothing was written)", 0);
-      done += static_cast<std::size_t>(put);
-    }
+    writeBytesAt(fd_, offset, bytes, name_, action);
   }
 
   void close() {
@@ -116,7 +97,7 @@ std::string scoreText(float total) {
 
 double scoreValue(const std::string& score) {
   std::size_t i = 0;
-  while (i < score.size() && (score[i] == ' ' || score[i] == '\t')) ++i;
+  while (i < score.size() && isBlank(score[i])) ++i;
   bool negative = false;
   if (i < score.size() && (score[i] == '-' || score[i] == '+')) {
     negative = score[i] == '-';
@@ -131,7 +112,8 @@ double scoreValue(const std::string& score) {
 }
 
 void sortChampions(Entries& entries) {
-  // The list's own gap sort, written with 1-based entry numbers as the list describes it.
+  // A gap sort over entries numbered 1 to 11, the gaps halving from the largest power of two
+  // within the list. It is not stable: entries with equal scores keep the order it gives them.
   auto entry = [&entries](int n) -> ChampionRecord& { return entries[static_cast<std::size_t>(n - 1)]; };
   int gap = 1;
   while (gap <= kChampEntries) gap *= 2;

@@ -23,8 +23,8 @@ struct ChampionRecord {
 std::string scoreText(float total);
 // The value of a score text: its number read as a decimal, 0 when it holds none.
 double scoreValue(const std::string& score);
-// Sorts eleven entries best first by byte-wise score comparison with the list's own gap
-// sort, whose tie order the list relies on.
+// Sorts eleven entries best first by byte-wise score comparison, with a gap sort that is not
+// stable: the order it leaves equal scores in is the list's order.
 void sortChampions(std::array<ChampionRecord, kChampEntries>& entries);
 
 // Writes `latest` as the latest game's entry (record 11), sorts it into the list when its

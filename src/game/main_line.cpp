@@ -30,9 +30,9 @@ constexpr std::string_view kAddPuzzlesHint =
     "Add puzzles with the puzzle editor: answer Y when asked to edit.";
 
 struct InstructionPage {
-  int first_row;
-  std::array<std::string_view, 20> lines;
-  int line_count;
+  int first_row = 1;
+  std::array<std::string_view, 20> lines{};
+  int line_count = 0;
 };
 
 // Page 1 begins with the edition's heading; page 3 has the edition's turn-limit line at 12.

@@ -70,7 +70,8 @@ Step Game::roundWon() {
       d_.rest(2);
     }
   }
-  // Separate items, so the text output's wrap treats each as the original line did.
+  // Separate items: each one that does not fit in the rest of the row starts on the next row,
+  // so after a long name the words that follow move to the next row whole.
   d_.locate(e_.congratulationsRow, 1);
   d_.setColor(14);
   d_.print("Congratulations!! ", false);

@@ -51,6 +51,19 @@ class TestBackend : public Backend {
   Display* display_ = nullptr;
 };
 
+// The characters of one row of the screen now written (blanks for empty cells), without the
+// blanks at its end.
+inline std::string rowText(const Display& d, int row) {
+  const Page& p = d.page(d.mode() == Mode::Text ? -1 : d.writtenPage());
+  std::string s;
+  for (int c = 1; c <= p.cols; ++c) {
+    const std::uint8_t ch = p.cell(row, c).ch;
+    s += ch == 0 ? ' ' : static_cast<char>(ch);
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 // A Display of one edition over a TestBackend.
 struct TestDisplay {
   explicit TestDisplay(const ScreenShape& screen) : display(screen, backend) {}

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/png_writer.h"
 #include "programs/harness/state_json.h"
+#include "text/blanks.h"
 
 namespace sw {
 
@@ -60,9 +61,9 @@ std::vector<std::string_view> splitWords(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && isBlank(text[i])) ++i;
     std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+    while (j < text.size() && !isBlank(text[j])) ++j;
     if (j > i) out.push_back(text.substr(i, j - i));
     i = j;
   }
