@@ -17,7 +17,7 @@ using test::TestDisplay;
 // Types keys one per idle poll, as a user would while the prompt waits.
 struct Typist {
   explicit Typist(TestDisplay& t) : display(t.display) {
-    t.backend.on_idle = [this] {
+    t.backend.onIdle = [this] {
       if (!keys.empty()) {
         display.pressKey(keys.front());
         keys.pop_front();

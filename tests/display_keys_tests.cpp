@@ -90,32 +90,32 @@ TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {
 TEST(KeyEvents, ReadKeyPollsTheBackEndOnceWhenEmpty) {
   TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
-  t.backend.on_idle = [&] { d.pressKey("K"); };
+  t.backend.onIdle = [&] { d.pressKey("K"); };
   EXPECT_EQ(d.readKey(), "K");  // a key delivered while idle is returned at once
-  EXPECT_EQ(t.backend.idle_polls, 1);
+  EXPECT_EQ(t.backend.idlePolls, 1);
   d.pressKey("Q");
   EXPECT_EQ(d.readKey(), "Q");
-  EXPECT_EQ(t.backend.idle_polls, 1);  // a queued key needs no poll
+  EXPECT_EQ(t.backend.idlePolls, 1);  // a queued key needs no poll
 }
 
 TEST(KeyEvents, WaitKeyPollsUntilAKeyComes) {
   TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
-  t.backend.on_idle = [&] {
-    if (t.backend.idle_polls == 5) d.pressKey(extendedKey(scan::Down));
+  t.backend.onIdle = [&] {
+    if (t.backend.idlePolls == 5) d.pressKey(extendedKey(scan::Down));
   };
   EXPECT_EQ(d.waitKey(), extendedKey(scan::Down));
-  EXPECT_EQ(t.backend.idle_polls, 5);
+  EXPECT_EQ(t.backend.idlePolls, 5);
 }
 
 TEST(Pause, QueuedKeyEndsItAndStaysQueued) {
   TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.pause(2);
-  EXPECT_DOUBLE_EQ(t.backend.waited_s, 2.0);
+  EXPECT_DOUBLE_EQ(t.backend.waitedSeconds, 2.0);
   d.pressKey("Y");
   d.pause(2);
-  EXPECT_DOUBLE_EQ(t.backend.waited_s, 2.0);  // ended at once
+  EXPECT_DOUBLE_EQ(t.backend.waitedSeconds, 2.0);  // ended at once
   EXPECT_EQ(d.readKey(), "Y");
 }
 

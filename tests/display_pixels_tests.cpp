@@ -16,7 +16,7 @@ using test::TestDisplay;
 
 std::uint8_t at(const Display& d, int x, int y) {
   const Page& p = d.page(d.writtenPage());
-  return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+  return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
 }
 
 int countAttr(const Display& d, int attr) {
@@ -125,8 +125,8 @@ TEST(Circle, ClosedOutlineHoldsAPaint) {
       Display& d = t.display;
       d.graphicsMode(0, 0);
       d.circle(320, 170, radius, 2);
-      EXPECT_EQ(d.pen().x_256, 320 * 256);
-      EXPECT_EQ(d.pen().y_256, 170 * 256);
+      EXPECT_EQ(d.pen().x256, 320 * 256);
+      EXPECT_EQ(d.pen().y256, 170 * 256);
       if (at(d, 320, 170) == 2) continue;  // a tiny circle has no inside
       d.paint(320, 170, 5, 2);
       EXPECT_EQ(at(d, 0, 0), 0) << edition->name << " radius " << radius;
@@ -159,8 +159,8 @@ TEST(PlacePen, TakesTheTextForeground) {
   d.graphicsMode();
   d.setColor(11);
   d.placePen(7, 9);
-  EXPECT_EQ(d.pen().x_256, 7 * 256);
-  EXPECT_EQ(d.pen().y_256, 9 * 256);
+  EXPECT_EQ(d.pen().x256, 7 * 256);
+  EXPECT_EQ(d.pen().y256, 9 * 256);
   EXPECT_EQ(d.pen().attr, 11);
   EXPECT_EQ(at(d, 7, 9), 11);
 }
@@ -227,7 +227,7 @@ TEST(RenderRgb, SetOneToTwoChangesOnlyTheWheelAttributes) {
     const bool changed = one[i] != two[i] || one[i + 1] != two[i + 1] || one[i + 2] != two[i + 2];
     EXPECT_EQ(changed, a >= 3 && a <= 7) << "attribute " << a;
   }
-  EXPECT_EQ(t.backend.palette_sets, (std::vector<int>{1, 2}));
+  EXPECT_EQ(t.backend.paletteSets, (std::vector<int>{1, 2}));
   EXPECT_EQ(d.paletteSetInForce(), 2);
   d.resetPalette();
   EXPECT_EQ(d.paletteSetInForce(), 0);

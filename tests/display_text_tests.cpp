@@ -111,10 +111,10 @@ TEST(Print, ScrollInGraphicsModeMovesThePixelsOfTheTextRows) {
   const Page& p = d.page(0);
   const int cell_h = turnwordEdition().screen.cellHeightPx;
   const int last_row_y = 24 * cell_h;
-  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.width_px)], 14);
+  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.widthPx)], 14);
   d.print("", true);
-  EXPECT_EQ(p.pixels[static_cast<std::size_t>((last_row_y - cell_h) * p.width_px)], 14);
-  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.width_px)], 0);
+  EXPECT_EQ(p.pixels[static_cast<std::size_t>((last_row_y - cell_h) * p.widthPx)], 14);
+  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.widthPx)], 0);
   EXPECT_EQ(p.cell(24, 1).ch, 0xDB);
 }
 
@@ -134,7 +134,7 @@ TEST(Print, GraphicsCharacterReplacesItsWholeCell) {
   int fg = 0, zero = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
-      const auto a = p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+      const auto a = p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
       fg += a == 14;
       zero += a == 0;
     }

@@ -20,14 +20,14 @@ struct Screen {
   Display& d() { return t.display; }
   int at(int x, int y) const {
     const Page& p = t.display.page(t.display.writtenPage());
-    return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+    return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
   }
   const std::vector<std::uint8_t>& pixels() const {
     return t.display.page(t.display.writtenPage()).pixels;
   }
   // The pen's point in whole pixels (it is kept in 1/256 pixel).
-  double penX() { return static_cast<double>(t.display.pen().x_256) / 256.0; }
-  double penY() { return static_cast<double>(t.display.pen().y_256) / 256.0; }
+  double penX() { return static_cast<double>(t.display.pen().x256) / 256.0; }
+  double penY() { return static_cast<double>(t.display.pen().y256) / 256.0; }
   int count(int attr) const {
     int n = 0;
     for (const std::uint8_t a : pixels()) n += a == attr;
@@ -48,7 +48,7 @@ TEST(DrawStringTest, TurnedRayEndsWhereTheAngleSends) {
   EXPECT_TRUE(s.at(439, 147) == 5 || s.at(439, 148) == 5);  // half way along
   const bool end_drawn = s.at(558, 78) == 5 || s.at(558, 79) == 5;
   EXPECT_TRUE(end_drawn);
-  EXPECT_EQ(s.d().pen().angle_deg, 300);
+  EXPECT_EQ(s.d().pen().angleDeg, 300);
 }
 
 // The spokes of both wheels: "R" turned by 90 degrees goes straight up, shortened by the
@@ -57,7 +57,7 @@ TEST(DrawStringTest, SpokeAtNinetyDegreesIsVertical) {
   struct Case {
     const ScreenShape* screen;
     const char* commands;
-    int cy, near_px, far_px;
+    int cy, near_px, farPx;
   };
   const Case cases[] = {
       {&spinwordEdition().screen, "TA=90BR56NR85", 216, 56, 141},
@@ -69,10 +69,10 @@ TEST(DrawStringTest, SpokeAtNinetyDegreesIsVertical) {
     s.d().placePen(320, c.cy);
     s.d().draw("C2");
     s.d().draw(c.commands);
-    for (int r = c.near_px; r <= c.far_px; ++r) ASSERT_EQ(s.at(320, c.cy - r), 2) << r;
+    for (int r = c.near_px; r <= c.farPx; ++r) ASSERT_EQ(s.at(320, c.cy - r), 2) << r;
     EXPECT_EQ(s.at(320, c.cy - c.near_px + 1), 0);
-    EXPECT_EQ(s.at(320, c.cy - c.far_px - 1), 0);
-    EXPECT_EQ(s.count(2), c.far_px - c.near_px + 1);
+    EXPECT_EQ(s.at(320, c.cy - c.farPx - 1), 0);
+    EXPECT_EQ(s.count(2), c.farPx - c.near_px + 1);
     EXPECT_DOUBLE_EQ(s.penX(), 320.0);
     EXPECT_NEAR(s.penY(), c.cy - c.near_px, 0.5);
   }
@@ -125,9 +125,9 @@ TEST(DrawStringTest, CaseBlanksSignsAndEqualsDoNotChangeTheDrawing) {
     a.d().draw(c.written);
     b.d().draw(c.plain);
     EXPECT_EQ(a.pixels(), b.pixels());
-    EXPECT_EQ(a.d().pen().x_256, b.d().pen().x_256);
-    EXPECT_EQ(a.d().pen().y_256, b.d().pen().y_256);
-    EXPECT_EQ(a.d().pen().angle_deg, b.d().pen().angle_deg);
+    EXPECT_EQ(a.d().pen().x256, b.d().pen().x256);
+    EXPECT_EQ(a.d().pen().y256, b.d().pen().y256);
+    EXPECT_EQ(a.d().pen().angleDeg, b.d().pen().angleDeg);
     EXPECT_EQ(a.d().pen().attr, b.d().pen().attr);
   }
 }
@@ -135,7 +135,7 @@ TEST(DrawStringTest, CaseBlanksSignsAndEqualsDoNotChangeTheDrawing) {
 TEST(DrawStringTest, MovesPrefixesAndTheirEndPoints) {
   struct Case {
     const char* commands;
-    double end_x, end_y;
+    double end_x, endY;
     std::vector<std::pair<int, int>> drawn;
     std::vector<std::pair<int, int>> blank;
   };
@@ -165,11 +165,11 @@ TEST(DrawStringTest, MovesPrefixesAndTheirEndPoints) {
     s.d().draw("C4");
     s.d().draw(c.commands);
     EXPECT_DOUBLE_EQ(s.penX(), c.end_x);
-    EXPECT_DOUBLE_EQ(s.penY(), c.end_y);
+    EXPECT_DOUBLE_EQ(s.penY(), c.endY);
     for (auto [x, y] : c.drawn) EXPECT_NE(s.at(x, y), 0) << x << "," << y;
     for (auto [x, y] : c.blank) EXPECT_EQ(s.at(x, y), 0) << x << "," << y;
     EXPECT_FALSE(s.d().pen().blank);
-    EXPECT_FALSE(s.d().pen().no_update);
+    EXPECT_FALSE(s.d().pen().noUpdate);
   }
 }
 
@@ -208,7 +208,7 @@ TEST(DrawStringTest, PenStateSurvivesModeChanges) {
   s.d().draw("TA90C5BR7");
   s.d().textMode();
   s.d().graphicsMode();
-  EXPECT_EQ(s.d().pen().angle_deg, 90);
+  EXPECT_EQ(s.d().pen().angleDeg, 90);
   EXPECT_EQ(s.d().pen().attr, 5);
   EXPECT_NEAR(s.penX(), 300, 0.01);
   EXPECT_NEAR(s.penY(), 293, 0.01);

@@ -56,7 +56,7 @@ class EditorSession {
       : edition_(edition(id)),
         display_(edition_.screen, backend_),
         file_(dir_ / edition_.puzzleFileName) {
-    backend_.on_idle = [this] {
+    backend_.onIdle = [this] {
       if (steps_.empty()) throw GameStopped{};
       Step step = std::move(steps_.front());
       steps_.pop_front();
@@ -282,8 +282,8 @@ TEST(Editor, UnquotedCommaShowsRedoFromStart) {
 struct DuplicateCase {
   const char* name;
   std::string typed;
-  int duplicate_of;  // 0: not a duplicate, stored as `stored_as`
-  std::string stored_as;
+  int duplicateOf;  // 0: not a duplicate, stored as `storedAs`
+  std::string storedAs;
 };
 
 void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
@@ -297,17 +297,17 @@ TEST_P(EditorDuplicate, ComparesThePaddedPhraseByteForByte) {
   s.store(start);
   std::vector<std::string> shown;
   s.keys("1").line("OTHER").line(c.typed).look([&] { shown = s.screen(); });
-  if (c.duplicate_of != 0) s.keys(" ").look([&] { EXPECT_EQ(s.row(5), at(32, "There Are  3  Puzzles.")); });
+  if (c.duplicateOf != 0) s.keys(" ").look([&] { EXPECT_EQ(s.row(5), at(32, "There Are  3  Puzzles.")); });
   s.run();
 
   Puzzles expected = start;
-  if (c.duplicate_of == 0) {
-    expected.emplace_back("OTHER", c.stored_as);
+  if (c.duplicateOf == 0) {
+    expected.emplace_back("OTHER", c.storedAs);
     EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(shown[4], at(32, "There Are  4  Puzzles."));
   } else {
     EXPECT_EQ(s.bells(), 1);
-    EXPECT_EQ(shown[11], at(20, "THIS PUZZLE ALREADY EXISTS AS PUZZLE # " + std::to_string(c.duplicate_of)));
+    EXPECT_EQ(shown[11], at(20, "THIS PUZZLE ALREADY EXISTS AS PUZZLE # " + std::to_string(c.duplicateOf)));
     EXPECT_EQ(shown[22], at(30, "Press any key to continue."));
   }
   EXPECT_EQ(s.records(), expected);
@@ -636,7 +636,7 @@ TEST_P(EditorBothEditions, DeleteScreenAsksThenPausesOneSecond) {
   EXPECT_EQ(asked[9], "") << "the number prompt is erased";
   EXPECT_EQ(asked[19], "Verify Deletion of this Puzzle (Y or N)?");
   EXPECT_EQ(deleting[21], trimRight("DELETING PUZZLE # 4 " + s.edition_.deletingSuffix));
-  EXPECT_EQ(s.backend_.waited_s, 1.0);
+  EXPECT_EQ(s.backend_.waitedSeconds, 1.0);
   EXPECT_EQ(records_while_paused, 5);
   EXPECT_EQ(s.records().size(), 4u);
 }

@@ -75,8 +75,8 @@ ChildResult inChild(const std::function<std::optional<std::string>()>& prepare,
   });
   const std::string& report = child.text;
   if (!child.ran) return {report, std::nullopt};
-  if (!WIFEXITED(child.wait_status) || WEXITSTATUS(child.wait_status) != 0) {
-    return {"the child ended with wait status " + std::to_string(child.wait_status) + " after: " + report,
+  if (!WIFEXITED(child.waitStatus) || WEXITSTATUS(child.waitStatus) != 0) {
+    return {"the child ended with wait status " + std::to_string(child.waitStatus) + " after: " + report,
             std::nullopt};
   }
   if (report.rfind("skip: ", 0) == 0) return {"", report.substr(6)};

@@ -297,7 +297,7 @@ TEST(TopTenScreen, FrameAndCloudInTheEditionsColours) {
     };
     const Page& page = d.shown();
     for (const Probe& p : probes) {
-      EXPECT_EQ(page.pixels[static_cast<std::size_t>(p.y * page.width_px + p.x)], p.attr)
+      EXPECT_EQ(page.pixels[static_cast<std::size_t>(p.y * page.widthPx + p.x)], p.attr)
           << "(" << p.x << "," << p.y << ")";
     }
     if (id == EditionId::Spinword) {

@@ -111,7 +111,7 @@ TEST(WheelSpinTest, SpinsLandAndMoveThePosition) {
   struct Case {
     int round, start, steps;
     std::int16_t landed;
-    std::int16_t position_after;
+    std::int16_t positionAfter;
     const char* hub;
   };
   const Case cases[] = {
@@ -136,15 +136,15 @@ TEST(WheelSpinTest, SpinsLandAndMoveThePosition) {
     wheel.setPosition(static_cast<std::int16_t>(c.start));
     seedForSteps(t.display, c.steps);
     EXPECT_EQ(wheel.spin(c.round, true), c.landed);
-    EXPECT_EQ(wheel.position(), c.position_after);
+    EXPECT_EQ(wheel.position(), c.positionAfter);
     EXPECT_EQ(hubCells(t.display, spinwordEdition()), c.hub);
 
     std::vector<int> sets;
     for (int i = c.start; i <= c.start + c.steps; ++i) sets.push_back(i % 5 + 1);
-    EXPECT_EQ(t.backend.palette_sets, sets);
+    EXPECT_EQ(t.backend.paletteSets, sets);
     EXPECT_EQ(t.display.paletteSetInForce(), sets.back());
     EXPECT_EQ(t.backend.sounds, std::vector<std::string>(sets.size(), "click"));
-    EXPECT_NEAR(t.backend.waited_s, static_cast<double>(sets.size()) * kSpinStepSeconds, 1e-9);
+    EXPECT_NEAR(t.backend.waitedSeconds, static_cast<double>(sets.size()) * kSpinStepSeconds, 1e-9);
   }
 }
 
@@ -167,16 +167,16 @@ TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageEdition) {
   const std::int16_t after_first = wheel.position();
   EXPECT_EQ(after_first, (3 * 18) % 12);
   seedForSteps(t.display, 24);
-  t.backend.palette_sets.clear();
+  t.backend.paletteSets.clear();
   wheel.spin(2, false);
-  EXPECT_EQ(t.backend.palette_sets.front(), after_first % 5 + 1);
-  EXPECT_EQ(t.backend.palette_sets.size(), 25u);
+  EXPECT_EQ(t.backend.paletteSets.front(), after_first % 5 + 1);
+  EXPECT_EQ(t.backend.paletteSets.size(), 25u);
 
   // A round that does not exist is refused before the wheel moves.
-  t.backend.palette_sets.clear();
+  t.backend.paletteSets.clear();
   const std::int16_t before = wheel.position();
   EXPECT_THROW(wheel.spin(6, true), std::out_of_range);
-  EXPECT_TRUE(t.backend.palette_sets.empty());
+  EXPECT_TRUE(t.backend.paletteSets.empty());
   EXPECT_EQ(wheel.position(), before);
 }
 
@@ -184,9 +184,9 @@ TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageEdition) {
 
 struct WheelGeometry {
   const Edition& (*edition)();
-  int hub_px;   // inside this the hub is green
-  int inner_px, rim_px;  // the wedges lie between
-  std::array<int, 3> rings_px;  // attributes 1, 3, 1
+  int hubPx;   // inside this the hub is green
+  int innerPx, rimPx;  // the wedges lie between
+  std::array<int, 3> ringsPx;  // attributes 1, 3, 1
 };
 
 constexpr WheelGeometry kSpinwordWheel{&spinwordEdition, 52, 56, 140, {142, 143, 144}};
@@ -209,8 +209,8 @@ class DrawnWheel {
   }
   int at(int x, int y) const {
     const Page& p = t_.display.page(t_.display.writtenPage());
-    if (x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return -1;
-    return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+    if (x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return -1;
+    return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
   }
   // A point at screen angle `deg` (counterclockwise from right) and radius `r` (pixels
   // across; the height follows the pixel aspect).
@@ -247,18 +247,18 @@ TEST_P(DrawnWheelTest, WedgesHubAndRings) {
   for (int k = 0; k < kWheelSlots; ++k) {
     const double from = 90.0 + 15.0 * k;
     for (double da : {3.5, 7.5, 11.5})
-      for (double r : {g.inner_px + 18.0, (g.inner_px + g.rim_px) / 2.0, g.rim_px - 10.0})
+      for (double r : {g.innerPx + 18.0, (g.innerPx + g.rimPx) / 2.0, g.rimPx - 10.0})
         ASSERT_EQ(w.polar(from + da, r), 3 + k % 5) << "wedge " << k << " at " << da << ", " << r;
   }
   for (double deg = 0; deg < 360; deg += 10)
-    for (double r : {10.0, 30.0, static_cast<double>(g.hub_px) - 2})
+    for (double r : {10.0, 30.0, static_cast<double>(g.hubPx) - 2})
       ASSERT_EQ(w.polar(deg, r), 2) << "hub at " << deg << ", " << r;
   for (int side : {1, -1}) {
-    EXPECT_EQ(w.at(w.cx() + side * g.rim_px, w.cy()), 2);
-    EXPECT_EQ(w.at(w.cx() + side * g.rings_px[0], w.cy()), 1);
-    EXPECT_EQ(w.at(w.cx() + side * g.rings_px[1], w.cy()), 3);
-    EXPECT_EQ(w.at(w.cx() + side * g.rings_px[2], w.cy()), 1);
-    EXPECT_EQ(w.at(w.cx() + side * (g.rings_px[2] + 3), w.cy()), 2);  // the play area
+    EXPECT_EQ(w.at(w.cx() + side * g.rimPx, w.cy()), 2);
+    EXPECT_EQ(w.at(w.cx() + side * g.ringsPx[0], w.cy()), 1);
+    EXPECT_EQ(w.at(w.cx() + side * g.ringsPx[1], w.cy()), 3);
+    EXPECT_EQ(w.at(w.cx() + side * g.ringsPx[2], w.cy()), 1);
+    EXPECT_EQ(w.at(w.cx() + side * (g.ringsPx[2] + 3), w.cy()), 2);  // the play area
   }
 }
 
@@ -271,8 +271,8 @@ TEST_P(DrawnWheelTest, WheelIsClosed) {
       if (a < 3 || a > 7) continue;
       const double r = w.radiusOf(x, y);
       // The wheel colours stay between the hub and the rim; attribute 3 is also a ring.
-      ASSERT_GT(r, g.hub_px) << x << "," << y << " has " << a;
-      ASSERT_LT(r, (a == 3 ? g.rings_px[1] : g.rim_px) + 1.5) << x << "," << y << " has " << a;
+      ASSERT_GT(r, g.hubPx) << x << "," << y << " has " << a;
+      ASSERT_LT(r, (a == 3 ? g.ringsPx[1] : g.rimPx) + 1.5) << x << "," << y << " has " << a;
     }
   }
 }

@@ -10,8 +10,8 @@ Page makePage(int rows, int cols, int width_px, int height_px, bool with_pixels)
   Page page;
   page.rows = rows;
   page.cols = cols;
-  page.width_px = width_px;
-  page.height_px = height_px;
+  page.widthPx = width_px;
+  page.heightPx = height_px;
   page.cells.assign(static_cast<std::size_t>(rows * cols), Cell{});
   if (with_pixels) page.pixels.assign(static_cast<std::size_t>(width_px * height_px), 0);
   return page;

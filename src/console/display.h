@@ -32,8 +32,8 @@ struct Cell {
 struct Page {
   int rows = 0;
   int cols = 0;
-  int width_px = 0;
-  int height_px = 0;
+  int widthPx = 0;
+  int heightPx = 0;
   std::vector<Cell> cells;            // rows x cols
   std::vector<std::uint8_t> pixels;   // width x height attributes; empty for the text screen
 
@@ -45,12 +45,12 @@ struct Page {
 
 // The pen of the drawing command strings. The point is kept in 1/256 pixel.
 struct Pen {
-  std::int64_t x_256 = 0;
-  std::int64_t y_256 = 0;
+  std::int64_t x256 = 0;
+  std::int64_t y256 = 0;
   std::uint8_t attr = 0;
-  int angle_deg = 0;
+  int angleDeg = 0;
   bool blank = false;
-  bool no_update = false;
+  bool noUpdate = false;
 };
 
 // A drawing command string outside the language (an error of the calling code).

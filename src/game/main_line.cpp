@@ -30,9 +30,9 @@ constexpr std::string_view kAddPuzzlesHint =
     "Add puzzles with the puzzle editor: answer Y when asked to edit.";
 
 struct InstructionPage {
-  int first_row = 1;
+  int firstRow = 1;
   std::array<std::string_view, 20> lines{};
-  int line_count = 0;
+  int lineCount = 0;
 };
 
 // Page 1 begins with the edition's heading; page 3 has the edition's turn-limit line at 12.
@@ -152,12 +152,12 @@ Step Game::showInstructions() {
   for (std::size_t page = 0; page < pages.size(); ++page) {
     const InstructionPage& text = pages[page];
     d_.clear();
-    if (text.first_row != 1) d_.locate(text.first_row, 1);
-    for (int i = 0; i < text.line_count; ++i) {
+    if (text.firstRow != 1) d_.locate(text.firstRow, 1);
+    for (int i = 0; i < text.lineCount; ++i) {
       std::string_view line = text.lines[static_cast<std::size_t>(i)];
       if (page == 0 && i == kHeadingLine) line = e_.instructionsHeading;
       if (page == 2 && i == kTurnLimitLine) line = e_.turnLimitLine;
-      d_.print(line, i + 1 < text.line_count);
+      d_.print(line, i + 1 < text.lineCount);
     }
     d_.waitKey();
   }

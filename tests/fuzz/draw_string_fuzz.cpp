@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!onlyAttributes(after.pixels) || !sameText(text_before, after.cells)) fault();
   const sw::Pen& pen = d.pen();
-  if (pen.attr > 15 || pen.angle_deg < 0 || pen.angle_deg > 360) fault();
+  if (pen.attr > 15 || pen.angleDeg < 0 || pen.angleDeg > 360) fault();
   return 0;
 }

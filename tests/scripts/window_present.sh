@@ -52,19 +52,19 @@ void expectWhole(sw::SdlScreen& screen, const sw::Display& display, const sw::Cu
   const sw::Picture picture = sw::renderPicture(display, cursor);
   const sw::Area area = sw::letterbox(surface->w, surface->h);
   // Worked out pixel by pixel, across then down, without the scaler's short cuts.
-  const sw::AxisMap xs = sw::axisMap(picture.width_px, area.w, sw::coveringFactor(picture.width_px, area.w));
-  const sw::AxisMap ys = sw::axisMap(picture.height_px, area.h, sw::coveringFactor(picture.height_px, area.h));
+  const sw::AxisMap xs = sw::axisMap(picture.widthPx, area.w, sw::coveringFactor(picture.widthPx, area.w));
+  const sw::AxisMap ys = sw::axisMap(picture.heightPx, area.h, sw::coveringFactor(picture.heightPx, area.h));
   std::vector<std::uint32_t> expected(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
   for (int y = 0; y < area.h; ++y) {
     for (int x = 0; x < area.w; ++x) {
       const auto across = [&](int source_row) {
-        const std::uint32_t* line = picture.argb.data() + static_cast<std::ptrdiff_t>(source_row) * picture.width_px;
+        const std::uint32_t* line = picture.argb.data() + static_cast<std::ptrdiff_t>(source_row) * picture.widthPx;
         const int s = xs.first[static_cast<std::size_t>(x)];
-        const std::uint32_t w = xs.next_weight_256[static_cast<std::size_t>(x)];
+        const std::uint32_t w = xs.nextWeight256[static_cast<std::size_t>(x)];
         return w == 0 ? line[s] : sw::blendArgb(line[s], line[s + 1], w);
       };
       const int s = ys.first[static_cast<std::size_t>(y)];
-      const std::uint32_t w = ys.next_weight_256[static_cast<std::size_t>(y)];
+      const std::uint32_t w = ys.nextWeight256[static_cast<std::size_t>(y)];
       expected[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w) + static_cast<std::size_t>(x)] =
           w == 0 ? across(s) : sw::blendArgb(across(s), across(s + 1), w);
     }

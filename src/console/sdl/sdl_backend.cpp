@@ -127,7 +127,7 @@ struct SdlBackend::Impl {
       case KeyAction::Screenshot: screenshot(); break;
       case KeyAction::ToggleLock:
         // Only the game's byte changes; the user's keyboard lights are left alone.
-        display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lock_bit));
+        display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lockBit));
         break;
     }
   }

@@ -141,8 +141,8 @@ void DriverSession::pixel(const Request& r) {
   const Display& d = harness_.display();
   const bool graphics = d.mode() == Mode::Graphics;
   // The text screen is pictured at its native size from its cells.
-  const int width_px = graphics ? d.shown().width_px : kTextModeCols * kTextModeCellW;
-  const int height_px = graphics ? d.shown().height_px : kTextModeRows * kTextModeCellH;
+  const int width_px = graphics ? d.shown().widthPx : kTextModeCols * kTextModeCellW;
+  const int height_px = graphics ? d.shown().heightPx : kTextModeRows * kTextModeCellH;
   const int x = wholeArgument<int>(r.args[0], 0, width_px - 1, "pixel: X");
   const int y = wholeArgument<int>(r.args[1], 0, height_px - 1, "pixel: Y");
   const Rgb colour = harness_.pixelColour(x, y);

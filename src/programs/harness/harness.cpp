@@ -245,8 +245,8 @@ int Harness::pixelAttr(int x, int y) const {
   const Display& d = *display_;
   const Page& p = d.shown();
   if (d.mode() == Mode::Graphics) {
-    if (x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return -1;
-    return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+    if (x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return -1;
+    return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
   }
   // The text screen keeps no pixels: the attribute is the one whose colour is shown there.
   std::vector<std::uint8_t> rgb;
