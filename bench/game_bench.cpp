@@ -18,31 +18,43 @@ const sw::test::Puzzles kPuzzles = {
     {"PHRASE", "OF COURSE"},  {"PERSON", "MR. SMITH"},
 };
 
-// Returns false when the game did not end as scripted.
-bool playGame(EditionId id) {
+// Returns false when the game did not end as scripted. Making the game's folder and puzzle
+// file is left out of the time.
+bool playGame(benchmark::State& state, EditionId id) {
+  state.PauseTiming();
   GameSession g(id, kPuzzles, 40000);
-  g.start({"ANN", "BOB", "CY"});
+  state.ResumeTiming();
+  sw::Harness& h = g.h();
+  h.text("NN3ANN\rBOB\rCY\r");
+  h.run();
   for (int round = 1; round <= 5; ++round) {
     if (!g.spinForDollars()) return false;
     // The letter prompt: the phrase's first consonant.
     for (char c : g.state().phrase) {
       if (c >= 'A' && c <= 'Z' && !sw::isVowel(c)) {
-        g.type(std::string(1, c));
+        h.text(std::string(1, c));
         break;
       }
     }
-    if (!g.atMenu()) g.type("N");
-    g.solve();
-    g.type(" ");
+    h.run();
+    if (!g.atMenu()) {
+      h.text("N");
+      h.run();
+    }
+    h.key("F3");
+    h.run();
+    h.text(g.state().phrase + "\r ");
+    h.run();
   }
-  g.type(" ");  // the standings
-  g.h().text("N ");  // the play-again question, then the closing screen's key
-  return g.h().run().kind == sw::RunResult::Kind::Exited;
+  h.text(" ");  // the standings
+  h.run();
+  h.text("N ");  // the play-again question, then the closing screen's key
+  return h.run().kind == sw::RunResult::Kind::Exited;
 }
 
 void BM_WholeGame(benchmark::State& state, EditionId id) {
   for (auto _ : state) {
-    if (!playGame(id)) {
+    if (!playGame(state, id)) {
       state.SkipWithError("the scripted game did not reach the closing screen");
       break;
     }
