@@ -1,10 +1,183 @@
-#include "game/edition.h"
+#include "edition/edition.h"
+
+#include <array>
+#include <cstdint>
 
 #include "console/cp437.h"
 
 namespace sw {
 
 namespace {
+
+using Table = std::array<std::uint32_t, 16>;
+using Tables = std::array<Table, 5>;
+
+// Set k (1 to 5) shows wheel colour W((j + k - 1) mod 5 + 1) in attribute 3 + j, so each step
+// from one set to the next moves every wheel colour one wedge along.
+constexpr Tables rotatedSets(const Table& set1) {
+  Tables sets{};
+  for (int k = 1; k <= 5; ++k) {
+    Table t = set1;
+    for (int j = 0; j < 5; ++j) t[static_cast<std::size_t>(3 + j)] = set1[static_cast<std::size_t>(3 + (j + k - 1) % 5)];
+    sets[static_cast<std::size_t>(k - 1)] = t;
+  }
+  return sets;
+}
+
+// blue x 65536 + green x 256 + red, each 0 to 63.
+constexpr std::uint32_t bgr(std::uint32_t blue, std::uint32_t green, std::uint32_t red) {
+  return blue * 65536 + green * 256 + red;
+}
+
+constexpr Table kSpinwordSet1 = {
+    bgr(0, 0, 0),    bgr(0, 0, 0),    bgr(0, 40, 0),   bgr(0, 45, 45),
+    bgr(40, 0, 0),   bgr(0, 0, 40),   bgr(40, 0, 40),  bgr(0, 30, 40),
+    bgr(60, 0, 0),   bgr(60, 0, 0),   bgr(0, 60, 0),   bgr(0, 0, 60),
+    bgr(0, 0, 60),   bgr(0, 60, 60),  bgr(60, 60, 60), bgr(0, 30, 30),
+};
+
+constexpr Table kTurnwordSet1 = {0, 0, 2, 6, 9, 12, 5, 20, 1, 2, 3, 4, 5, 6, 7, 9};
+
+const ScreenShape kSpinwordScreen{
+    .widthPx = 640,
+    .heightPx = 480,
+    .textRows = 30,
+    .textCols = 80,
+    .cellWidthPx = 8,
+    .cellHeightPx = 16,
+    .pixelAspect = 1.0,
+    .pages = 1,
+    .paletteFormat = PaletteFormat::Rgb18,
+    .paletteTables = rotatedSets(kSpinwordSet1),
+};
+
+const ScreenShape kTurnwordScreen{
+    .widthPx = 640,
+    .heightPx = 350,
+    .textRows = 25,
+    .textCols = 80,
+    .cellWidthPx = 8,
+    .cellHeightPx = 14,
+    // 350 lines shown at 4:3 on a 640-wide screen.
+    .pixelAspect = 350.0 * 4.0 / (640.0 * 3.0),
+    .pages = 2,
+    .paletteFormat = PaletteFormat::ColorNumber6,
+    .paletteTables = rotatedSets(kTurnwordSet1),
+};
+
+using namespace drawstep;
+
+// SPINWORD's wheel on its one page: the play area (text rows 1 to 23), three fans from the
+// wheel up to the top edge, each outlined and filled in its colour, and the body: a black
+// disc (which wipes the fan lines inside it), rim, rings, hub, spokes and wedges.
+Drawing spinwordWheel(PixelPoint c) {
+  return {
+      FillBox{{0, 0, 640, 366}, 2},
+      Colour{8},
+      PenAt{c},
+      Commands{"TA =-60U275"},
+      Commands{"TA =0U75"},
+      Commands{"TA =90U115"},
+      PenAt{c},
+      Commands{"TA =-30U244"},
+      Circle{c, 144, 8},
+      Paint{{500, 30}, 8, 8},
+
+      Colour{13},
+      PenAt{c},
+      Commands{"TA =-30U244"},
+      Commands{"TA =90U244"},
+      Commands{"TA =210U244"},
+      Circle{c, 144, 13},
+      Paint{{320, 30}, 13, 13},
+
+      Colour{11},
+      PenAt{c},
+      Commands{"TA =60U275"},
+      Commands{"TA =0U75"},
+      Commands{"TA =-90U124"},
+      PenAt{c},
+      Commands{"TA =30U244"},
+      Circle{c, 144, 11},
+      Paint{{150, 30}, 11, 11},
+
+      Circle{c, 140, 3},
+      Paint{c, 1, 3},
+      Circle{c, 140, 2},
+      Circle{c, 56, 2},
+      Circle{c, 142, 1},
+      Circle{c, 143, 3},
+      Circle{c, 144, 1},
+      Circle{c, 55, 2},
+      Paint{c, 2, 2},
+      Circle{c, 55, 0},
+      Circle{c, 53, 0},
+      SpokesAndWedges{c, "BR56NR85", "BU65"},
+  };
+}
+
+// TURNWORD's wheel, on the written page with colour 2 on background 0 in force: rings, the
+// green hub (in the foreground attribute), the play area (everything outside the black ring),
+// spokes and wedges, and three sections standing on arcs of radius 160, each closed by its
+// own lines.
+Drawing turnwordWheel(PixelPoint c) {
+  return {
+      Circle{c, 150, 2},
+      Circle{c, 56, 2},
+      Circle{c, 152, 1},
+      Circle{c, 153, 3},
+      Circle{c, 154, 1},
+      Paint{c},
+      Commands{"C8"},
+      PenAt{{1, 1}},
+      Paint{{1, 1}, 2, 1},
+      SpokesAndWedges{c, "BR56NR94", "BU45"},
+      Circle{c, 55, 11},
+      Colour{14, 0},
+
+      Circle{c, 160, 8, 0.5236, 1.2217},
+      Circle{c, 160, 13, 1.2217, 1.9199},
+      Circle{c, 160, 11, 1.9199, 2.618},
+
+      PenAt{c},
+      Commands{"C8"},
+      Commands{"TA =-60BU118 U85"},
+      Commands{"A0"},
+      Commands{"U70 L155"},
+      Commands{"TA =160U65"},
+      Commands{"A0"},
+      Commands{"BR20"},
+      Commands{"P8,8"},
+
+      PenAt{c},
+      Commands{"C13"},
+      Commands{"TA =-20BU118 U64"},
+      Commands{"A0"},
+      Commands{"L170"},
+      Commands{"TA =200U65"},
+      Commands{"BG20 P13,13"},
+
+      PenAt{c},
+      Commands{"C11"},
+      Commands{"TA =60BU118 U85"},
+      Commands{"A0"},
+      Commands{"U70 R155"},
+      Commands{"TA =-160U65"},
+      Commands{"A0"},
+      Commands{"BL20 P11,11"},
+  };
+}
+
+// TURNWORD's legend bar at the left and the black band behind the prompt rows.
+Drawing turnwordFrameShapes() {
+  return {
+      PenAt{{0, 154}},
+      Commands{"C2D72R1U72R1D72"},
+      PenAt{{0, 293}},
+      Commands{"C0"},
+      Commands{"r640d60l640u60bf5p0,0"},
+  };
+}
 
 std::vector<std::string> frame(const char* top, const char* middle, const char* bottom) {
   return {cp437(top), cp437(middle), cp437(bottom)};
@@ -13,7 +186,7 @@ std::vector<std::string> frame(const char* top, const char* middle, const char* 
 Edition makeSpinword() {
   Edition e{};
   e.id = EditionId::Spinword;
-  e.profile = &kSpinwordProfile;
+  e.screen = kSpinwordScreen;
   e.name = "SPINWORD";
   e.puzzleFileName = "SPINWORD.DAT";
   e.puzzleNotFound = "SPINWORD.DAT file not found to run this program.";
@@ -24,13 +197,16 @@ Edition makeSpinword() {
   e.setupTitle = {13, 32};
   e.setupPauseSeconds = 3;
   e.keepsBoardPage = false;
+  e.buildsBoardBehindSetUp = false;
   e.closingThanks = "Thank you for supporting SPINWORD";
   e.closingThanksAt = {3, 20};
   e.closingPressAt = {24, 23};
   e.closingPressLineEnd = true;
 
   e.legendCol = 2;
-  e.hubLabelAt = {14, 36};
+  e.boardBackground = std::nullopt;
+  e.hubLabelBackground = std::nullopt;
+  e.hubAt = {14, 36};
   e.hubLabel = " SPINWORD ";
   e.roundTitleAt = {14, 63};
   e.promptRow = 23;
@@ -42,8 +218,11 @@ Edition makeSpinword() {
   e.noticeBoxCorner = {400, 366};
   e.promptBoxCorner = {0, 366};
   e.boxClearString = "A0C2U20R248D20L248BE7P2,2";
-  e.hubFillPoint = {320, 216};
   e.showsTotalsAtRoundStart = true;
+  e.boardFrameShapes = {};
+
+  e.wheelCentre = {320, 216};
+  e.wheelDrawing = spinwordWheel(e.wheelCentre);
   e.hubFormat = "  $#####  ";
 
   e.timeUp = "Time's up!  Next Player";
@@ -63,6 +242,7 @@ Edition makeSpinword() {
   e.standingsHeadingAt = {9, 1};
   e.winnerColour = 12;
 
+  e.topTenPaletteSet = 1;
   e.topTenBackground = {0, 0, 639, 400};
   e.topTenPanel = {20, 20, 619, 360};
   e.topTenShadowBelow = {25, 360, 624, 365};
@@ -86,7 +266,7 @@ Edition makeSpinword() {
 Edition makeTurnword() {
   Edition e = makeSpinword();
   e.id = EditionId::Turnword;
-  e.profile = &kTurnwordProfile;
+  e.screen = kTurnwordScreen;
   e.name = "TURNWORD";
   e.puzzleFileName = "TURNWORD.DAT";
   e.puzzleNotFound = "TURNWORD.DAT file not found to run this program.";
@@ -97,13 +277,16 @@ Edition makeTurnword() {
   e.setupTitle = {12, 32};
   e.setupPauseSeconds = 0;
   e.keepsBoardPage = true;
+  e.buildsBoardBehindSetUp = true;
   e.closingThanks = "Thank you for playing TURNWORD";
   e.closingThanksAt = {2, 20};
   e.closingPressAt = {24, 24};
   e.closingPressLineEnd = false;
 
   e.legendCol = 1;
-  e.hubLabelAt = {13, 36};
+  e.boardBackground = 0;
+  e.hubLabelBackground = 15;
+  e.hubAt = {13, 36};
   e.hubLabel = " TURNWORD ";
   e.roundTitleAt = {13, 63};
   e.promptRow = 21;
@@ -115,8 +298,11 @@ Edition makeTurnword() {
   e.noticeBoxCorner = {400, 292};
   e.promptBoxCorner = {0, 292};
   e.boxClearString = "C2U16R248D16L248BE7P2,2";
-  e.hubFillPoint = {320, 175};
   e.showsTotalsAtRoundStart = false;
+  e.boardFrameShapes = turnwordFrameShapes();
+
+  e.wheelCentre = {320, 175};
+  e.wheelDrawing = turnwordWheel(e.wheelCentre);
   e.hubFormat = " $$#####  ";
 
   e.timeUp = "Time's up! Next Player";
@@ -135,6 +321,7 @@ Edition makeTurnword() {
   e.standingsHeadingAt = {5, 15};
   e.winnerColour = 15;
 
+  e.topTenPaletteSet = 0;
   e.topTenBackground = {0, 0, 639, 349};
   e.topTenPanel = {20, 20, 619, 319};
   e.topTenShadowBelow = {25, 319, 624, 324};
@@ -168,7 +355,11 @@ const Edition& turnwordEdition() {
 }
 
 const Edition& edition(EditionId id) {
-  return id == EditionId::Spinword ? spinwordEdition() : turnwordEdition();
+  switch (id) {
+    case EditionId::Spinword: break;
+    case EditionId::Turnword: return turnwordEdition();
+  }
+  return spinwordEdition();
 }
 
 }  // namespace sw
