@@ -67,51 +67,61 @@ const ScreenShape kTurnwordScreen{
 
 using namespace drawstep;
 
+// The steps with their optional parts spelt out.
+DrawStep ring(PixelPoint c, int radius, int attr) { return Circle{c, radius, attr, std::nullopt, std::nullopt}; }
+DrawStep arc(PixelPoint c, int radius, int attr, double start_rad, double end_rad) {
+  return Circle{c, radius, attr, start_rad, end_rad};
+}
+DrawStep fill(PixelPoint at, int fill_attr, int border_attr) { return Paint{at, fill_attr, border_attr}; }
+DrawStep fillInForeground(PixelPoint at) { return Paint{at, std::nullopt, std::nullopt}; }
+DrawStep colour(int fg) { return Colour{fg, std::nullopt}; }
+DrawStep colour(int fg, int bg) { return Colour{fg, bg}; }
+
 // SPINWORD's wheel on its one page: the play area (text rows 1 to 23), three fans from the
 // wheel up to the top edge, each outlined and filled in its colour, and the body: a black
 // disc (which wipes the fan lines inside it), rim, rings, hub, spokes and wedges.
 Drawing spinwordWheel(PixelPoint c) {
   return {
       FillBox{{0, 0, 640, 366}, 2},
-      Colour{8},
+      colour(8),
       PenAt{c},
       Commands{"TA =-60U275"},
       Commands{"TA =0U75"},
       Commands{"TA =90U115"},
       PenAt{c},
       Commands{"TA =-30U244"},
-      Circle{c, 144, 8},
-      Paint{{500, 30}, 8, 8},
+      ring(c, 144, 8),
+      fill({500, 30}, 8, 8),
 
-      Colour{13},
+      colour(13),
       PenAt{c},
       Commands{"TA =-30U244"},
       Commands{"TA =90U244"},
       Commands{"TA =210U244"},
-      Circle{c, 144, 13},
-      Paint{{320, 30}, 13, 13},
+      ring(c, 144, 13),
+      fill({320, 30}, 13, 13),
 
-      Colour{11},
+      colour(11),
       PenAt{c},
       Commands{"TA =60U275"},
       Commands{"TA =0U75"},
       Commands{"TA =-90U124"},
       PenAt{c},
       Commands{"TA =30U244"},
-      Circle{c, 144, 11},
-      Paint{{150, 30}, 11, 11},
+      ring(c, 144, 11),
+      fill({150, 30}, 11, 11),
 
-      Circle{c, 140, 3},
-      Paint{c, 1, 3},
-      Circle{c, 140, 2},
-      Circle{c, 56, 2},
-      Circle{c, 142, 1},
-      Circle{c, 143, 3},
-      Circle{c, 144, 1},
-      Circle{c, 55, 2},
-      Paint{c, 2, 2},
-      Circle{c, 55, 0},
-      Circle{c, 53, 0},
+      ring(c, 140, 3),
+      fill(c, 1, 3),
+      ring(c, 140, 2),
+      ring(c, 56, 2),
+      ring(c, 142, 1),
+      ring(c, 143, 3),
+      ring(c, 144, 1),
+      ring(c, 55, 2),
+      fill(c, 2, 2),
+      ring(c, 55, 0),
+      ring(c, 53, 0),
       SpokesAndWedges{c, "BR56NR85", "BU65"},
   };
 }
@@ -122,22 +132,22 @@ Drawing spinwordWheel(PixelPoint c) {
 // own lines.
 Drawing turnwordWheel(PixelPoint c) {
   return {
-      Circle{c, 150, 2},
-      Circle{c, 56, 2},
-      Circle{c, 152, 1},
-      Circle{c, 153, 3},
-      Circle{c, 154, 1},
-      Paint{c},
+      ring(c, 150, 2),
+      ring(c, 56, 2),
+      ring(c, 152, 1),
+      ring(c, 153, 3),
+      ring(c, 154, 1),
+      fillInForeground(c),
       Commands{"C8"},
       PenAt{{1, 1}},
-      Paint{{1, 1}, 2, 1},
+      fill({1, 1}, 2, 1),
       SpokesAndWedges{c, "BR56NR94", "BU45"},
-      Circle{c, 55, 11},
-      Colour{14, 0},
+      ring(c, 55, 11),
+      colour(14, 0),
 
-      Circle{c, 160, 8, 0.5236, 1.2217},
-      Circle{c, 160, 13, 1.2217, 1.9199},
-      Circle{c, 160, 11, 1.9199, 2.618},
+      arc(c, 160, 8, 0.5236, 1.2217),
+      arc(c, 160, 13, 1.2217, 1.9199),
+      arc(c, 160, 11, 1.9199, 2.618),
 
       PenAt{c},
       Commands{"C8"},
