@@ -96,6 +96,16 @@ const std::vector<Case>& cases() {
          EXPECT_FALSE(g.state().soundOn);
          EXPECT_TRUE(g.atMenu());
        }},
+      {"a key, F1 and a letter: the choice ends the key's sound, the letter reaches the prompt",
+       [](GameSession&) {},
+       {{Press::Text, "Q"}, {Press::Key, "F1"}, {Press::Text, "D"}},
+       [](GameSession& g) {
+         EXPECT_EQ(g.state().usedLetters, "D");
+         const std::vector<std::string> sounds = g.h().sounds();
+         ASSERT_GE(sounds.size(), 2u);
+         EXPECT_EQ(sounds[0], "tone 523 6");
+         EXPECT_EQ(sounds[1], "click");  // the spin's first step, no rest before it
+       }},
       {"F1 then F2: the second choice is dropped, not bought",
        [](GameSession& g) { g.player(1).roundMoney = 500; },
        {{Press::Key, "F1 F2"}, {Press::Text, "D"}},

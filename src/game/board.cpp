@@ -8,6 +8,7 @@
 
 #include "console/display.h"
 #include "files/fixed_field.h"
+#include "game/drawing.h"
 #include "game/game.h"
 
 namespace sw {

@@ -37,17 +37,17 @@ Step Game::turnMenu() {
   if (s_.hiddenVowels == 0 && s_.hiddenConsonants == 0) return Step::RoundWon;
   chosen_.reset();
   for (KeyEvent k : kMenuKeys) d_.armKey(k);
-  for (;;) {
+  // Key events run at the step boundaries of this wait: a read, or the end of a tone. F4's
+  // leaves nothing chosen and the wait goes on; a choice ends it at once.
+  while (!chosen_) {
     const std::string key = d_.readKey();
-    // A key event ran at a step boundary of this wait (here, or in the tone of a key before):
-    // F4's leaves nothing chosen and the wait goes on.
-    if (chosen_) return *chosen_;
     if (key.empty()) continue;
     if (s_.soundOn) {
       d_.tone(523, 6);
-      d_.rest(1);
+      if (!chosen_) d_.rest(1);
     }
   }
+  return *chosen_;
 }
 
 void Game::disarmMenuKeys() {

@@ -46,7 +46,4 @@ class Wheel {
   std::int16_t position_ = 0;
 };
 
-// Runs the steps of a drawing, in order.
-void runDrawing(Display& display, const Drawing& drawing);
-
 }  // namespace sw

@@ -174,6 +174,7 @@ RunResult Harness::resume(double advance_seconds) {
       handshake_->gameEnded();
     });
   }
+  busy_time_ = backend_->now();  // the game waits: the clock is ours to read
   switch (handshake_->resume(advance_seconds, kBusyTimeoutSeconds)) {
     case Handshake::Outcome::Idle: return {RunResult::Kind::Idle, 0};
     case Handshake::Outcome::Ended:
@@ -282,14 +283,15 @@ bool Harness::png(const std::filesystem::path& file, std::string* error) const {
   return writePng(file, rgb, w, h, error);
 }
 
-std::vector<std::string> Harness::sounds() { return backend_->takeSounds(); }
+// A busy game may still be running: its sound log and clock are not ours to read.
+std::vector<std::string> Harness::sounds() { return busy_ ? std::vector<std::string>{} : backend_->takeSounds(); }
 
-std::vector<int> Harness::palettes() { return backend_->takePaletteSets(); }
+std::vector<int> Harness::palettes() { return busy_ ? std::vector<int>{} : backend_->takePaletteSets(); }
 
 std::string Harness::stateJson() const {
   return sw::stateJson(game_->state(), game_->wheel().position(), display_->keyLocks());
 }
 
-double Harness::time() const { return backend_->now(); }
+double Harness::time() const { return busy_ ? busy_time_ : backend_->now(); }
 
 }  // namespace sw

@@ -75,6 +75,7 @@ class Harness {
   std::thread thread_;
   bool started_ = false;
   bool busy_ = false;
+  double busy_time_ = 0;  // the clock at the start of the run that found the game busy
   int exit_status_ = 0;
 };
 
