@@ -7,16 +7,17 @@
 #include <algorithm>
 
 #include "console/display.h"
-#include "console/wheel.h"
+#include "edition/edition.h"
+#include "game/wheel.h"
 #include "support/terminal_cost.h"
 
 namespace sw {
 namespace {
 
-const DisplayProfile& profileOf(int build) { return build == 0 ? kSpinwordProfile : kTurnwordProfile; }
+const Edition& editionOf(int build) { return build == 0 ? spinwordEdition() : turnwordEdition(); }
 
-void drawBoard(Display& display, const DisplayProfile& profile, Wheel& wheel) {
-  if (profile.pages == 2) {
+void drawBoard(Display& display, const Edition& edition, Wheel& wheel) {
+  if (edition.screen.pages == 2) {
     display.graphicsMode(1, 1);
     display.setColor(2, 0);
   } else {
@@ -31,7 +32,7 @@ void drawBoard(Display& display, const DisplayProfile& profile, Wheel& wheel) {
 // Bytes of whole spins: the largest and the mean over the spins of one round. With `whole`
 // set, the baseline: every frame of the spin sent whole.
 void wholeSpin(benchmark::State& state) {
-  const DisplayProfile& profile = profileOf(static_cast<int>(state.range(0)));
+  const Edition& edition = editionOf(static_cast<int>(state.range(0)));
   const auto depth = static_cast<ColourDepth>(state.range(1));
   const bool whole = state.range(2) != 0;
   std::uint64_t largest = 0;
@@ -39,12 +40,12 @@ void wholeSpin(benchmark::State& state) {
   int spins = 0;
   int steps = 0;
   for (auto _ : state) {
-    test::PaintingBackend backend(depth, profile.text_rows);
-    backend.repaint_everything = whole;
-    Display display(profile, backend);
-    Wheel wheel(display);
+    test::PaintingBackend backend(depth, edition.screen.textRows);
+    backend.repaintEverything = whole;
+    Display display(edition.screen, backend);
+    Wheel wheel(display, edition);
     display.seedRandom(12345.0 + spins);
-    drawBoard(display, profile, wheel);
+    drawBoard(display, edition, wheel);
     backend.present();
     const std::uint64_t before = backend.bytes;
     const int frames_before = backend.frames;
@@ -61,17 +62,17 @@ void wholeSpin(benchmark::State& state) {
 
 // Bytes of one letter typed at a prompt, on the text screen and on the board.
 void typedLetter(benchmark::State& state) {
-  const DisplayProfile& profile = profileOf(static_cast<int>(state.range(0)));
+  const Edition& edition = editionOf(static_cast<int>(state.range(0)));
   const auto depth = static_cast<ColourDepth>(state.range(1));
   const bool board = state.range(2) != 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    test::PaintingBackend backend(depth, profile.text_rows);
-    Display display(profile, backend);
-    Wheel wheel(display);
+    test::PaintingBackend backend(depth, edition.screen.textRows);
+    Display display(edition.screen, backend);
+    Wheel wheel(display, edition);
     if (board) {
-      drawBoard(display, profile, wheel);
-      display.locate(profile.text_rows - 3, 30);
+      drawBoard(display, edition, wheel);
+      display.locate(edition.screen.textRows - 3, 30);
       display.print("Letter", false);
     } else {
       display.textMode();

@@ -14,7 +14,8 @@
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_painter.h"
 #include "console/terminal/terminal_picture.h"
-#include "console/wheel.h"
+#include "edition/edition.h"
+#include "game/wheel.h"
 #include "support/terminal_cost.h"
 #include "support/test_backend.h"
 
@@ -44,19 +45,19 @@ struct ModelTerminal {
   std::vector<bool> written;
   int row = 0;
   int col = 0;
-  bool wrap_pending = false;
+  bool wrapPending = false;
   TermColour fg = kDefault;
   TermColour bg = kDefault;
-  bool cursor_visible = true;
-  bool line_feed_is_new_line = false;
+  bool cursorVisible = true;
+  bool lineFeedIsNewLine = false;
   int bells = 0;
   std::string error;
 
   Shown& at(int r, int c) { return cells[static_cast<std::size_t>(r * cols + c)]; }
 
   void put(char32_t ch) {
-    if (wrap_pending) {
-      wrap_pending = false;
+    if (wrapPending) {
+      wrapPending = false;
       col = 0;
       if (row + 1 < rows) ++row; else error = "scrolled";
     }
@@ -66,7 +67,7 @@ struct ModelTerminal {
     }
     at(row, col) = Shown{ch, fg, bg};
     written[static_cast<std::size_t>(row * cols + col)] = true;
-    if (col + 1 == cols) wrap_pending = true; else ++col;
+    if (col + 1 == cols) wrapPending = true; else ++col;
   }
 
   void sgr(const std::vector<int>& p) {
@@ -126,26 +127,26 @@ struct ModelTerminal {
         const int p0 = params.empty() ? 0 : params[0];
         if (private_mode) {
           if (p0 == 25 && final_byte == 'h') {
-            cursor_visible = true;
+            cursorVisible = true;
           } else if (p0 == 25 && final_byte == 'l') {
-            cursor_visible = false;
+            cursorVisible = false;
           } else {
             error = "unknown private mode";
           }
         } else if (final_byte == 'H') {
           row = (p0 > 0 ? p0 : 1) - 1;
           col = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
-          wrap_pending = false;
+          wrapPending = false;
         } else if (final_byte == 'C') {
           col = std::min(cols - 1, col + (p0 > 0 ? p0 : 1));
-          wrap_pending = false;
+          wrapPending = false;
         } else if (final_byte == 'B') {
           if (row + (p0 > 0 ? p0 : 1) >= rows) error = "moved below the screen";
           row = std::min(rows - 1, row + (p0 > 0 ? p0 : 1));
-          wrap_pending = false;
+          wrapPending = false;
         } else if (final_byte == 'D') {
           col = std::max(0, col - (p0 > 0 ? p0 : 1));
-          wrap_pending = false;
+          wrapPending = false;
         } else if (final_byte == 'J' && p0 == 2) {
           for (Shown& s : cells) s = Shown{U' ', fg, bg};
         } else if (final_byte == 'm') {
@@ -158,19 +159,19 @@ struct ModelTerminal {
       }
       if (b == '\r') {
         col = 0;
-        wrap_pending = false;
+        wrapPending = false;
         ++i;
         continue;
       }
       if (b == '\n') {
-        if (line_feed_is_new_line) col = 0;
+        if (lineFeedIsNewLine) col = 0;
         if (row + 1 < rows) ++row; else error = "scrolled";
         ++i;
         continue;
       }
       if (b == '\b') {
         if (col > 0) --col;
-        wrap_pending = false;
+        wrapPending = false;
         ++i;
         continue;
       }
@@ -272,8 +273,8 @@ Page smallPage(int width, int height, int rows, int cols) {
   Page p;
   p.rows = rows;
   p.cols = cols;
-  p.width_px = width;
-  p.height_px = height;
+  p.widthPx = width;
+  p.heightPx = height;
   p.cells.resize(static_cast<std::size_t>(rows * cols));
   p.pixels.assign(static_cast<std::size_t>(width * height), 0);
   return p;
@@ -298,7 +299,7 @@ TEST(TerminalPicture, MajorityCountsPixelsByTheColourTheyShow) {
 
 TEST(TerminalPicture, GraphicsCellsShowPrintedTextOrTheirTwoHalves) {
   test::TestBackend backend;
-  Display d(kSpinwordProfile, backend);
+  Display d(spinwordEdition().screen, backend);
   d.graphicsMode();
   d.clear();
   d.setPaletteSet(1);
@@ -333,14 +334,14 @@ TEST(TerminalPicture, GraphicsCellsShowPrintedTextOrTheirTwoHalves) {
 
 TEST(TerminalPicture, HalvesAreTheUpperAndLowerHalfOfEachBuildsCell) {
   // 8 x 16 cells in SPINWORD, 8 x 14 in TURNWORD: the halves are 8 and 7 pixel rows.
-  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
-    SCOPED_TRACE(std::string(profile->name));
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    SCOPED_TRACE(edition->name);
     test::TestBackend backend;
-    Display d(*profile, backend);
+    Display d(edition->screen, backend);
     d.graphicsMode();
     d.clear();
-    const int half = profile->cell_h_px / 2;
-    const int row_y = 5 * profile->cell_h_px;  // text row 6
+    const int half = edition->screen.cellHeightPx / 2;
+    const int row_y = 5 * edition->screen.cellHeightPx;  // text row 6
     d.fillBox(0, row_y, 7, row_y + half - 1, 10);            // exactly the upper half
     d.fillBox(8, row_y + half - 1, 15, row_y + 2 * half - 1, 12);  // the lower half and one row more
     TermPicture pic;
@@ -355,7 +356,7 @@ TEST(TerminalPicture, HalvesAreTheUpperAndLowerHalfOfEachBuildsCell) {
 
 TEST(TerminalPicture, TextScreenIsCharactersInTheStandardColours) {
   test::TestBackend backend;
-  Display d(kTurnwordProfile, backend);
+  Display d(turnwordEdition().screen, backend);
   d.textMode();
   d.setColor(7, 1);
   d.clear();
@@ -384,19 +385,19 @@ class TerminalOutput : public testing::TestWithParam<ColourDepth> {};
 
 TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNothing) {
   const ColourDepth depth = GetParam();
-  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
     for (const auto& size : {std::pair{30, 80}, std::pair{40, 100}}) {
-      SCOPED_TRACE(std::string(profile->name) + " " + std::to_string(size.second) + "x" + std::to_string(size.first));
+      SCOPED_TRACE(edition->name + " " + std::to_string(size.second) + "x" + std::to_string(size.first));
       test::TestBackend backend;
-      Display d(*profile, backend);
-      Wheel wheel(d);
+      Display d(edition->screen, backend);
+      Wheel wheel(d, *edition);
       TerminalPainter painter(depth);
       painter.setTerminalSize(size.first, size.second);
       // One terminal takes a line feed as a new line, the other as a move down.
       const bool bare_line_feed = size.first == 30;
       painter.setBareLineFeed(bare_line_feed);
       ModelTerminal term(size.first, size.second, depth);
-      term.line_feed_is_new_line = !bare_line_feed;
+      term.lineFeedIsNewLine = !bare_line_feed;
       TermPicture pic;
       std::string out;
       const auto step = [&](const char* what) {
@@ -406,7 +407,7 @@ TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNoth
         term.feed(out);
         EXPECT_EQ(term.firstDifference(pic), "") << what;
         const TermCursor c = cursorOf(d);
-        EXPECT_EQ(term.cursor_visible, c.visible) << what;
+        EXPECT_EQ(term.cursorVisible, c.visible) << what;
         if (c.visible) {
           EXPECT_EQ(term.row, c.row) << what;
           EXPECT_EQ(term.col, c.col) << what;
@@ -427,7 +428,7 @@ TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNoth
       d.locate(25, 70);
       d.print("\xB0\xB1\xB2\xDB corner!", false);  // the last cell of the screen
       step("the last cell");
-      if (profile->pages == 2) {
+      if (edition->screen.pages == 2) {
         d.graphicsMode(1, 1);
         d.setColor(2, 0);
       } else {
@@ -437,12 +438,12 @@ TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNoth
       d.setPaletteSet(1);
       wheel.draw();
       d.setColor(14, 0);
-      d.locate(profile->hub_row, profile->hub_col);
+      d.locate(edition->hubAt.row, edition->hubAt.col);
       d.print(wheel.hubText(750), false);
       step("the wheel");
       for (int set = 2; set <= 6; ++set) {
         d.setPaletteSet((set - 1) % 5 + 1);
-        d.locate(profile->hub_row, profile->hub_col);
+        d.locate(edition->hubAt.row, edition->hubAt.col);
         d.print(wheel.hubText(static_cast<std::int16_t>(100 * set)), false);
         step("a step of a spin");
       }
@@ -455,8 +456,8 @@ TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNoth
 TEST_P(TerminalOutput, PaletteChangeSendsOnlyTheCellsWhoseColourChanged) {
   const ColourDepth depth = GetParam();
   test::TestBackend backend;
-  Display d(kSpinwordProfile, backend);
-  Wheel wheel(d);
+  Display d(spinwordEdition().screen, backend);
+  Wheel wheel(d, spinwordEdition());
   d.graphicsMode();
   d.clear();
   d.setPaletteSet(1);
@@ -492,7 +493,7 @@ TEST_P(TerminalOutput, PaletteChangeSendsOnlyTheCellsWhoseColourChanged) {
 TEST_P(TerminalOutput, TooSmallTerminalGetsTheNoticeAndThenTheWholePicture) {
   const ColourDepth depth = GetParam();
   test::TestBackend backend;
-  Display d(kSpinwordProfile, backend);
+  Display d(spinwordEdition().screen, backend);
   d.textMode();
   d.setColor(7, 1);
   d.clear();
@@ -504,7 +505,7 @@ TEST_P(TerminalOutput, TooSmallTerminalGetsTheNoticeAndThenTheWholePicture) {
   painter.paintNotice("Please make the terminal at least 80 x 30 (it is 60 x 20), this line is long enough", out);
   small.feed(out);
   EXPECT_EQ(small.error, "");
-  EXPECT_FALSE(small.cursor_visible);
+  EXPECT_FALSE(small.cursorVisible);
   EXPECT_EQ(small.at(0, 0).ch, U'P');
   EXPECT_EQ(small.at(0, 59).ch, U' ');  // cut short of the last column: nothing wraps
   painter.setTerminalSize(30, 80);
@@ -531,13 +532,13 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
 // What the line carries: a whole spin of the wheel at most 64 KB with every step presented,
 // a typed letter at most 64 bytes.
 TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
-  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
     for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16}) {
-      SCOPED_TRACE(std::string(profile->name) + " depth " + std::to_string(static_cast<int>(depth)));
-      test::PaintingBackend backend(depth, profile->text_rows);
-      Display d(*profile, backend);
-      Wheel wheel(d);
-      if (profile->pages == 2) {
+      SCOPED_TRACE(edition->name + " depth " + std::to_string(static_cast<int>(depth)));
+      test::PaintingBackend backend(depth, edition->screen.textRows);
+      Display d(edition->screen, backend);
+      Wheel wheel(d, *edition);
+      if (edition->screen.pages == 2) {
         d.graphicsMode(1, 1);
         d.setColor(2, 0);
       } else {
@@ -564,7 +565,7 @@ TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
         EXPECT_EQ(backend.frames - frames, 31);
         EXPECT_LE(backend.bytes - before, 64U * 1024U) << "from position " << position;
       }
-      d.locate(profile->text_rows - 3, 30);
+      d.locate(edition->screen.textRows - 3, 30);
       backend.present();
       d.print("T", false);
       EXPECT_LE(backend.present(), 64U);
@@ -581,7 +582,7 @@ struct KeyCase {
   std::vector<std::pair<int, double>> inputs;  // curses key code (> 0xFF) or character, time
   std::uint8_t locks;
   std::vector<std::string> want;
-  double expire_at;  // 0: no expiry looked at
+  double expireAt;  // 0: no expiry looked at
 };
 
 TEST(TerminalKeys, InputsBecomeTheWindowsKeyCodes) {
@@ -614,7 +615,7 @@ TEST(TerminalKeys, InputsBecomeTheWindowsKeyCodes) {
       const bool key_code = value > 0xFF && value >= KEY_MIN && value <= KEY_MAX;
       keys.input(key_code, static_cast<std::uint32_t>(value), at, c.locks, got);
     }
-    if (c.expire_at > 0) keys.expire(c.expire_at, got);
+    if (c.expireAt > 0) keys.expire(c.expireAt, got);
     EXPECT_EQ(got, c.want) << c.what;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The entry logic the two terminal programs share: the terminal, the console layer of the
-// build's profile, and one run of the game in the working directory.
+// edition's screen, and one run of the game in the working directory.
 
 #include <clocale>
 #include <cstdio>
@@ -8,9 +8,8 @@
 #include <string_view>
 
 #include "console/display.h"
-#include "console/display_profile.h"
 #include "console/terminal/terminal_backend.h"
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "game/game.h"
 
 namespace sw {
@@ -31,7 +30,7 @@ inline void printTerminalHelp(std::string_view program, const Edition& edition) 
       "second by a digit 1 to 9 is F1 to F9, and Esc then 0 is F10 (Esc 1 spins the wheel,\n"
       "Esc 5 ends the game). An Esc not followed by a digit is an Esc.\n"
       "Ctrl+C ends the program at once, leaving the files as they were last written.\n",
-      p.c_str(), edition.name.c_str(), edition.puzzleFileName.c_str(), edition.profile->text_rows);
+      p.c_str(), edition.name.c_str(), edition.puzzleFileName.c_str(), edition.screen.textRows);
 }
 
 inline int runTerminalProgram(std::string_view program, const Edition& edition, int argc, char** argv) {
@@ -52,7 +51,7 @@ inline int runTerminalProgram(std::string_view program, const Edition& edition, 
   std::setlocale(LC_ALL, "");
   try {
     TerminalBackend backend(program);
-    Display display(*edition.profile, backend);
+    Display display(edition.screen, backend);
     Game game(display, edition, ".");
     try {
       const int status = game.runSession();

@@ -38,7 +38,7 @@ class PaintingBackend : public Backend {
     cursor.col = display_->cursorCol() - 1;
     cursor.visible = display_->mode() == Mode::Text && display_->cursorVisible();
     last_.clear();
-    if (repaint_everything) painter_.invalidate();
+    if (repaintEverything) painter_.invalidate();
     painter_.paint(picture_, cursor, last_);
     bytes += last_.size();
     ++frames;
@@ -51,7 +51,7 @@ class PaintingBackend : public Backend {
   std::uint64_t bytes = 0;
   int frames = 0;
   // The baseline: every frame sent whole, as a terminal program that redraws would.
-  bool repaint_everything = false;
+  bool repaintEverything = false;
 
  private:
   Display* display_ = nullptr;

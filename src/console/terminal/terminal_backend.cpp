@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -20,16 +19,13 @@
 #include <unistd.h>
 
 #include "console/display.h"
-#include "console/display_profile.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_painter.h"
 #include "console/terminal/terminal_picture.h"
 
 #ifdef SW_TERMINAL_SOUND
-#include <SDL.h>
-
-#include "console/sdl/quiet_stderr.h"
 #include "console/sdl/sdl_audio.h"
+#include "console/sdl/sound_device.h"
 #include "console/sdl/square_wave.h"
 #endif
 
@@ -95,28 +91,6 @@ class HeldStderr {
   std::FILE* file_ = nullptr;
   int saved_ = -1;
 };
-
-#ifdef SW_TERMINAL_SOUND
-// True when a real sound device opens (not SDL's silent stand-ins).
-bool soundDeviceExists() {
-  const QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  const char* driver = SDL_GetCurrentAudioDriver();
-  bool ok = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0;
-  if (ok) {
-    SDL_AudioSpec want{};
-    want.freq = SdlAudio::kSampleRateHz;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    ok = device != 0;
-    if (device != 0) SDL_CloseAudioDevice(device);
-  }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return ok;
-}
-#endif
 
 void installSignal(int sig, void (*handler)(int)) {
   struct sigaction action {};
@@ -214,7 +188,7 @@ struct TerminalBackend::Impl {
     repaint = true;
   }
 
-  int neededRows() const { return display != nullptr ? std::max(display->profile().text_rows, kTextModeRows) : kTextModeRows; }
+  int neededRows() const { return display != nullptr ? std::max(display->shape().textRows, kTextModeRows) : kTextModeRows; }
   bool tooSmall() const { return rows < neededRows() || cols < kGridCols; }
 
   // ---- Output ----

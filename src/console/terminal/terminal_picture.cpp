@@ -97,7 +97,7 @@ std::uint8_t majorityAttribute(const Page& page, int x0, int y0, int width, int 
                                const std::array<TermColour, 16>& shown_as) {
   std::array<int, 16> counts{};
   for (int y = y0; y < y0 + height; ++y) {
-    const std::uint8_t* row = page.pixels.data() + static_cast<std::size_t>(y * page.width_px + x0);
+    const std::uint8_t* row = page.pixels.data() + static_cast<std::size_t>(y * page.widthPx + x0);
     for (int x = 0; x < width; ++x) ++counts[row[x] & 15U];
   }
   int best = 0;
@@ -118,13 +118,13 @@ std::uint8_t majorityAttribute(const Page& page, int x0, int y0, int width, int 
 
 bool glyphIntact(const Page& page, int row, int col) {
   const Cell& cell = page.cell(row, col);
-  const int cell_w = page.width_px / page.cols;
-  const int cell_h = page.height_px / page.rows;
+  const int cell_w = page.widthPx / page.cols;
+  const int cell_h = page.heightPx / page.rows;
   const std::uint8_t* bits = glyphRows(cell_h, cell.ch);
   const int x0 = (col - 1) * cell_w;
   const int y0 = (row - 1) * cell_h;
   for (int r = 0; r < cell_h; ++r) {
-    const std::uint8_t* px = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.width_px + x0);
+    const std::uint8_t* px = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.widthPx + x0);
     for (int b = 0; b < cell_w && b < 8; ++b) {
       const std::uint8_t want = (bits[r] & (0x80U >> b)) ? cell.fg : std::uint8_t{0};
       if (px[b] != want) return false;
@@ -143,8 +143,8 @@ void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
   std::array<TermColour, 16> shown_as{};
   for (std::size_t i = 0; i < 16; ++i) shown_as[i] = terminalColour(palette[i], depth);
 
-  const int cell_w = text ? 0 : page.width_px / page.cols;
-  const int cell_h = text ? 0 : page.height_px / page.rows;
+  const int cell_w = text ? 0 : page.widthPx / page.cols;
+  const int cell_h = text ? 0 : page.heightPx / page.rows;
   const int upper_h = cell_h / 2;
   for (int row = 1; row <= page.rows; ++row) {
     for (int col = 1; col <= page.cols; ++col) {

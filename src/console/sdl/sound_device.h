@@ -1,0 +1,9 @@
+#pragma once
+// Whether the machine has a sound device to play the tones on, for a program that shows no
+// window: SDL's silent stand-ins (the dummy and disk drivers) do not count.
+
+namespace sw {
+
+bool soundDeviceExists();
+
+}  // namespace sw
