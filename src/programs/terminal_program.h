@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,13 @@ inline int runTerminalProgram(std::string_view program, const Edition& edition, 
   } catch (const NoTerminal& failure) {
     std::fprintf(stderr, "%s\n", failure.message.c_str());
     return 1;
+  } catch (const std::exception& failure) {
+    // The terminal was given back on the way here.
+    std::fprintf(stderr, "%s: stopped by an internal error: %s\n", name.c_str(), failure.what());
+    return 70;
+  } catch (...) {
+    std::fprintf(stderr, "%s: stopped by an internal error\n", name.c_str());
+    return 70;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_painter.h"
 #include "console/terminal/terminal_picture.h"
+#include "console/terminal/terminal_rescue.h"
 
 #ifdef SW_TERMINAL_SOUND
 #include "console/sdl/sdl_audio.h"
@@ -70,9 +71,11 @@ class HeldStderr {
     saved_ = dup(STDERR_FILENO);
     if (file_ == nullptr || saved_ < 0) return;
     dup2(fileno(file_), STDERR_FILENO);
+    terminal_rescue::holdStderr(fileno(file_), saved_);
   }
   ~HeldStderr() {
     std::fflush(stderr);
+    terminal_rescue::holdStderr(-1, -1);
     if (saved_ >= 0) {
       dup2(saved_, STDERR_FILENO);
       close(saved_);
@@ -91,6 +94,7 @@ class HeldStderr {
   std::FILE* file_ = nullptr;
   int saved_ = -1;
 };
+
 
 void installSignal(int sig, void (*handler)(int)) {
   struct sigaction action {};
@@ -111,8 +115,11 @@ struct TerminalBackend::Impl {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installSignal(sig, onStopSignal);
     installSignal(SIGCONT, onContinue);
     installSignal(SIGTSTP, onSuspend);
+    // A crash or an escaped exception still gives the terminal back in these modes.
+    terminal_rescue::arm(STDOUT_FILENO);
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
+      terminal_rescue::disarm();
       const char* term = std::getenv("TERM");
       throw NoTerminal{program + ": cannot use the terminal type \"" + (term != nullptr ? term : "") + "\""};
     }
@@ -129,6 +136,7 @@ struct TerminalBackend::Impl {
     nodelay(input, TRUE);
     refresh();  // curses sets the terminal up (its own screen, cleared)
     std::fflush(stdout);
+    setLeaveSequence();
 
     // Curses notes a resize in its SIGWINCH handler; it may only run while we sleep, so
     // none is lost between a look at the keys and the sleep.
@@ -172,6 +180,19 @@ struct TerminalBackend::Impl {
     if (input != nullptr) delwin(input);
     delscreen(screen);
     held_stderr.reset();  // the held messages now show in the terminal given back
+    terminal_rescue::disarm();
+  }
+
+  // What a rescue sends: the default colours, the cursor, the keypad's own mode and the
+  // normal screen (curses' sequences for the last two).
+  static void setLeaveSequence() {
+    std::string leave = "\x1b[0m\x1b[?25h";
+    for (const char* name : {"rmkx", "rmcup"}) {
+      std::string cap(name);
+      const char* value = tigetstr(cap.data());
+      if (value != nullptr && value != reinterpret_cast<const char*>(-1)) leave += value;
+    }
+    terminal_rescue::setLeaveSequence(leave);
   }
 
   // ---- Terminal size ----
