@@ -9,12 +9,15 @@ BUILD_DIR="$(cd "$2" && pwd)"
 begin_terminal_test spinword-tty
 printf '%-20s%-40s' "PHRASE" "HELLO WORLD" >"$work/SPINWORD.DAT"
 
+# A sanitized build leaves these signals to the program (the sanitizer would report them as
+# its own failure, with a status of its own).
+asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
 for signal in SEGV ABRT BUS FPE; do
   rm -f "$work/status.txt" "$work/pid.txt" "$work/before.txt" "$work/after.txt"
   # The program's pid is that of the subshell that becomes it; no core file is written.
   tm -f /dev/null new-session -d -x 80 -y 30 -c "$work" "bash -c '
     ulimit -c 0; stty -g >before.txt
-    (echo \$BASHPID >pid.txt; exec env SDL_AUDIODRIVER=none TERM=screen-256color \"$BUILD_DIR/bin/spinword-tty\" 2>stderr.txt)
+    (echo \$BASHPID >pid.txt; exec env SDL_AUDIODRIVER=none TERM=screen-256color ASAN_OPTIONS=$asan_options \"$BUILD_DIR/bin/spinword-tty\" 2>stderr.txt)
     echo \$? >status.txt; stty -g >after.txt; sleep 600'"
   tm set-option -g window-size manual
   wait_for "Do you want instructions (Y/N)"
