@@ -249,7 +249,8 @@
       if (!event.repeat) toggleFullscreen();
       return;
     }
-    if (event.target instanceof HTMLInputElement && !fromTyping) return;
+    // Once the game has ended the keys are the page's again (Enter follows "Play again").
+    if (ended || (event.target instanceof HTMLInputElement && !fromTyping)) return;
     const key = pageKey(event);
     if (key === null) return;
     // Letters typed into the touch field come through its input event.
@@ -259,6 +260,7 @@
   }, true);
   // Some browsers act on the release of F1 and the like.
   window.addEventListener('keyup', (event) => {
+    if (ended) return;
     if (event.target instanceof HTMLInputElement && event.target !== typing) return;
     if (pageKey(event) !== null) event.preventDefault();
   }, true);

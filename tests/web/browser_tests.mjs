@@ -19,7 +19,13 @@ const chromium = process.env.SW_CHROMIUM || '/usr/bin/chromium';
 
 // ---- A static server for the pages ----
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+// The baseline of the first-picture figure: a page that puts one picture into a canvas as
+// soon as it is parsed, with no game to load.
+const baselinePage = '<!doctype html><canvas id="c" width="640" height="480"></canvas><script>' +
+  'const c = document.getElementById("c").getContext("2d");' +
+  'c.putImageData(new ImageData(640, 480), 0, 0); window.firstPicture = performance.now();</script>';
 const server = http.createServer((req, res) => {
+  if (req.url === '/baseline.html') { res.writeHead(200, { 'Content-Type': 'text/html' }); res.end(baselinePage); return; }
   const name = path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname));
   const file = path.join(pagesDir, name);
   if (!name || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
@@ -196,6 +202,26 @@ for (const edition of ['spinword', 'turnword']) {
   });
 }
 
+test("typed keys follow the game's lock-key byte, not the keyboard's", async () => {
+  // The game's Caps Lock is on at the name: plain letters are capitals and Shift gives small
+  // ones; the Caps Lock key flips the game's byte; the keypad types digits only under the
+  // game's Num Lock (off here: its keys are cursor keys, which type nothing in a name).
+  const name = [['a'], ['Shift', 'B'], ['CapsLock'], ['c'], ['Shift', 'D'], ['Numpad7'], ['NumLock'],
+    ['Numpad7'], ['NumpadDecimal'], ['Backspace'], ['Numpad1']];
+  const steps = [{ text: 'N' }, { text: 'N' }, { text: '1' }, { text: 'AbcD71' }, { key: 'Enter' }, { png: true }];
+  const [expected] = driverPictures('spinword', 43201, steps);
+  const page = await openPage('spinword', '?time=43201');
+  await play(page, steps.slice(0, 3));
+  for (const chord of name) {
+    for (const key of chord.slice(0, -1)) await page.keyboard.down(key);
+    await page.keyboard.press(chord[chord.length - 1]);
+    for (const key of chord.slice(0, -1).reverse()) await page.keyboard.up(key);
+  }
+  const [actual] = await play(page, [{ key: 'Enter' }, { png: true }]);
+  assertSamePicture(actual, expected, 'the board with the typed name');
+  await page.browserContext().close();
+});
+
 test('F5 in the turn menu shows the standings and the page is not reloaded', async () => {
   const steps = [...toBoard, { key: 'F5' }, { png: true }];
   const [expected] = driverPictures('spinword', 43200, steps);
@@ -312,12 +338,17 @@ test('the pages keep to their size budget and show a first picture soon after th
   // The first picture after the start of the page's load, best of three loads (the machine
   // may be busy with other work).
   const times = [];
+  const baseline = [];
   for (let i = 0; i < 3; ++i) {
     const page = await openPage('spinword', '');
     times.push(await page.evaluate(() => SwPage.firstPicture()));
+    await page.goto(`${origin}/baseline.html`);
+    baseline.push(await page.evaluate(() => window.firstPicture));
     await page.browserContext().close();
   }
-  console.log(`# first picture ${times.map((t) => t.toFixed(0)).join(' / ')} ms after the load starts; ` +
+  const best = (list) => Math.min(...list);
+  console.log(`# first picture ${times.map((t) => t.toFixed(0)).join(' / ')} ms after the load starts ` +
+    `(a bare canvas page: ${baseline.map((t) => t.toFixed(0)).join(' / ')} ms; best ${(best(times) / best(baseline)).toFixed(1)} times); ` +
     `pages ${total} bytes in all`);
   assert.ok(Math.min(...times) <= 500, `first picture after ${Math.min(...times)} ms`);
 });
