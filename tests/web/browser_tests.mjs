@@ -222,7 +222,7 @@ test("typed keys follow the game's lock-key byte, not the keyboard's", async () 
   await page.browserContext().close();
 });
 
-test('F5 in the turn menu shows the standings and the page is not reloaded', async () => {
+test("the game's keys stay the game's: F5 shows the standings without a reload; Alt+Enter is full screen", async () => {
   const steps = [...toBoard, { key: 'F5' }, { png: true }];
   const [expected] = driverPictures('spinword', 43200, steps);
   const page = await openPage('spinword', '?time=43200');
@@ -243,6 +243,17 @@ test('F5 in the turn menu shows the standings and the page is not reloaded', asy
   const verdicts = await page.evaluate(() => window.keyVerdicts);
   assert.deepEqual(verdicts, { F1: true, F3: true, Backspace: true, F5: true });
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded');
+  // Alt+Enter is the page's: full screen on and off again.
+  for (const expected of ['stage', null]) {
+    const changed = page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('fullscreenchange', resolve, { once: true });
+    }));
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await changed;
+    assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id), expected);
+  }
   await page.browserContext().close();
 });
 
@@ -265,6 +276,35 @@ test('the top ten keeps the winner over a reload, and the end offers to play aga
   await waitIdle(page);
   const [later] = await play(page, second);
   assertSamePicture(later, expectedSecond, 'the top ten after the reload');
+  await page.browserContext().close();
+});
+
+test('the sounds play on one timeline, one after the other, well below full scale', async () => {
+  const page = await openPage('spinword', '?time=43202');
+  await page.evaluate(() => {
+    window.scheduled = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when) {
+      const samples = this.buffer.getChannelData(0);
+      let peak = 0;
+      for (const v of samples) peak = Math.max(peak, Math.abs(v));
+      window.scheduled.push({ when, duration: this.buffer.duration, peak, now: this.context.currentTime });
+      return start.apply(this, arguments);
+    };
+  });
+  // The first key lets the page make sound; the found T's ring a bell and a rest each.
+  await play(page, [...toBoard, { key: 'F1' }]);
+  await page.evaluate(() => { window.scheduled = []; });
+  await play(page, [{ text: 'T' }]);
+  const sounds = await page.evaluate(() => window.scheduled);
+  assert.ok(sounds.length >= 6, `${sounds.length} sounds for three T's`);
+  for (let i = 1; i < sounds.length; ++i) {
+    const gap = sounds[i].when - (sounds[i - 1].when + sounds[i - 1].duration);
+    assert.ok(Math.abs(gap) < 1e-6, `a gap of ${gap} s before sound ${i}`);
+    assert.ok(sounds[i].when > sounds[i].now, `sound ${i} was scheduled after its start`);
+  }
+  const peak = Math.max(...sounds.map((s) => s.peak));
+  assert.ok(peak > 0.05 && peak <= 0.25, `peak level ${peak}`);
   await page.browserContext().close();
 });
 
