@@ -197,6 +197,9 @@ for (const edition of ['spinword', 'turnword']) {
     const actual = await play(page, steps);
     assertSamePicture(actual[0], expected[0], 'the board');
     assertSamePicture(actual[1], expected[1], 'after a spin');
+    // Shown at 4:3 whatever the native size, as a monitor of its day showed it.
+    const shape = await page.$eval('#view', (v) => v.getBoundingClientRect().width / v.getBoundingClientRect().height);
+    assert.ok(Math.abs(shape - 4 / 3) < 0.01, `shown at ${shape}:1`);
     assert.deepEqual(page.errors, []);
     await page.browserContext().close();
   });
@@ -363,6 +366,14 @@ test('importing checks the text as the puzzle tool does; exporting gives it back
   }));
   assert.equal(text, 'FOOD | APPLE PIE\nPLACE | THE NORTH POLE\n');
   await page.browserContext().close();
+});
+
+test('a ?time= that is not a time of day is reported and the clock runs as usual', async () => {
+  for (const bad of ['noon', '86400', '-1', '']) {
+    const page = await openPage('spinword', '?time=' + encodeURIComponent(bad));
+    assert.match(await page.$eval('#note', (n) => n.textContent), /\?time= takes the seconds since midnight/, bad);
+    await page.browserContext().close();
+  }
 });
 
 test('the pages keep to their size budget and show a first picture soon after the load', async () => {
