@@ -339,6 +339,28 @@ test('with touch emulated the buttons and the text field play, and the F1 button
   await context.close();
 });
 
+// The puzzles as the page's "Export puzzles" button gives them.
+async function exportedText(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const original = URL.createObjectURL;
+    URL.createObjectURL = (blob) => { URL.createObjectURL = original; blob.text().then(resolve); return original(blob); };
+    document.getElementById('export').click();
+  }));
+}
+
+test('a puzzle added in the editor is still there after a reload', async () => {
+  const page = await openPage('spinword', '');
+  const before = await exportedText(page);
+  await play(page, [{ text: 'N' }, { text: 'Y' }, { text: '1' }, { text: 'FOOD' }, { key: 'Enter' },
+    { text: 'APPLE STRUDEL' }, { key: 'Enter' }]);
+  // No quitting: the change is in the browser's storage as soon as the game waits again.
+  await page.evaluate(() => SwPage.storageSettled());
+  await page.reload();
+  await waitIdle(page);
+  assert.equal(await exportedText(page), before + 'FOOD | APPLE STRUDEL\n');
+  await page.browserContext().close();
+});
+
 test('importing checks the text as the puzzle tool does; exporting gives it back', async () => {
   const page = await openPage('spinword', '');
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-import-'));
@@ -359,12 +381,7 @@ test('importing checks the text as the puzzle tool does; exporting gives it back
   await Promise.all([page.waitForNavigation(), input.uploadFile(good)]);
   await waitIdle(page);
   if (process.env.SW_WEB_DEBUG) console.log(await page.evaluate(() => JSON.stringify([FS.readdir('/data'), FS.stat('/data/SPINWORD.DAT').size])));
-  const text = await page.evaluate(() => new Promise((resolve) => {
-    const original = URL.createObjectURL;
-    URL.createObjectURL = (blob) => { blob.text().then(resolve); return original(blob); };
-    document.getElementById('export').click();
-  }));
-  assert.equal(text, 'FOOD | APPLE PIE\nPLACE | THE NORTH POLE\n');
+  assert.equal(await exportedText(page), 'FOOD | APPLE PIE\nPLACE | THE NORTH POLE\n');
   await page.browserContext().close();
 });
 
