@@ -292,6 +292,7 @@
 
   // ---- What the game calls ----
   let firstPicture = null;
+  let picture = null;
   window.SwPage = {
     takeKeys(heap, index, capacity) {
       const count = Math.min(capacity, keys.length / 2);
@@ -307,9 +308,11 @@
       });
     },
     present(rgba, width, height) {
-      const resized = screen.width !== width || screen.height !== height;
-      if (resized) { screen.width = width; screen.height = height; }
-      screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      if (screen.width !== width || screen.height !== height) { screen.width = width; screen.height = height; }
+      // One picture buffer per size, filled again each frame.
+      if (!picture || picture.width !== width || picture.height !== height) picture = new ImageData(width, height);
+      picture.data.set(rgba);
+      screenContext.putImageData(picture, 0, 0);
       drawView();
       if (firstPicture === null) firstPicture = performance.now();
     },
