@@ -13,8 +13,8 @@
 
 #include "console/display.h"
 #include "console/web/web_backend.h"
+#include "edition/edition.h"
 #include "files/puzzle_text.h"
-#include "game/edition.h"
 #include "game/game.h"
 
 namespace {
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
       sw_page_storage_changed();
     }
     sw::WebBackend backend(fixedStart(argc, argv));
-    sw::Display display(*edition.profile, backend);
+    sw::Display display(edition.screen, backend);
     sw::Game game(display, edition, kStorage);
     status = game.runSession();
     backend.presentNow();

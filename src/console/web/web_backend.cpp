@@ -9,8 +9,8 @@
 
 #include "console/cp437.h"
 #include "console/display.h"
-#include "console/display_profile.h"
 #include "console/keys.h"
+#include "console/screen_shape.h"
 
 // ---- The page side (web/page.js keeps the `SwPage` object these reach) ----
 
