@@ -187,7 +187,8 @@ const winRound = [...toBoard, { key: 'F1' }, { text: 'T' }, { key: 'F3' }, { tex
   { key: 'Enter' }, { key: 'Enter' }];
 
 const tests = [];
-function test(name, body) { tests.push({ name, body }); }
+// `alone`: the test times the browser, so nothing else runs beside it.
+function test(name, body, { alone = false } = {}) { tests.push({ name, body, alone }); }
 
 for (const edition of ['spinword', 'turnword']) {
   test(`${edition}: the questions answered by key presses reach the board the driver shows`, async () => {
@@ -309,7 +310,7 @@ test('the sounds play on one timeline, one after the other, well below full scal
   const peak = Math.max(...sounds.map((s) => s.peak));
   assert.ok(peak > 0.05 && peak <= 0.25, `peak level ${peak}`);
   await page.browserContext().close();
-});
+}, { alone: true });
 
 test('with touch emulated the buttons and the text field play, and the F1 button spins', async () => {
   const steps = [...toBoard, { key: 'F1' }, { png: true }];
@@ -419,13 +420,15 @@ test('the pages keep to their size budget and show a first picture soon after th
     `(a bare canvas page: ${baseline.map((t) => t.toFixed(0)).join(' / ')} ms; best ${(best(times) / best(baseline)).toFixed(1)} times); ` +
     `pages ${total} bytes in all`);
   assert.ok(Math.min(...times) <= 500, `first picture after ${Math.min(...times)} ms`);
-});
+}, { alone: true });
 
 // ---- Run ----
+// The tests run side by side, each in a browser context of its own (its own storage), a few
+// at a time; the ones that time the browser run alone afterwards, on a quiet browser.
 const only = process.env.SW_WEB_TESTS ? new RegExp(process.env.SW_WEB_TESTS) : null;
+const jobs = Math.max(1, Number(process.env.SW_WEB_JOBS) || Math.min(6, os.cpus().length));
 let passed = 0, failed = 0;
-for (const { name, body } of tests) {
-  if (only && !only.test(name)) continue;
+async function runTest({ name, body }) {
   try {
     await body();
     ++passed;
@@ -435,6 +438,12 @@ for (const { name, body } of tests) {
     console.log(`FAIL ${name}\n     ${String(error && error.message || error).split('\n').join('\n     ')}`);
   }
 }
+const chosen = tests.filter(({ name }) => !only || only.test(name));
+const shared = chosen.filter((t) => !t.alone);
+await Promise.all(Array.from({ length: jobs }, async () => {
+  while (shared.length > 0) await runTest(shared.shift());
+}));
+for (const t of chosen.filter((t) => t.alone)) await runTest(t);
 await browser.close();
 server.close();
 fs.rmSync(userDataDir, { recursive: true, force: true });
