@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "files/puzzle_text.h"
+#include "programs/command_line.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") return sw::answerCommandLine(argc, argv, {"puzzletool", "", "", true});
   const std::vector<std::string> args(argv + 1, argv + argc);
   return static_cast<int>(sw::runPuzzleTool(args, std::cout, std::cerr));
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "console/display.h"
+#include "console/wheel_icon.h"
 #include "programs/harness/png_writer.h"
 
 namespace sw {
@@ -36,6 +37,17 @@ SdlScreen::SdlScreen(std::string_view title) {
                              kBaseH * multiple, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
   SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
+  // The window's icon is the game's own wheel.
+  if (const DisplayProfile* profile = profileNamed(title)) {
+    constexpr int kIconSize = 64;
+    std::vector<std::uint8_t> icon = wheelIcon(*profile, kIconSize);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr) {
+      SDL_SetWindowIcon(window_, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
 }
 
 SdlScreen::~SdlScreen() {

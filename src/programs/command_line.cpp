@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "programs/command_line.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "programs/data_folder.h"
+
+#ifndef SW_VERSION
+#error "SW_VERSION (the project's version) must be defined by the build"
+#endif
+
+namespace sw {
+
+std::string_view projectVersion() { return SW_VERSION; }
+
+int answerCommandLine(int argc, char** argv, const CommandLine& line) {
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    std::cout << line.help;
+    return std::cout.flush() ? 0 : 1;
+  }
+  if (argc == 2 && first == "--version") {
+    std::cout << line.program << ' ' << projectVersion();
+    if (!line.gameVersion.empty()) std::cout << " (" << line.gameVersion << ')';
+    std::cout << '\n';
+    return std::cout.flush() ? 0 : 1;
+  }
+  if (argc > 1 && !line.takesArguments) {
+    std::cerr << line.program << ": unexpected argument \"" << first << "\" (try " << line.program
+              << " --help)\n";
+    return 2;
+  }
+  return -1;
+}
+
+int startGame(int argc, char** argv, std::string_view program, const Edition& edition) {
+  const std::string help = std::string(edition.title) + " in a window.\n\n" +
+      "usage: " + std::string(program) + " [--help | --version]\n\n" +
+      "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
+      ";\notherwise, when installed, in the data folder $XDG_DATA_HOME/" + dataFolderName(edition) +
+      "\n(~/.local/share/" + dataFolderName(edition) + " by default), which is made and given the bundled\n" +
+      "puzzles on first use and never overwritten. The top ten is kept there in CHAMP.DAT.\n"
+      "Type EDIT at the name prompt to edit the puzzles. See the manual page for the keys.\n\n"
+      "Exit status: 0 the game ended, 1 it could not start (no display, an unsafe data\n"
+      "folder) or a file could not be read or written, 2 a bad command line.\n";
+  const CommandLine line{program, edition.title, help, false};
+  if (const int status = answerCommandLine(argc, argv, line); status >= 0) return status;
+  return enterDataFolder(program, edition, std::cerr) ? -1 : 1;
+}
+
+}  // namespace sw
