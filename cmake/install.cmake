@@ -76,10 +76,7 @@ foreach(GAME spinword turnword)
   set(GAME_TITLE ${${GAME}_TITLE})
   set(GAME_SUMMARY ${${GAME}_SUMMARY})
   set(GAME_SCREEN ${${GAME}_SCREEN})
-  string(SUBSTRING ${GAME} 0 1 first)
-  string(SUBSTRING ${GAME} 1 -1 rest)
-  string(TOUPPER ${first} first)
-  set(GAME_ID ${SW_APP_ID_PREFIX}.${first}${rest})
+  set(GAME_ID ${SW_APP_ID_PREFIX}.${GAME})
   configure_file(${SW_TEMPLATES}/game.desktop.in ${SW_GENERATED}/${GAME_ID}.desktop @ONLY)
   configure_file(${SW_TEMPLATES}/game.metainfo.xml.in ${SW_GENERATED}/${GAME_ID}.metainfo.xml @ONLY)
   list(APPEND SW_DESKTOP_FILES ${SW_GENERATED}/${GAME_ID}.desktop)
@@ -121,9 +118,10 @@ foreach(program ${SW_GAME_PROGRAMS})
     install(TARGETS ${program} RUNTIME DESTINATION ${SW_INSTALL_GAMESDIR})
   endif()
 endforeach()
+# In Debian's games layout the tools go with the games (a games package has no /usr/bin).
 foreach(program ${SW_TOOL_PROGRAMS})
   if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${program} RUNTIME DESTINATION ${SW_INSTALL_GAMESDIR})
   endif()
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/data/SPINWORD.DAT DESTINATION ${SW_INSTALL_GAMEDATADIR}/spinword)
@@ -155,15 +153,14 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${SW_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-guessing games with a prize wheel, SPINWORD and TURNWORD")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "word-guessing games with a prize wheel, SPINWORD and TURNWORD
- Up to three players take turns to spin a wheel of prizes and call the letters of a
- hidden phrase, buy vowels, or solve the phrase, over five rounds, with a top-ten list
- of the best winnings. SPINWORD shows a 640 x 480 screen, TURNWORD a 640 x 350 screen
- of two pages; both run in a window that can be scaled.
- .
- The package also holds the puzzle editor (type EDIT at the name prompt), puzzletool,
- which turns the puzzle files into text and back, and a headless driver that plays the
- games from commands for scripts.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Up to three players take turns to spin a wheel of prizes and call the
+letters of a hidden phrase, buy vowels or solve the phrase, over five rounds,
+with a top-ten list of the best winnings. SPINWORD shows a 640 x 480 screen,
+TURNWORD a 640 x 350 screen of two pages; both run in a scalable window.
+
+The package also holds the puzzle editor (type EDIT at the name prompt),
+puzzletool, which turns the puzzle files into text and back, and a headless
+driver that plays the games from commands, for scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
