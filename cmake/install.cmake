@@ -158,9 +158,9 @@ letters of a hidden phrase, buy vowels or solve the phrase, over five rounds,
 with a top-ten list of the best winnings. SPINWORD shows a 640 x 480 screen,
 TURNWORD a 640 x 350 screen of two pages; both run in a scalable window.
 
-The package also holds the puzzle editor (type EDIT at the name prompt),
-puzzletool, which turns the puzzle files into text and back, and a headless
-driver that plays the games from commands, for scripts.")
+Both games hold a puzzle editor. The package also holds puzzletool, which
+turns the puzzle files into text and back, and a headless driver that plays
+the games from commands, for scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

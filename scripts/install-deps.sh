@@ -6,7 +6,7 @@ set -euo pipefail
 
 play_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev googletest libgtest-dev)
 test_packages=("${play_packages[@]}" libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
-               x11-apps imagemagick python3)
+               x11-apps imagemagick python3 lintian desktop-file-utils appstream dpkg-dev)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;

@@ -42,7 +42,8 @@ int startGame(int argc, char** argv, std::string_view program, const Edition& ed
       ";\notherwise, when installed, in the data folder $XDG_DATA_HOME/" + dataFolderName(edition) +
       "\n(~/.local/share/" + dataFolderName(edition) + " by default), which is made and given the bundled\n" +
       "puzzles on first use and never overwritten. The top ten is kept there in CHAMP.DAT.\n"
-      "Type EDIT at the name prompt to edit the puzzles. See the manual page for the keys.\n\n"
+      "Answer Y when asked \"Do you want to edit the puzzles ?\" to add, find, edit or\n"
+      "delete puzzles. The manual page lists the keys.\n\n"
       "Exit status: 0 the game ended, 1 it could not start (no display, an unsafe data\n"
       "folder) or a file could not be read or written, 2 a bad command line.\n";
   const CommandLine line{program, edition.title, help, false};
