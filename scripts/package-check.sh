@@ -106,6 +106,33 @@ mv "$shot" "$work/window.png"
 differ="$({ compare -metric AE "$work/window.png" "$work/first.png" null: 2>&1 || true; } | sed 's/ .*//')"
 [ "$differ" -le 16 ] 2>/dev/null || fail "the window does not show the first question ($differ pixels differ)"
 echo "the first question is on the screen ($differ pixels differ, the cursor)"
+# The window's icon is the installed icon: the wheel, its hub at the centre.
+icon_centre="$(python3 - "$window" <<'PY'
+import ctypes, os, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                 ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+d = x.XOpenDisplay(os.environ["DISPLAY"].encode())
+kind, fmt, count, left, data = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+x.XGetWindowProperty(d, int(sys.argv[1]), x.XInternAtom(d, b"_NET_WM_ICON", 0), 0, 1 << 20, 0, 0,
+                     ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(left), ctypes.byref(data))
+if count.value < 2 or not data.value:
+    print("none")
+    sys.exit()
+words = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))  # 32-bit items arrive as longs
+w, h = words[0], words[1]
+p = words[2 + (h // 2) * w + w // 2] & 0xFFFFFFFF
+print("%dx%d %d,%d,%d" % (w, h, (p >> 16) & 255, (p >> 8) & 255, p & 255))
+PY
+)"
+png_centre="$(convert /usr/share/icons/hicolor/64x64/apps/spinword.png -format '%[fx:int(255*p{32,32}.r)],%[fx:int(255*p{32,32}.g)],%[fx:int(255*p{32,32}.b)]' info:)"
+[ "$icon_centre" = "64x64 $png_centre" ] || fail "the window's icon ($icon_centre) is not the installed icon (64x64 $png_centre)"
+echo "the window's icon is the wheel ($icon_centre)"
 kill -TERM "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=""

@@ -50,6 +50,18 @@ for program in "${games[@]}" driver puzzletool; do
   [ -x "$prefix/$gamesdir/$program" ] || fail "$program is not executable"
 done
 cmp -s "$prefix/share/doc/spinword/copyright" "$SRC_DIR/LICENSE" || fail "the copyright file is not the licence"
+if [ -x "$BUILD_DIR/bin/spinword" ]; then
+  for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
+  done
+  desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop-file-validate"
+  appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$work/appstream.txt" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+  for game in spinword turnword; do
+    grep -qx "StartupWMClass=$game" "$prefix/share/applications/org.spinword.$game.desktop" ||
+      fail "the $game entry's StartupWMClass is not the window's class ($game)"
+  done
+fi
 for size in 16 256; do
   [ "$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" \
       "$prefix/share/icons/hicolor/${size}x$size/apps/spinword.png" 2>/dev/null || echo none)" = "${size}x$size" ] ||
