@@ -13,8 +13,10 @@ endif()
 option(SW_GAMES_LAYOUT "Install the games in games/ rather than bin/ (Debian's layout)" ${SW_GAMES_LAYOUT_DEFAULT})
 if(SW_GAMES_LAYOUT)
   set(SW_INSTALL_GAMESDIR games)
+  set(SW_INSTALL_FULL_GAMESDIR ${CMAKE_INSTALL_PREFIX}/games)
 else()
   set(SW_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR})
+  set(SW_INSTALL_FULL_GAMESDIR ${CMAKE_INSTALL_FULL_BINDIR})
 endif()
 set(SW_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR}/games)
 
@@ -23,8 +25,9 @@ set(SW_GAME_PROGRAMS spinword turnword spinword-tty turnword-tty)
 set(SW_TOOL_PROGRAMS puzzletool driver)
 
 # --help, --version and the data folder, shared by every program's main.
-file(RELATIVE_PATH SW_DATA_FROM_BIN "${CMAKE_INSTALL_PREFIX}/${SW_INSTALL_GAMESDIR}"
-     "${CMAKE_INSTALL_PREFIX}/${SW_INSTALL_GAMEDATADIR}")
+# An installed game finds its bundled puzzles relative to itself, so an installed tree can be
+# moved (or installed with --prefix or DESTDIR) and still work.
+file(RELATIVE_PATH SW_DATA_FROM_BIN "${SW_INSTALL_FULL_GAMESDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/games")
 add_library(swprograms STATIC ${CMAKE_CURRENT_LIST_DIR}/../src/programs/command_line.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/../src/programs/data_folder.cpp)
 target_link_libraries(swprograms PUBLIC swcore)

@@ -36,7 +36,7 @@ int answerCommandLine(int argc, char** argv, const CommandLine& line) {
 }
 
 int startGame(int argc, char** argv, std::string_view program, const Edition& edition) {
-  const std::string help = std::string(edition.title) + " in a window.\n\n" +
+  const std::string help = std::string(edition.title) + ": the word-guessing game with a prize wheel.\n\n" +
       "usage: " + std::string(program) + " [--help | --version]\n\n" +
       "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
       ";\notherwise, when installed, in the data folder $XDG_DATA_HOME/" + dataFolderName(edition) +
