@@ -24,24 +24,16 @@ set(SW_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR}/games)
 set(SW_GAME_PROGRAMS spinword turnword spinword-tty turnword-tty)
 set(SW_TOOL_PROGRAMS puzzletool driver)
 
-# --help, --version and the data folder, shared by every program's main.
+# --help, --version and the data folder (the launch layer, shared by every program's main).
 # An installed game finds its bundled puzzles relative to itself, so an installed tree can be
 # moved (or installed with --prefix or DESTDIR) and still work.
 file(RELATIVE_PATH SW_DATA_FROM_BIN "${SW_INSTALL_FULL_GAMESDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/games")
-add_library(swprograms STATIC ${CMAKE_CURRENT_LIST_DIR}/../src/programs/command_line.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/../src/programs/data_folder.cpp)
-target_link_libraries(swprograms PUBLIC swcore)
-target_compile_definitions(swprograms PRIVATE SW_VERSION="${PROJECT_VERSION}"
-                                              SW_DATA_FROM_BIN="${SW_DATA_FROM_BIN}")
-foreach(program ${SW_GAME_PROGRAMS} ${SW_TOOL_PROGRAMS})
-  if(TARGET ${program})
-    target_link_libraries(${program} PRIVATE swprograms)
-  endif()
-endforeach()
+target_compile_definitions(swlaunch PRIVATE SW_VERSION="${PROJECT_VERSION}"
+                                            SW_DATA_FROM_BIN="${SW_DATA_FROM_BIN}")
 
-# The icons: the game's wheel, drawn by the console model at the desktop's usual sizes.
+# The icons: each edition's wheel, drawn as the game draws it, at the desktop's usual sizes.
 add_executable(wheel_icons ${CMAKE_CURRENT_LIST_DIR}/../src/programs/wheel_icons_main.cpp)
-target_link_libraries(wheel_icons PRIVATE swcore PNG::PNG)
+target_link_libraries(wheel_icons PRIVATE swgame swedition swfiles sweditor swconsole PNG::PNG)
 set(SW_ICON_SIZES 16 32 48 64 128 256)
 set(SW_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(SW_ICON_FILES)

@@ -11,22 +11,23 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-package"
+# The window tests' helpers: the virtual X screen, waiting for the window, its pictures.
+# shellcheck source=../tests/scripts/window_helpers.bash
+source "$here/tests/scripts/window_helpers.bash"
+trap - ERR
 work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+at_exit 'rm -rf "$work"'
+fail() {
+  [ ! -s "$work/game.err" ] || cat "$work/game.err"
+  echo "package-check: FAIL: $*"
+  exit 1
 }
-trap cleanup EXIT
-fail() { echo "package-check: FAIL: $*"; exit 1; }
 step() { echo "== $*"; }
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 # The installed game finds its bundled puzzles through /proc/self/exe.
 [ -e /proc/self/exe ] || fail "/proc is not mounted"
-for tool in cmake cpack dpkg-buildflags lintian desktop-file-validate appstreamcli Xvfb xdotool compare; do
+for tool in cmake cpack dpkg-buildflags lintian desktop-file-validate appstreamcli Xvfb xdotool compare convert python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh test)"
 done
 
@@ -67,45 +68,25 @@ echo "Exec=$exec_line"
 step "Starting SPINWORD from the desktop entry under Xvfb"
 player="$work/player"        # the player's home; the game starts in it, as from a menu
 mkdir -m 700 "$player"
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-read -r -t 30 display <"$work/display" || true
-[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$display"
+under_xvfb
 (cd "$player" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$player" DISPLAY="$DISPLAY" \
    SDL_AUDIODRIVER=dummy sh -c "exec $exec_line" >"$work/game.out" 2>"$work/game.err") &
-game_pid=$!
-window="$(timeout 20 xdotool search --sync --name '^SPINWORD$' 2>/dev/null | head -n 1)" || true
-[ -n "$window" ] || { cat "$work/game.err"; fail "no SPINWORD window appeared"; }
+PROGRAM_PID=$!
+at_exit '[ -z "${PROGRAM_PID:-}" ] || kill "$PROGRAM_PID" 2>/dev/null'
+await_window SPINWORD
+window="$WINDOW"
 data="$player/.local/share/spinword"
 [ -f "$data/SPINWORD.DAT" ] || fail "the data folder $data was not seeded"
 cmp -s "$data/SPINWORD.DAT" /usr/share/games/spinword/SPINWORD.DAT || fail "the seeded puzzle file is not the installed one"
-# The window's own screenshot (Ctrl+F5, saved in the data folder) against the driver's
-# picture of the first question; the two may differ only by the blinking text cursor.
-xdotool mousemove 600 500
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+# The window's own screenshots (Ctrl+F5, saved in the data folder) until one is the driver's
+# picture of the first question.
 mkdir "$work/driver"
 cp /usr/share/games/spinword/SPINWORD.DAT "$work/driver/"
 printf 'run\npng %s\nquit\n' "$work/first.png" | /usr/games/driver --edition spinword --dir "$work/driver" \
   >"$work/driver.txt" 2>&1 || fail "the installed driver failed: $(tail -n 3 "$work/driver.txt")"
-shot=""
-for attempt in 1 2 3; do
-  sleep 0.5
-  xdotool key ctrl+F5
-  for i in $(seq 1 30); do
-    shots=("$data"/SPINWORD-[0-9][0-9][0-9][0-9].png)
-    if [ -e "${shots[0]}" ]; then shot="${shots[0]}"; break 2; fi
-    sleep 0.1
-  done
-done
-[ -n "$shot" ] || fail "Ctrl+F5 saved no picture in the data folder"
-sleep 0.2
-mv "$shot" "$work/window.png"
-differ="$({ compare -metric AE "$work/window.png" "$work/first.png" null: 2>&1 || true; } | sed 's/ .*//')"
-[ "$differ" -le 16 ] 2>/dev/null || fail "the window does not show the first question ($differ pixels differ)"
-echo "the first question is on the screen ($differ pixels differ, the cursor)"
+PROGRAM_DIR="$data"
+until_picture 20 "$work/first.png" "$work/window.png"
+echo "the first question is on the screen"
 # The window's icon is the installed icon: the wheel, its hub at the centre.
 icon_centre="$(python3 - "$window" <<'PY'
 import ctypes, os, sys
@@ -133,9 +114,9 @@ PY
 png_centre="$(convert /usr/share/icons/hicolor/64x64/apps/spinword.png -format '%[fx:int(255*p{32,32}.r)],%[fx:int(255*p{32,32}.g)],%[fx:int(255*p{32,32}.b)]' info:)"
 [ "$icon_centre" = "64x64 $png_centre" ] || fail "the window's icon ($icon_centre) is not the installed icon (64x64 $png_centre)"
 echo "the window's icon is the wheel ($icon_centre)"
-kill -TERM "$game_pid" 2>/dev/null || true
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
+kill -TERM "$PROGRAM_PID" 2>/dev/null || true
+wait "$PROGRAM_PID" 2>/dev/null || true
+PROGRAM_PID=""
 
 step "Removing the package"
 # The player's folder as it was, with a change the player made, must outlive the package.

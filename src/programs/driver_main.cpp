@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "programs/command_line.h"
+#include "programs/launch/command_line.h"
 #include "programs/harness/driver_session.h"
 
 namespace {

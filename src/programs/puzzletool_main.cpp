@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "files/puzzle_text.h"
-#include "programs/command_line.h"
+#include "programs/launch/command_line.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--version") return sw::answerCommandLine(argc, argv, {"puzzletool", "", "", true});

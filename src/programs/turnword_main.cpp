@@ -1,8 +1,8 @@
-// TURNWORD: the 640 x 350 two-page build in a window.
-#include "programs/command_line.h"
+// TURNWORD: the 640 x 350 two-page edition in a window.
+#include "programs/launch/start_game.h"
 #include "programs/windowed_program.h"
 
 int main(int argc, char** argv) {
   if (const int status = sw::startGame(argc, argv, "turnword", sw::turnwordEdition()); status >= 0) return status;
-  return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition());
+  return sw::runWindowedProgram(sw::turnwordEdition());
 }

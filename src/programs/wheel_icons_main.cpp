@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// wheel_icons: writes the icons of the desktop entries, the game's own wheel drawn by the
-// console model, as FOLDER/<size>x<size>/apps/<program>.png at the usual sizes (a build step).
+// wheel_icons: writes the icons of the desktop entries, each edition's own wheel drawn as the
+// game draws it, as FOLDER/<size>x<size>/apps/<program>.png at the usual sizes (a build step).
 //   wheel_icons FOLDER
 
 #include <png.h>
@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/wheel_icon.h"
+#include "edition/edition.h"
+#include "game/wheel_icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -18,12 +19,12 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   struct Icon {
-    const sw::DisplayProfile* profile;
+    const sw::Edition* edition;
     const char* program;
   };
-  for (const Icon icon : {Icon{&sw::kSpinwordProfile, "spinword"}, Icon{&sw::kTurnwordProfile, "turnword"}}) {
+  for (const Icon icon : {Icon{&sw::spinwordEdition(), "spinword"}, Icon{&sw::turnwordEdition(), "turnword"}}) {
     for (const int size : {16, 32, 48, 64, 128, 256}) {
-      const auto rgba = sw::wheelIcon(*icon.profile, size);
+      const auto rgba = sw::wheelIcon(*icon.edition, size);
       const std::string side = std::to_string(size);
       const std::filesystem::path dir = folder / (side + "x" + side) / "apps";
       std::error_code ec;

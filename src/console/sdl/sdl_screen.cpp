@@ -8,8 +8,7 @@
 #include <system_error>
 
 #include "console/display.h"
-#include "console/wheel_icon.h"
-#include "programs/harness/png_writer.h"
+#include "console/png_writer.h"
 
 namespace sw {
 namespace {
@@ -37,17 +36,16 @@ SdlScreen::SdlScreen(std::string_view title) {
                              kBaseH * multiple, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
   SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
-  // The window's icon is the game's own wheel.
-  if (const DisplayProfile* profile = profileNamed(title)) {
-    constexpr int kIconSize = 64;
-    std::vector<std::uint8_t> icon = wheelIcon(*profile, kIconSize);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSize, kIconSize, 32, kIconSize * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    if (surface != nullptr) {
-      SDL_SetWindowIcon(window_, surface);
-      SDL_FreeSurface(surface);
-    }
-  }
+}
+
+void SdlScreen::setIcon(int size, const std::vector<std::uint8_t>& rgba) {
+  if (size < 1 || rgba.size() != static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4) return;
+  // SDL copies the pixels; the surface only lends them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size, size, 32,
+                                                            size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 SdlScreen::~SdlScreen() {
@@ -170,7 +168,7 @@ std::filesystem::path saveScreenshot(const Picture& picture, std::string_view na
     rgb.push_back(static_cast<std::uint8_t>(p >> 8));
     rgb.push_back(static_cast<std::uint8_t>(p));
   }
-  if (!writePng(file, rgb, picture.width_px, picture.height_px, error)) return {};
+  if (!writePng(file, rgb, picture.widthPx, picture.heightPx, error)) return {};
   return file;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/edition.h"
+#include "edition/edition.h"
 
 namespace sw {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "programs/data_folder.h"
+#include "programs/launch/data_folder.h"
 
 #include <fcntl.h>
 #include <pwd.h>

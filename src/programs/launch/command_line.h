@@ -1,11 +1,9 @@
 #pragma once
 // SPDX-License-Identifier: MIT
 // What every program answers before anything else happens: --help and --version. The games
-// also find the folder to play in (see data_folder.h) through startGame.
+// go through startGame (start_game.h), which also finds the folder to play in.
 
 #include <string_view>
-
-#include "game/edition.h"
 
 namespace sw {
 
@@ -22,10 +20,5 @@ struct CommandLine {
 // Answers --help or --version (alone on the command line) on standard output. Returns the
 // status to end with at once, or -1 when the program goes on with its own arguments.
 int answerCommandLine(int argc, char** argv, const CommandLine& line);
-
-// A game program: no arguments but --help and --version (anything else: a one-line usage
-// error, status 2), then the folder to play in (status 1 when it is unsafe or cannot be
-// made). Returns -1 when the game starts, in the folder to play in.
-int startGame(int argc, char** argv, std::string_view program, const Edition& edition);
 
 }  // namespace sw

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "console/wheel_icon.h"
+#include "game/wheel_icon.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <variant>
 
 #include "console/backend.h"
 #include "console/display.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 
 namespace sw {
 namespace {
@@ -25,41 +26,46 @@ class StillBackend : public Backend {
   void bell() override {}
 };
 
-// The outer black ring of each build's wheel, in pixels across (its height follows from the
-// pixel aspect).
-int wheelRadius(const DisplayProfile& profile) { return profile.height_px >= 480 ? 144 : 154; }
+// The wheel's rim: the widest full circle of the drawing around the wheel's centre, in pixels
+// across (its height follows from the pixel aspect).
+int wheelRadius(const Edition& edition) {
+  int radius = 0;
+  for (const DrawStep& step : edition.wheelDrawing) {
+    const auto* circle = std::get_if<drawstep::Circle>(&step);
+    if (circle == nullptr || circle->startRad || circle->endRad) continue;
+    if (circle->centre.x != edition.wheelCentre.x || circle->centre.y != edition.wheelCentre.y) continue;
+    radius = std::max(radius, circle->radius);
+  }
+  if (radius <= 0) throw std::invalid_argument("the edition's wheel has no rim");
+  return radius;
+}
 
 }  // namespace
 
-const DisplayProfile* profileNamed(std::string_view build_name) {
-  if (build_name == kSpinwordProfile.name) return &kSpinwordProfile;
-  if (build_name == kTurnwordProfile.name) return &kTurnwordProfile;
-  return nullptr;
-}
-
-std::vector<std::uint8_t> wheelIcon(const DisplayProfile& profile, int size) {
+std::vector<std::uint8_t> wheelIcon(const Edition& edition, int size) {
   if (size < 1 || size > 1024) throw std::invalid_argument("icon size out of range");
   StillBackend backend;
-  Display display(profile, backend);
-  if (profile.pages > 1) {
-    display.graphicsMode(1, 1);  // the two-page build draws its wheel in colour 2 on black
+  Display display(edition.screen, backend);
+  // As the game draws it at the start of a game, on the page that is then shown.
+  if (edition.buildsBoardBehindSetUp) {
+    display.graphicsMode(1, 1);
     display.setColor(2, 0);
   } else {
     display.graphicsMode();
   }
   display.clear();
   display.setPaletteSet(1);
-  Wheel wheel(display);
+  Wheel wheel(display, edition);
   wheel.draw();
   std::vector<std::uint8_t> rgb;
   int width = 0, height = 0;
   display.renderRgb(rgb, width, height);
 
   // The ellipse the wheel fills on the screen's pixels (round on the screen it was made for).
-  const double cx = profile.wheel_centre_x + 0.5;
-  const double cy = profile.wheel_centre_y + 0.5;
-  const double rx = wheelRadius(profile) + 1.0;
-  const double ry = rx * profile.pixel_aspect;
+  const double cx = edition.wheelCentre.x + 0.5;
+  const double cy = edition.wheelCentre.y + 0.5;
+  const double rx = wheelRadius(edition) + 1.0;
+  const double ry = rx * edition.screen.pixelAspect;
 
   // Each icon pixel is the mean of a grid of samples over its square; samples outside the
   // ellipse are transparent, so the edge is smooth at every size.
