@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
 # playing, `install-deps.sh test` for the tests as well. Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless driver: the game without a window, played by commands on standard input.
 //   driver --edition spinword|turnword --dir DIR [--time SECONDS]
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // puzzletool: the text form of the puzzles to a puzzle file and back (see --help).
 #include <iostream>
 #include <string>

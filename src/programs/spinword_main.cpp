@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SPINWORD: the 640 x 480 edition in a window.
 #include "programs/launch/start_game.h"
 #include "programs/windowed_program.h"

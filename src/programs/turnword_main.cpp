@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TURNWORD: the 640 x 350 two-page edition in a window.
 #include "programs/launch/start_game.h"
 #include "programs/windowed_program.h"

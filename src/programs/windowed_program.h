@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The entry logic the two windowed programs share: a window, the console layer of the
 // edition's screen, and one run of the game in the working directory. The window's icon is
 // the edition's wheel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end: its event loop, frame pacing, sound timing and clock.
 #include "console/sdl/sdl_backend.h"
 

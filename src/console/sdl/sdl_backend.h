@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The window back end: the screen in a window, tones on the sound card, the keyboard, and
 // the real clock. It sleeps between events and frames, so a game waiting for a key costs
 // next to nothing. Its SDL side stays in its own source files.

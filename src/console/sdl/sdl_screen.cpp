@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window, its presenting and its screenshots.
 #include "console/sdl/sdl_screen.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The window and what it shows: the shown screen fitted to 4:3 as on a monitor of its day,
 // sharp, centred with black borders. Only the rectangles that changed since the last frame
 // are worked out again and sent to the window, so a blinking cursor, a typed letter or a
