@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
 # playing, `install-deps.sh test` for the tests as well. Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default
@@ -15,12 +16,14 @@ play_packages=(
 # The tests: GoogleTest, Google Benchmark, clang with its sanitizer and fuzzer runtime (the
 # release's default version: `clang` and `libclang-rt-dev` follow it together), and the
 # window tests' virtual X screen, keys and pictures; the web pages' compiler, and the browser
-# and Node (with npm for puppeteer-core) that test them.
+# and Node (with npm for puppeteer-core) that test them; the package check's Debian packaging
+# tools and the validators of its desktop entries and metainfo.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps imagemagick python3
   emscripten chromium nodejs npm
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 usage() { echo "usage: $0 play|test [--log FILE]" >&2; exit 2; }

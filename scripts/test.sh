@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the tests need, then builds and runs every test, stage by stage: the unit and
 # scenario tests, the window tests under Xvfb, the web pages in headless chromium, all of the
 # native tests again under AddressSanitizer and UndefinedBehaviorSanitizer (the window back
