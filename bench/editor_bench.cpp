@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's full scans on the largest puzzle file there can be (32767 records): the
 // duplicate check of a new puzzle and the search by phrase read every record in order.
 #include <benchmark/benchmark.h>

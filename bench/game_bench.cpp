@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole scripted game in the headless back end: three players, five rounds, each round a
 // spin with a called consonant and a solve, then the standings, the top-ten list and the
 // closing screen. Measures everything the game itself does, set-up and wheel included.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the window's present path: the time one frame takes from the console model to
 # the window, at the window's opening size on a small, a middling and a large virtual screen:
 # a step of a spin (the wheel recoloured by the next palette set and a new hub text), a

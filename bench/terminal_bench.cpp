@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal back end sends over the line: the bytes of one whole spin of the wheel
 // (every step presented, as at the terminal's frame rate each step is) and of one typed
 // letter, in each build and colour depth. The figures are counters; the time is that of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Figures of SPINWORD in a window, under a virtual X screen:
 #   1. start-up: from launching the program to its window existing, being mapped, and
 #      showing its first picture (the first grab of the window that is not all black);

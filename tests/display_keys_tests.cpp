@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: key events, pauses, the lock-key byte; and the random numbers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels and colours: boxes, lines, the flood fill, circles, palette sets and the picture.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing on the console: number texts, formats, wrapping, line ends and scrolling.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver program end to end: commands in on standard input, answers out, run as a
 // subprocess over a small puzzle file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle editor driven as a user drives it: keys pressed at each idle poll, the text
 // screen and the puzzle file looked at in between.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program against damaged or unwritable files, through the harness: a puzzle file
 // that may only be read, a disk that fills up in the middle of the editor's append, a top-ten
 // file that is missing, short, cut off in a record or full of bytes that are not digits, and

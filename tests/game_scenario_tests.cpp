@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games played through the harness, from the opening questions to the closing screen.
 #include <gtest/gtest.h>
 

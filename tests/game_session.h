@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A game played through the in-process harness for the turn, round-end and scenario tests:
 // a small puzzle file in a temp dir, the opening questions answered, and helpers that steer
 // the wheel by spinning until the wanted kind of slot comes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle file: counting, reading past the end, appending, rewriting, removing, the two
 // open modes, the read-only fallback and the reports of failed writes.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of the puzzles and the puzzle tool: the line rules, reading a whole text,
 // import, export and the tool's command line.
 #include <sys/wait.h>

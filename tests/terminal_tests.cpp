@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal back end's pure parts: the choice of colours, the picture's cells (text, and
 // the half-block mosaic of the graphics screens), the output that brings a terminal up to
 // date (played into a small model terminal and compared with the picture), its cost for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-ten list: score texts and values, the gap sort's tie order, entering a winner into
 // CHAMP.DAT, and the TOP TEN screen of both editions.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wheel: its slots and hub texts, the spin, and the drawn wheels of both editions.
 #include <gtest/gtest.h>
 

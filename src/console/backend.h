@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // What the console model needs from the machine it runs on: time, waiting, sound and the
 // presenting of frames. Two back ends implement it: the window (SDL2) and headless.
 

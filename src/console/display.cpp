@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens, modes, colours and palette of the console layer.
 #include "console/display.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The console layer: a text grid over a 16-colour pixel screen, the palette, the drawing pen,
 // the keyboard with its key events and lock-key byte, tones, the clock and random numbers.
 // Every screen, sound and key of the game goes through one Display.

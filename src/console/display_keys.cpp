@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard with its key events and lock-key byte, sound, the clock and random numbers.
 #include <bit>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels of the written page: points, lines, boxes, circles and the flood fill.
 #include <algorithm>
 #include <cmath>

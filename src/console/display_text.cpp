@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing at the text cursor: wrapping, line ends, scrolling and the glyphs in the pixels.
 #include "console/display.h"
 

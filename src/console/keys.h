@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Key codes as the game reads them: one character for an ordinary key, character 0 and the
 // PC scan code for an extended key.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/png_writer.h"
 
 #include <png.h>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Pictures of the screen as PNG files.
 
 #include <cstdint>

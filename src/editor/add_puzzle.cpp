@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adding a puzzle: the length checks of both entries, the duplicate check, the append.
 #include "console/display.h"
 #include "edition/edition.h"

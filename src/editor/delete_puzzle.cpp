@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deleting a puzzle: by its number from the EDIT menu, or the one on the EDIT screen, always
 // after a Y/N question.
 #include "console/display.h"

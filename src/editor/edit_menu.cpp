@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The EDIT menu and the two ways to open a puzzle: by its phrase and by its number.
 #include "console/display.h"
 #include "edition/edition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The EDIT screen: change the phrase or the category of the current puzzle, delete it, or
 // store it and go back to the EDIT menu.
 #include "console/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/phrase_search.h"
 
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The editor's scan for a phrase: the duplicate check of a new puzzle and the search by
 // phrase both read the records one by one from the first, and stop at the first match.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's entry, its main menu, the two ways out and the printing helpers its screens
 // share.
 #include "editor/puzzle_editor.h"

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The puzzle editor on the text screen: the main menu, adding, finding, editing, viewing and
 // deleting puzzles.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle file through plain POSIX calls: every operation goes to the file at once, so the
 // file on disk is complete after each one.
 #include "files/puzzle_file.h"

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The puzzle file: 60-byte records without header, a 20-byte category and a 40-byte phrase,
 // space-padded. Every write goes straight to the file.
 

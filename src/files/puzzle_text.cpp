@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of a puzzle file and the puzzle tool's import and export.
 #include "files/puzzle_text.h"
 

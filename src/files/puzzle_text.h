@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The text form of a puzzle file, one puzzle a line: `CATEGORY | PHRASE`. Blank lines and lines
 // starting with '#' are ignored; blanks around the bar are dropped. The puzzle tool turns the
 // text form into a puzzle file and back.

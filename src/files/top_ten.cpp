@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-ten list in CHAMP.DAT: opened, used and closed within each step, with POSIX calls.
 #include "files/top_ten.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The top-ten list in CHAMP.DAT (26-byte records: a 20-byte name and a 6-byte score text).
 
 #include <array>

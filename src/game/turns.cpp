@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The turn engine: the turn menu and its actions, the timed letter prompt with its checks,
 // the reveal and the scoring, a miss, the free-spin question and the next player.
 #include <array>

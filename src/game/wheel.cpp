@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prize wheel: slot values, hub texts, the drawing of the edition's wheel and the spin.
 #include "game/wheel.h"
 

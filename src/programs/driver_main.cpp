@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless driver: the game without a window, played by commands on standard input.
 //   driver --edition spinword|turnword --dir DIR [--time SECONDS]
 
@@ -11,11 +12,23 @@
 #include <string>
 #include <string_view>
 
+#include "programs/launch/command_line.h"
 #include "programs/harness/driver_session.h"
 
 namespace {
 
 constexpr std::string_view kUsage = "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS]";
+
+constexpr std::string_view kHelp =
+    "driver: the game without a window, played by commands on standard input, one a line,\n"
+    "each answered on standard output (for scripts and tests).\n\n"
+    "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS]\n"
+    "       driver --help | --version\n\n"
+    "  --edition  which game to play\n"
+    "  --dir      the folder holding the puzzle file; CHAMP.DAT is written there\n"
+    "  --time     the virtual clock's start, seconds since midnight (default 43200)\n\n"
+    "See the manual page for the commands. Exit status: 0 the session ended, 2 a bad\n"
+    "command line.\n";
 
 int usageError(const std::string& message) {
   std::cerr << "driver: " << message << "\n" << kUsage << "\n";
@@ -25,6 +38,7 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int status = sw::answerCommandLine(argc, argv, {"driver", "", kHelp, true}); status >= 0) return status;
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;
   double start_time_s = 43200;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SPINWORD played in a terminal.
 #include "programs/terminal_program.h"
 

@@ -1,10 +1,12 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The entry logic the two terminal programs share: the terminal, the console layer of the
-// edition's screen, and one run of the game in the working directory.
+// edition's screen, and one run of the game in the folder to play in (as the window's).
 
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -12,17 +14,20 @@
 #include "console/terminal/terminal_backend.h"
 #include "edition/edition.h"
 #include "game/game.h"
+#include "programs/launch/command_line.h"
+#include "programs/launch/data_folder.h"
 
 namespace sw {
 
-inline void printTerminalHelp(std::string_view program, const Edition& edition) {
-  const std::string p(program);
-  std::printf(
-      "Usage: %s [--help | --version]\n"
-      "Plays %s in this terminal (also over SSH), with the puzzle file %s and the\n"
-      "top-ten file CHAMP.DAT of the working directory.\n"
-      "\n"
-      "The terminal must be at least 80 columns by %d rows; a smaller one pauses the game\n"
+inline std::string terminalHelp(std::string_view program, const Edition& edition) {
+  const std::string folder = dataFolderName(edition);
+  return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
+      "usage: " + std::string(program) + " [--help | --version]\n\n" +
+      "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
+      ";\notherwise, when installed, in the data folder $XDG_DATA_HOME/" + folder + "\n(~/.local/share/" + folder +
+      " by default), the same as the window's. The top ten is kept there in\nCHAMP.DAT.\n\n" +
+      "The terminal must be at least 80 columns by " + std::to_string(edition.screen.textRows) +
+      " rows; a smaller one pauses the game\n"
       "until it is made larger. Colours are 24-bit where the terminal says it takes them\n"
       "(COLORTERM=truecolor), else 256 or 16 colours.\n"
       "\n"
@@ -30,25 +35,17 @@ inline void printTerminalHelp(std::string_view program, const Edition& edition) 
       "terminals keep F1 (help) or F10 (menu) for themselves: Esc followed within one\n"
       "second by a digit 1 to 9 is F1 to F9, and Esc then 0 is F10 (Esc 1 spins the wheel,\n"
       "Esc 5 ends the game). An Esc not followed by a digit is an Esc.\n"
-      "Ctrl+C ends the program at once, leaving the files as they were last written.\n",
-      p.c_str(), edition.name.c_str(), edition.puzzleFileName.c_str(), edition.screen.textRows);
+      "Ctrl+C ends the program at once, leaving the files as they were last written.\n\n"
+      "Exit status: 0 the game ended, 1 it could not start (no terminal, an unsafe data\n"
+      "folder) or a file could not be read or written, 2 a bad command line.\n";
 }
 
 inline int runTerminalProgram(std::string_view program, const Edition& edition, int argc, char** argv) {
   const std::string name(program);
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      printTerminalHelp(program, edition);
-      return 0;
-    }
-    if (argc == 2 && arg == "--version") {
-      std::printf("%s (%s), played in a terminal\n", name.c_str(), edition.title.c_str());
-      return 0;
-    }
-    std::fprintf(stderr, "%s: unknown argument \"%s\" (try --help)\n", name.c_str(), argv[1]);
-    return 2;
-  }
+  const std::string help = terminalHelp(program, edition);
+  const CommandLine line{program, edition.title, help, false};
+  if (const int status = answerCommandLine(argc, argv, line); status >= 0) return status;
+  if (!enterDataFolder(program, edition, std::cerr)) return 1;
   std::setlocale(LC_ALL, "");
   try {
     TerminalBackend backend(program);
@@ -67,10 +64,10 @@ inline int runTerminalProgram(std::string_view program, const Edition& edition, 
   } catch (const std::exception& failure) {
     // The terminal was given back on the way here.
     std::fprintf(stderr, "%s: stopped by an internal error: %s\n", name.c_str(), failure.what());
-    return 70;
+    return 1;
   } catch (...) {
     std::fprintf(stderr, "%s: stopped by an internal error\n", name.c_str());
-    return 70;
+    return 1;
   }
 }
 

@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: MIT
 // TURNWORD: the 640 x 350 two-page edition in a window.
+#include "programs/launch/start_game.h"
 #include "programs/windowed_program.h"
 
-int main() { return sw::runWindowedProgram(sw::turnwordEdition()); }
+int main(int argc, char** argv) {
+  if (const int status = sw::startGame(argc, argv, "turnword", sw::turnwordEdition()); status >= 0) return status;
+  return sw::runWindowedProgram(sw::turnwordEdition());
+}

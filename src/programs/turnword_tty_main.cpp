@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TURNWORD played in a terminal.
 #include "programs/terminal_program.h"
 

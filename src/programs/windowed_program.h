@@ -1,6 +1,8 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The entry logic the two windowed programs share: a window, the console layer of the
-// edition's screen, and one run of the game in the working directory.
+// edition's screen, and one run of the game in the working directory. The window's icon is
+// the edition's wheel.
 
 #include <cstdio>
 
@@ -8,12 +10,15 @@
 #include "console/sdl/sdl_backend.h"
 #include "edition/edition.h"
 #include "game/game.h"
+#include "game/wheel_icon.h"
 
 namespace sw {
 
 inline int runWindowedProgram(const Edition& edition) {
   try {
     SdlBackend backend(edition.name);
+    constexpr int kIconSize = 64;
+    backend.setWindowIcon(kIconSize, wheelIcon(edition, kIconSize));
     Display display(edition.screen, backend);
     // The game saves this byte at start and gives it back at the end.
     display.setKeyLocks(backend.realKeyLocks());

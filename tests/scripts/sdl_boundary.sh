@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Only the window back end (src/console/sdl/) may include SDL: the game, the console model,
 # the files, the editor, the programs, the tests and the benchmarks stay free of it.
 set -euo pipefail

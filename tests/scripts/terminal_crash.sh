@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A terminal program that dies of a fatal signal gives the terminal back first: its modes
 # as they were before the game (not raw, echo on), the normal screen instead of the game's,
 # and the signal's own death (status 128 + the signal) after that.

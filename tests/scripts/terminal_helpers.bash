@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the terminal tests (sourced, not run): the terminal programs played in a tmux
 # pane of their own server, keys sent to it and its screen read back with colours.
 #   SRC_DIR BUILD_DIR come from the caller's arguments.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SPINWORD played in a terminal (a tmux pane of 80 x 30 with 24-bit colour): the title
 # screen's text in light grey on blue, the board's phrase row and key legend, the green play
 # area, the terminal's bell at the end of the start flash (there is no sound device), the wheel's cells changing colour while it spins, the function keys as Esc and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TURNWORD in a terminal of 80 x 25, and the two smaller colour depths: started in a
 # terminal one row too small it waits on the notice, and starts once there is room; a
 # 256-colour terminal gets the table's nearest colours, an 8-colour one the ANSI colours;

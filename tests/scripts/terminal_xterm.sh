@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SPINWORD in a real terminal: xterm (24-bit colour, DejaVu Sans Mono) on a virtual X
 # screen. A screenshot of the board shows the wheel in its five wedge colours and the green
 # play area; a later one, after a spin has begun, shows the wedge colours moved on.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An editing session of SPINWORD in a real window: a puzzle is added (its phrase typed with
 # one Shift+letter, which gives a small letter while Caps Lock is held on), then found on the
 # viewer's first page. The page is the same picture as the headless game's for the same keys,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One whole game of SPINWORD in a real window, from the opening questions to the closing
 # screen: one player, ended at once with F5. The turn menu, the standings and the TOP TEN
 # screen are the same pictures, pixel for pixel, as the headless game's for the same keys. The program then ends with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the window tests (sourced, not run): a virtual X screen, the program's window,
 # keys typed into it, and pictures of it.
 #   SRC_DIR BUILD_DIR come from the caller's arguments.

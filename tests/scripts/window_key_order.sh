@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Keys that reach the window together keep their order: at TURNWORD's turn menu F5 and a
 # letter typed in one go end the round and then the standings' wait, so the top-ten list is
 # written; the letter is not lost to the menu.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The keyboard of SPINWORD in a real window, at the name prompt: the game's own lock-key
 # byte decides letter case and the keypad, whatever the real lock keys say (the game holds
 # Caps Lock on; pressing Caps Lock or Num Lock flips the game's bit); Alt+Enter switches full

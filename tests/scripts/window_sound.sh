@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tone generator of the window programs, heard through SDL's file-writing sound driver:
 # the start flash of TURNWORD (its clicks, the bell and the tones after it) comes out as
 # the headless game lists it, in order: each click a short tick, the bell 0.1 s at 800 Hz,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TURNWORD in a real window: its 640 x 350 board (drawn on page 1 while page 0 shows the
 # set-up screen) appears as the headless game draws it, stretched to fill the 4:3 window as
 # a monitor of its day showed it; closing the window at the turn menu ends the program.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The terminal output the game's screens cost: a back end that brings a model terminal up to
 // date at every frame the terminal back end could present (each step of an animation, each
 // poll of the keys), and counts the bytes that takes.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A back end for unit tests of the console model: a clock that moves only when told to, no
 // waiting, and a record of the sounds and palette sets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sharp fit of the picture to the window.
 #include "console/sdl/picture_scaler.h"
 

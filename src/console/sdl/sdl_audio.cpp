@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio device of the tone generator.
 #include "console/sdl/sdl_audio.h"
 

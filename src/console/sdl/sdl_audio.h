@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The sound card side of the tone generator: samples are queued to the audio device and
 // play while the game goes on presenting and taking keys. The device is opened at the first
 // sound and let go after a quiet spell, so a game waiting at a prompt keeps no audio

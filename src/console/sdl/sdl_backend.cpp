@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end: its event loop, frame pacing, sound timing and clock.
 #include "console/sdl/sdl_backend.h"
 
@@ -318,6 +319,8 @@ void SdlBackend::bell() {
   s.audio.queue(s.samples);
   s.playFor(kBellSeconds);
 }
+
+void SdlBackend::setWindowIcon(int size, const std::vector<std::uint8_t>& rgba) { impl_->screen.setIcon(size, rgba); }
 
 std::uint8_t SdlBackend::realKeyLocks() {
   Impl& s = *impl_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard events as the game's keys.
 #include "console/sdl/sdl_keyboard.h"
 

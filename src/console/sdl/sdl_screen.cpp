@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window, its presenting and its screenshots.
 #include "console/sdl/sdl_screen.h"
 
@@ -36,6 +37,16 @@ SdlScreen::SdlScreen(std::string_view title) {
                              kBaseH * multiple, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
   SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
+}
+
+void SdlScreen::setIcon(int size, const std::vector<std::uint8_t>& rgba) {
+  if (size < 1 || rgba.size() != static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4) return;
+  // SDL copies the pixels; the surface only lends them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size, size, 32,
+                                                            size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 SdlScreen::~SdlScreen() {

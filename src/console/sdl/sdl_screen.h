@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The window and what it shows: the shown screen fitted to 4:3 as on a monitor of its day,
 // sharp, centred with black borders. Only the rectangles that changed since the last frame
 // are worked out again and sent to the window, so a blinking cursor, a typed letter or a
@@ -37,6 +38,9 @@ class SdlScreen {
   // The window's contents were spoilt or resized: the next present draws everything.
   void invalidate() { whole_ = true; }
   void toggleFullscreen();
+  // The window's icon: `size` x `size` pixels, 4 bytes each (red, green, blue, alpha), row by
+  // row. A picture of any other length is ignored.
+  void setIcon(int size, const std::vector<std::uint8_t>& rgba);
   int refreshRateHz() const;
   // The picture last shown, at its native size.
   const Picture& shownPicture() const { return shown_.picture(); }

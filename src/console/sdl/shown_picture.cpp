@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown picture kept up to date by the rectangles that changed.
 #include "console/sdl/shown_picture.h"
 

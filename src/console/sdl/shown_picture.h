@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The picture now in the window, and what it was made from, so the next frame can be told
 // apart from it by rectangles: a spin recolours the wheel's wedges and rewrites the hub text,
 // and only the pixels that hold those attributes, or that now hold other ones, change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone generator's waveform.
 #include "console/sdl/square_wave.h"
 

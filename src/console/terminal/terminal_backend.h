@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The terminal back end: the screen as characters in a terminal (also over SSH), keys
 // through curses, tones on the sound card when the machine has one (else silence, and the
 // bell is the terminal's), and the real clock. It sleeps between keys and frames, and sends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal key codes to the game's keys.
 #include "console/terminal/terminal_keys.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Terminal input as the game's keys: the same codes the window gives (one character, or
 // character 0 and the PC scan code), letters under the game's lock-key byte, and Esc
 // followed within a second by a digit as a function key (1 to 9 give F1 to F9, 0 gives F10)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal output: cursor moves, colour sequences and characters for the changed cells.
 #include "console/terminal/terminal_painter.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The output that brings a terminal from what it shows to a new picture: only the cells that
 // changed, reached by the shortest cursor moves, with a colour sequence only where the
 // colours differ from those in force. It keeps what the terminal shows, so a palette change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's screen as terminal cells, and the choice of terminal colours.
 #include "console/terminal/terminal_picture.h"
 

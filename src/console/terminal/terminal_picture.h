@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // What a terminal shows of the console's screen: one character cell of the terminal per
 // text cell of the game. The text screen is real characters; on a graphics screen a cell the
 // game printed text into shows that text, and every other cell shows its upper and lower

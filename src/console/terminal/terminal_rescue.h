@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Gives the terminal back when the program ends another way than through the back end's
 // destructor: a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) or std::terminate. The terminal's
 // modes are restored as they were before curses took it, the picture's colours and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/harness/driver_session.h"
 
 #include <charconv>

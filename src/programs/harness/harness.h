@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A whole game in the headless back end, driven in-process: the same machinery the driver
 // program speaks for on its command line. The game runs on its own thread and stops at each
 // idle point (a poll of an empty key queue) until the next run (see Handshake).
