@@ -320,7 +320,8 @@ TEST_P(EditorDuplicate, ComparesThePaddedPhraseByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorDuplicate,
-    ::testing::Values(DuplicateCase{"LetterCaseDiffers", "big cat", 0, "big cat"},
+    ::testing::Values(DuplicateCase{"SmallLettersAreStoredAsCapitals", "red hat's", 0, "RED HAT'S"},
+                      DuplicateCase{"SmallLettersDuplicateTheirCapitals", "big Cat", 1, ""},
                       DuplicateCase{"InnerBlanksDiffer", "BIG  CAT", 0, "BIG  CAT"},
                       DuplicateCase{"OuterBlanksAreLost", "   BIG CAT   ", 1, ""},
                       DuplicateCase{"FirstEqualRecordNamed", "SAME", 2, ""}),

@@ -21,6 +21,7 @@
 
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
+#include "editor/puzzle_editor.h"
 #include "files/top_ten.h"
 #include "game/edition.h"
 #include "game_session.h"
@@ -117,7 +118,7 @@ const Puzzles kThree = {{"FOOD", "HOT DOG"}, {"PLACE", "NEW YORK"}, {"THING", "R
 
 // ---- A puzzle file that may only be read ----
 
-TEST_P(FaultTest, AReadOnlyPuzzleFilePlaysButTheEditorReportsItsWrite) {
+TEST_P(FaultTest, AReadOnlyPuzzleFilePlaysAndTheEditorRefusesChangesBeforeAnythingIsTyped) {
   const Edition& e = edition(GetParam());
   TempDir dir;
   const auto file = dir / e.puzzleFileName;
@@ -146,17 +147,22 @@ TEST_P(FaultTest, AReadOnlyPuzzleFilePlaysButTheEditorReportsItsWrite) {
     f.expect(r.kind == RunResult::Kind::Idle, "the editor did not open: " + r.text());
     f.expect(screenText(h).find("There Are  3  Puzzles.") != std::string::npos,
              "the main menu does not count the three puzzles:\n" + screenText(h));
-    h.text("1ANIMAL");
-    h.key("Enter");
-    h.text("BIG CAT");
-    h.key("Enter");
+    f.expect(screenText(h).find(editor_text::kReadOnly) != std::string::npos,
+             "the main menu does not say the file is read-only:\n" + screenText(h));
+    // Add, Edit (by number) and Delete: each is refused at once, with the same words.
+    for (const std::string keys : {"1", "22", "24"}) {
+      h.text(keys);
+      r = h.run();
+      const std::string shown = screenText(h);
+      f.expect(r.kind == RunResult::Kind::Idle && shown.find(editor_text::kReadOnly) != std::string::npos &&
+                   shown.find("Press any key to continue.") != std::string::npos,
+               "keys " + keys + " were not refused before typing:\n" + shown);
+      h.text(keys == "1" ? " " : " 5");
+      h.run();
+    }
+    h.text("4");
     r = h.run();
-    f.expect(r.kind == RunResult::Kind::Exited && r.status != 0,
-             "the refused append did not end the run with a failure: " + r.text());
-    const std::string shown = screenText(h);
-    f.expect(shown.find(e.puzzleFileName) != std::string::npos, "the report does not name the file:\n" + shown);
-    f.expect(shown.find(std::strerror(EACCES)) != std::string::npos,
-             "the report does not say the write was refused:\n" + shown);
+    f.expect(r.kind == RunResult::Kind::Exited && r.status == 0, "the editor did not quit cleanly: " + r.text());
     return f.text();
   });
   EXPECT_EQ(editor.findings, "");

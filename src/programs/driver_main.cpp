@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "programs/harness/driver_session.h"
+#include "programs/file_size_signal.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sw::ignoreFileSizeSignal();
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;
   double start_time_s = 43200;

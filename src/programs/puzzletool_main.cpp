@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "files/puzzle_text.h"
+#include "programs/file_size_signal.h"
 
 int main(int argc, char** argv) {
+  sw::ignoreFileSizeSignal();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return static_cast<int>(sw::runPuzzleTool(args, std::cout, std::cerr));
 }

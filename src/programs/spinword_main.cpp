@@ -1,4 +1,8 @@
 // SPINWORD: the 640 x 480 build in a window.
 #include "programs/windowed_program.h"
+#include "programs/file_size_signal.h"
 
-int main() { return sw::runWindowedProgram(sw::kSpinwordProfile, sw::spinwordEdition()); }
+int main() {
+  sw::ignoreFileSizeSignal();
+  return sw::runWindowedProgram(sw::kSpinwordProfile, sw::spinwordEdition());
+}

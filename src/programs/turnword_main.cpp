@@ -1,4 +1,8 @@
 // TURNWORD: the 640 x 350 two-page build in a window.
 #include "programs/windowed_program.h"
+#include "programs/file_size_signal.h"
 
-int main() { return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition()); }
+int main() {
+  sw::ignoreFileSizeSignal();
+  return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition());
+}

@@ -106,9 +106,12 @@ bool DriverSession::dispatch(std::string_view command, std::string_view rest, st
     double seconds = 0;
     const char* end = args[0].data() + args[0].size();
     const auto result = std::from_chars(args[0].data(), end, seconds);
+    // A day at most: the clock wraps at midnight, and a longer wait would only keep the game
+    // polling until the session is given up as busy.
+    constexpr double kLongestAdvanceSeconds = 86400;
     if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(seconds) ||
-        seconds < 0) {
-      throw CommandError{"advance: SECONDS must be a decimal number of 0 or more, not \"" +
+        seconds < 0 || seconds > kLongestAdvanceSeconds) {
+      throw CommandError{"advance: SECONDS must be a decimal number from 0 to 86400, not \"" +
                          std::string(args[0]) + "\""};
     }
     answerRun(harness_.advance(seconds), out);
