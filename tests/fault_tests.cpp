@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +317,88 @@ TEST_P(ChampFaultTest, AGameToTheEndLeavesWholeRecordsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChampFaultTest, testing::Combine(testing::ValuesIn(kEditions), testing::ValuesIn(kChampCases)),
                          caseName<ChampCase>);
+
+// ---- Kills and limits in the middle of a write, in the driver process ----
+
+const std::string kDriver = std::string(SW_BINARY_DIR) + "/bin/driver";
+
+// Keys from the start to the TOP TEN screen over a one-puzzle file: one player solves the
+// round, then F5 ends the game.
+const char* const kToTheTopTen =
+    "text NN1ANN\nkey Enter\nrun\nkey F3\nrun\ntext HOT DOG\nkey Enter\nrun\nkey Space\nrun\n"
+    "key F5\nrun\nkey Space\nrun\n";
+
+// Runs the driver over `dir` with `commands` on its input through `wrapper` (a command put in
+// front of it); returns the wait status of the shell, as std::system gives it.
+int runDriverIn(const std::filesystem::path& dir, const std::string& commands, const std::string& wrapper) {
+  writeBytes(dir / "commands", commands);
+  const std::string line = wrapper + " '" + kDriver + "' --edition spinword --dir '" + dir.string() + "' < '" +
+                           (dir / "commands").string() + "' > '" + (dir / "answers").string() + "' 2>&1";
+  const int status = std::system(line.c_str());
+  std::filesystem::remove(dir / "commands");
+  return status;
+}
+
+bool haveStrace() { return std::system("strace -qq -o /dev/null true > /dev/null 2>&1") == 0; }
+
+// A kill at any moment of the top ten's rewrite leaves the old list or the new one, whole.
+TEST(TopTenKill, AKillAtAnyMomentLeavesTheOldListOrTheNewOne) {
+  if (!haveStrace()) GTEST_SKIP() << "strace cannot run here";
+  std::string old_list;
+  for (int n = 1; n <= 10; ++n) old_list += champ("PLAYER " + std::to_string(n), std::to_string(110 - 10 * n));
+  old_list += champ("PLAYER 11", "50");
+  const auto prepare = [&](const TempDir& dir) {
+    writeBytes(dir / "SPINWORD.DAT", puzzleBytes({{"FOOD", "HOT DOG"}}));
+    writeBytes(dir / kChampFileName, old_list);
+  };
+  std::string new_list;
+  {
+    TempDir dir;
+    prepare(dir);
+    ASSERT_EQ(runDriverIn(dir.path(), kToTheTopTen, ""), 0);
+    new_list = readFile(dir / kChampFileName);
+    ASSERT_NE(new_list, old_list);
+    ASSERT_EQ(new_list.substr(0, 26), champ("ANN", "200"));
+  }
+  struct Kill {
+    const char* when;  // strace's fault injection: the call and its turn
+    bool happens;      // the program makes that call in the window
+  };
+  const Kill kills[] = {
+      {"pwrite64:when=2", false},  // between record 11 and the list, were they written in place
+      {"fsync:when=1", true},      // the new list written, not yet on disk
+      {"rename:when=1", true},     // on disk, not yet in place
+      {"fsync:when=2", true},      // in place, its folder not yet on disk
+  };
+  for (const Kill& k : kills) {
+    SCOPED_TRACE(k.when);
+    TempDir dir;
+    prepare(dir);
+    const int status = runDriverIn(
+        dir.path(), kToTheTopTen, std::string("strace -f -qq -o /dev/null -e inject=") + k.when + ":signal=KILL");
+    EXPECT_EQ(status != 0, k.happens) << "wait status " << status;
+    const std::string after = readFile(dir / kChampFileName);
+    EXPECT_TRUE(after == old_list || after == new_list) << "neither list: " << testing::PrintToString(after);
+  }
+}
+
+// A write past the file-size limit fails with a report instead of killing the program, and the
+// part of the record that was written is cut off again.
+TEST(FileSizeLimit, AnAppendPastTheLimitEndsWithAReportAndLeavesWholeRecords) {
+  TempDir dir;
+  const std::string start = puzzleBytes(kThree);
+  writeBytes(dir / "SPINWORD.DAT", start);
+  // Room for 20 bytes of the fourth record. The limit is set before the program starts; how it
+  // takes SIGXFSZ is its own.
+  const std::string limit = std::to_string(start.size() + 20);
+  const int status = runDriverIn(dir.path(), "text NY1ANIMAL\nkey Enter\ntext BIG CAT\nkey Enter\nrun\nscreen\n",
+                                 "prlimit --fsize=" + limit + ":" + limit);
+  const std::string answers = readFile(dir / "answers");
+  ASSERT_TRUE(WIFEXITED(status)) << "the driver did not end by itself: " << status << "\n" << answers;
+  EXPECT_NE(answers.find("exited 2"), std::string::npos) << answers;
+  EXPECT_NE(answers.find(std::strerror(EFBIG)), std::string::npos) << answers;
+  EXPECT_EQ(readFile(dir / "SPINWORD.DAT"), start) << "a part of the failed record stays and would count as one";
+}
 
 // ---- Puzzle files that no editor wrote ----
 

@@ -1,15 +1,12 @@
-// The top-ten list: CHAMP.DAT is opened, used and closed within each step, with POSIX calls.
+// The top-ten list: its scores, its sort and the TOP TEN screen; CHAMP.DAT is changed as one
+// whole by enterChampion.
 #include "files/top_ten.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <utility>
 
 #include "console/display.h"
-#include "files/file_failure.h"
+#include "files/champ_file.h"
 #include "files/fixed_field.h"
 #include "game/edition.h"
 
@@ -21,64 +18,7 @@ constexpr double kFiveDigitLimit = 99999;
 
 using Entries = std::array<ChampionRecord, kChampEntries>;
 
-// One open of CHAMP.DAT, closed when it goes out of scope.
-class ChampFile {
- public:
-  ChampFile(const std::filesystem::path& path, int flags) : name_(path.string()) {
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw FileFailure(name_, "open the file", errno);
-  }
-  ~ChampFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ChampFile(const ChampFile&) = delete;
-  ChampFile& operator=(const ChampFile&) = delete;
-
-  // Bytes beyond the end of the file read as zero bytes.
-  std::string readAt(std::size_t offset, std::size_t size, const std::string& action) {
-    std::string bytes(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t got = ::pread(fd_, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw FileFailure(name_, action, errno);
-      }
-      if (got == 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    return bytes;
-  }
-
-  void writeAt(std::size_t offset, const std::string& bytes, const std::string& action) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put =
-          ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throw FileFailure(name_, action, errno);
-      }
-      if (put == 0) throw FileFailure(name_, action + " (nothing was written)", 0);
-      done += static_cast<std::size_t>(put);
-    }
-  }
-
-  void close() {
-    const int fd = std::exchange(fd_, -1);
-    if (fd >= 0 && ::close(fd) != 0) throw FileFailure(name_, "close the file", errno);
-  }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-};
-
 std::size_t recordOffset(int n) { return static_cast<std::size_t>(n - 1) * kChampRecordSize; }
-
-std::string recordBytes(const ChampionRecord& record) {
-  return padRight(record.name, kChampNameWidth) + padLeft(record.score, kChampScoreWidth);
-}
 
 ChampionRecord recordFrom(const std::string& bytes) {
   return ChampionRecord{bytes.substr(0, kChampNameWidth), bytes.substr(kChampNameWidth, kChampScoreWidth)};
@@ -161,11 +101,7 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
   d.clear();
 
   const ChampionRecord entry{padRight(name, kChampNameWidth), scoreText(total)};
-  {
-    ChampFile file(path_, O_RDWR | O_CREAT);
-    file.writeAt(recordOffset(kChampEntries), recordBytes(entry), "write record 11");
-    file.close();
-  }
+  const std::string shown = enterChampion(path_, entry);
 
   const std::pair<const Box&, int> frame[] = {
       {e.topTenBackground, 3}, {e.topTenPanel, 4}, {e.topTenShadowBelow, 1}, {e.topTenShadowRight, 1}};
@@ -189,28 +125,6 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
     d.print(rank, false);
   }
 
-  Entries entries{};
-  {
-    ChampFile file(path_, O_RDONLY);
-    const std::string bytes = file.readAt(0, kChampEntries * kChampRecordSize, "read records 1 to 11");
-    file.close();
-    for (int n = 1; n <= kChampEntries; ++n) {
-      entries[static_cast<std::size_t>(n - 1)] = recordFrom(bytes.substr(recordOffset(n), kChampRecordSize));
-    }
-  }
-
-  if (scoreValue(entries[kChampEntries - 1].score) != 0) {
-    sortChampions(entries);
-    std::string list;
-    for (int n = 1; n <= 10; ++n) list += recordBytes(entries[static_cast<std::size_t>(n - 1)]);
-    ChampFile file(path_, O_RDWR | O_CREAT);
-    file.writeAt(0, list, "write records 1 to 10");
-    file.close();
-  }
-
-  ChampFile file(path_, O_RDONLY);
-  const std::string shown = file.readAt(0, 10 * kChampRecordSize, "read records 1 to 10");
-  file.close();
   for (int n = 1; n <= 10; ++n) {
     const ChampionRecord record = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
     d.locate(10 + n, 25);
