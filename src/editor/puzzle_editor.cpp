@@ -2,8 +2,6 @@
 // share.
 #include "editor/puzzle_editor.h"
 
-#include <algorithm>
-
 #include "console/cp437.h"
 #include "console/display.h"
 #include "files/puzzle_file.h"
@@ -101,7 +99,8 @@ std::optional<std::string_view> PuzzleEditor::changeRefusal() const {
 PuzzleEditor::Screen PuzzleEditor::refuse(std::string_view message, Screen next) {
   display_.clear();
   display_.bell();
-  printAt(12, std::min(20, centred(message)), message, true);
+  // At column 20 as the editor's other messages, unless it would not fit there.
+  printAt(12, message.size() <= 60 ? 20 : centred(message), message, true);
   printAt(23, 30, "Press any key to continue.", true);
   display_.waitKey();
   return next;

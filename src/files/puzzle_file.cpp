@@ -70,11 +70,13 @@ bool PuzzleFile::open(PuzzleFileMode mode) {
     read_only = false;
     if (fd < 0) throw FileFailure(name(), "create the file", errno);
   }
+  const char* const kFolder = "open the file: it is a folder, not a puzzle file";
+  if (fd < 0 && errno == EISDIR) throw FileFailure(name(), kFolder, 0);
   if (fd < 0) throw FileFailure(name(), "open the file", errno);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    throw FileFailure(name(), "open the file: it is a folder, not a puzzle file", 0);
+    throw FileFailure(name(), kFolder, 0);
   }
   fd_ = fd;
   read_only_ = read_only;
