@@ -382,22 +382,45 @@ TEST(TopTenKill, AKillAtAnyMomentLeavesTheOldListOrTheNewOne) {
   }
 }
 
-// A write past the file-size limit fails with a report instead of killing the program, and the
-// part of the record that was written is cut off again.
-TEST(FileSizeLimit, AnAppendPastTheLimitEndsWithAReportAndLeavesWholeRecords) {
-  TempDir dir;
-  const std::string start = puzzleBytes(kThree);
-  writeBytes(dir / "SPINWORD.DAT", start);
-  // Room for 20 bytes of the fourth record. The limit is set before the program starts; how it
-  // takes SIGXFSZ is its own.
-  const std::string limit = std::to_string(start.size() + 20);
-  const int status = runDriverIn(dir.path(), "text NY1ANIMAL\nkey Enter\ntext BIG CAT\nkey Enter\nrun\nscreen\n",
-                                 "prlimit --fsize=" + limit + ":" + limit);
-  const std::string answers = readFile(dir / "answers");
-  ASSERT_TRUE(WIFEXITED(status)) << "the driver did not end by itself: " << status << "\n" << answers;
-  EXPECT_NE(answers.find("exited 2"), std::string::npos) << answers;
-  EXPECT_NE(answers.find(std::strerror(EFBIG)), std::string::npos) << answers;
-  EXPECT_EQ(readFile(dir / "SPINWORD.DAT"), start) << "a part of the failed record stays and would count as one";
+// A write past the file-size limit fails with a report instead of killing the program; the
+// part of a record that was written is cut off again, and the top ten keeps its old list.
+TEST(FileSizeLimit, AWritePastTheLimitEndsWithAReportAndLeavesWholeFiles) {
+  struct Case {
+    const char* name;
+    std::string puzzles;
+    std::string champ;  // empty: no CHAMP.DAT
+    std::string commands;
+    std::size_t limit_bytes;
+  };
+  const std::string three = puzzleBytes(kThree);
+  const std::string list = champ("OLD", "100") + std::string(9 * kChampRecordSize, '\0') + champ("OLD", "100");
+  const Case cases[] = {
+      // Room for 20 bytes of the editor's fourth record.
+      {"EditorAppend", three, "", "text NY1ANIMAL\nkey Enter\ntext BIG CAT\nkey Enter\nrun\n", three.size() + 20},
+      // The new list does not fit: CHAMP.DAT is rewritten whole or not at all.
+      {"TopTen", puzzleBytes({{"FOOD", "HOT DOG"}}), list, kToTheTopTen, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeBytes(dir / "SPINWORD.DAT", c.puzzles);
+    if (!c.champ.empty()) writeBytes(dir / kChampFileName, c.champ);
+    // The limit is set before the program starts; how it takes SIGXFSZ is its own.
+    const std::string limit = std::to_string(c.limit_bytes);
+    const int status = runDriverIn(dir.path(), c.commands, "prlimit --fsize=" + limit + ":" + limit);
+    const std::string answers = readFile(dir / "answers");
+    ASSERT_TRUE(WIFEXITED(status)) << "the driver did not end by itself: " << status << "\n" << answers;
+    EXPECT_NE(answers.find("exited 2"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(std::strerror(EFBIG)), std::string::npos) << answers;
+    EXPECT_EQ(readFile(dir / "SPINWORD.DAT"), c.puzzles) << "a part of the failed record stays and would count as one";
+    if (!c.champ.empty()) EXPECT_EQ(readFile(dir / kChampFileName), c.champ);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"SPINWORD.DAT", "answers"};
+    if (!c.champ.empty()) expected.insert(expected.begin(), kChampFileName);
+    EXPECT_EQ(names, expected) << "a temporary file stayed";
+  }
 }
 
 // ---- Puzzle files that no editor wrote ----
