@@ -374,8 +374,10 @@ TEST(TopTenKill, AKillAtAnyMomentLeavesTheOldListOrTheNewOne) {
     SCOPED_TRACE(k.when);
     TempDir dir;
     prepare(dir);
+    // The leak check of a sanitized build cannot run under a tracer.
     const int status = runDriverIn(
-        dir.path(), kToTheTopTen, std::string("strace -f -qq -o /dev/null -e inject=") + k.when + ":signal=KILL");
+        dir.path(), kToTheTopTen,
+        std::string("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e inject=") + k.when + ":signal=KILL");
     EXPECT_EQ(status != 0, k.happens) << "wait status " << status;
     const std::string after = readFile(dir / kChampFileName);
     EXPECT_TRUE(after == old_list || after == new_list) << "neither list: " << testing::PrintToString(after);
@@ -413,7 +415,9 @@ TEST(FileSizeLimit, AWritePastTheLimitEndsWithAReportAndLeavesWholeFiles) {
     EXPECT_NE(answers.find("exited 2"), std::string::npos) << answers;
     EXPECT_NE(answers.find(std::strerror(EFBIG)), std::string::npos) << answers;
     EXPECT_EQ(readFile(dir / "SPINWORD.DAT"), c.puzzles) << "a part of the failed record stays and would count as one";
-    if (!c.champ.empty()) EXPECT_EQ(readFile(dir / kChampFileName), c.champ);
+    if (!c.champ.empty()) {
+      EXPECT_EQ(readFile(dir / kChampFileName), c.champ);
+    }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());

@@ -37,6 +37,7 @@ PuzzleEditor::Screen PuzzleEditor::confirmAndDelete() {
   display_.pause(1);
   const std::optional<FileLock> lock = file_.lockForChange();
   if (!lock || !currentStillThere()) return refuse(editor_text::kBusy, Screen::EditMenu);
+  if (const auto why = changeRefusal()) return refuse(*why, Screen::EditMenu);
   file_.remove(record_);
   return Screen::EditMenu;
 }

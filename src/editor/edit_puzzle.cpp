@@ -40,6 +40,7 @@ PuzzleEditor::Screen PuzzleEditor::editPuzzle() {
     } else if (key == "4") {
       const std::optional<FileLock> lock = file_.lockForChange();
       if (!lock || !currentStillThere()) return refuse(editor_text::kBusy, Screen::EditMenu);
+      if (const auto why = changeRefusal()) return refuse(*why, Screen::EditMenu);
       file_.write(record_, PuzzleRecord::make(category_, phrase_));
       return Screen::EditMenu;
     }
