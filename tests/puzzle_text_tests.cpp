@@ -268,6 +268,14 @@ TEST(PuzzleTool, AnOverFullFileIsExportedWhole) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kMaxPuzzleRecords + 2);
   EXPECT_NE(text.find("\"P 32769\"\n"), std::string::npos) << "the last record is missing";
   EXPECT_NE(err.str().find("holds 32769 records; every one is exported"), std::string::npos) << err.str();
+
+  // Far beyond that, nothing at all rather than a part.
+  writeText(dir / "huge.DAT", "");
+  std::filesystem::resize_file(dir / "huge.DAT", 100u << 20);
+  std::ostringstream huge_out, huge_err;
+  EXPECT_EQ(exportPuzzles(dir / "huge.DAT", huge_out, huge_err), ToolStatus::FileFailed);
+  EXPECT_EQ(huge_out.str(), "");
+  EXPECT_NE(huge_err.str().find("nothing exported"), std::string::npos) << huge_err.str();
 }
 
 // What import reads: not a folder, not endless, and the DAT it writes replaces only a file.

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <algorithm>
 #include <iostream>
-#include <limits>
 #include <map>
 
 #include "files/file_failure.h"
@@ -354,15 +353,18 @@ ToolStatus exportText(const std::filesystem::path& dat, std::string& text, std::
       return ToolStatus::FileFailed;
     }
     const std::int64_t held = file.heldRecords();
+    // Far past any puzzle file the game can use; its text would not fit in memory either.
+    constexpr std::int64_t kMostExported = 1 << 20;
+    if (held > kMostExported) {
+      err << dat.string() << ": holds " << held << " records, more than " << kMostExported
+          << " that the tool exports; nothing exported\n";
+      return ToolStatus::FileFailed;
+    }
     std::vector<PuzzleRecord> records;
     records.reserve(static_cast<std::size_t>(held));
     constexpr int kBlock = 1024;
     for (std::int64_t first = 1; first <= held; first += kBlock) {
       const int count = static_cast<int>(std::min<std::int64_t>(kBlock, held - first + 1));
-      if (first > std::numeric_limits<int>::max() - kBlock) {
-        err << dat.string() << ": holds more records than can be exported\n";
-        return ToolStatus::FileFailed;
-      }
       const std::string block = file.readBlock(static_cast<int>(first), count);
       for (int i = 0; i < count; ++i) {
         const std::string_view r = std::string_view(block).substr(static_cast<std::size_t>(i) * kPuzzleRecordSize, kPuzzleRecordSize);
