@@ -4,8 +4,8 @@
 
 #include "console/cp437.h"
 #include "console/display.h"
+#include "edition/edition.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 
@@ -21,6 +21,10 @@ std::string phraseCapitals(std::string_view phrase) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
+}
+
+EditorExit runPuzzleEditor(Display& display, const Edition& edition, PuzzleFile& file) {
+  return PuzzleEditor(display, edition, file).run();
 }
 
 PuzzleEditor::PuzzleEditor(Display& display, const Edition& edition, PuzzleFile& file)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/editor.h"
+
 namespace sw {
 
 // What the editor says when it may not change the puzzle file: on its main menu, and in
@@ -22,12 +24,7 @@ inline constexpr std::string_view kBusy = "THE PUZZLE FILE IS BEING EDITED ELSEW
 // reveals and solves only capitals.
 std::string phraseCapitals(std::string_view phrase);
 
-class Display;
-class PuzzleFile;
 struct PuzzleRecord;
-struct Edition;
-
-enum class EditorExit { Play, Quit };
 
 class PuzzleEditor {
  public:

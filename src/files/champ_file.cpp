@@ -1,4 +1,7 @@
-#include "files/champ_file.h"
+// CHAMP.DAT changed as one whole: under its lock, the new list is written to a temporary file
+// beside it and renamed over it, so after a kill at any moment the file holds either the old
+// list or the new one.
+#include "files/top_ten.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,11 +15,11 @@
 #include "files/file_lock.h"
 #include "files/file_replace.h"
 #include "files/fixed_field.h"
+#include "files/posix_io.h"
 
 namespace sw {
 namespace {
 
-constexpr std::size_t kListBytes = 10 * kChampRecordSize;
 constexpr std::size_t kAllBytes = kChampEntries * kChampRecordSize;
 
 class Descriptor {
@@ -60,27 +63,16 @@ int openOrCreate(const std::filesystem::path& file, const std::string& name) {
   }
 }
 
-std::string readAll(int fd, std::size_t size, const std::string& name) {
-  std::string bytes(size, '\0');
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw FileFailure(name, "read records 1 to 11", errno);
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
 std::size_t offsetOf(int n) { return static_cast<std::size_t>(n - 1) * kChampRecordSize; }
+
+ChampionRecord recordAt(const std::string& bytes, int n) {
+  const std::string record = bytes.substr(offsetOf(n), kChampRecordSize);
+  return {record.substr(0, kChampNameWidth), record.substr(kChampNameWidth)};
+}
 
 }  // namespace
 
-std::string enterChampion(const std::filesystem::path& path, const ChampionRecord& entry) {
+std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& entry) {
   const std::string name = path.string();
   const std::filesystem::path file = fileToReplace(path, name);
   for (;;) {
@@ -92,16 +84,13 @@ std::string enterChampion(const std::filesystem::path& path, const ChampionRecor
     if (::stat(file.c_str(), &now) != 0 || now.st_ino != locked.st_ino || now.st_dev != locked.st_dev) continue;
     if (!S_ISREG(locked.st_mode)) throw FileFailure(name, "write the file: it is not a regular file", 0);
 
-    std::string bytes = readAll(fd.get(), static_cast<std::size_t>(locked.st_size), name);
+    std::string bytes = readBytesAt(fd.get(), 0, static_cast<std::size_t>(locked.st_size), name, "read records 1 to 11");
     // Unwritten records read as zero bytes; bytes past record 11 stay as they are.
     if (bytes.size() < kAllBytes) bytes.resize(kAllBytes, '\0');
     bytes.replace(offsetOf(kChampEntries), kChampRecordSize,
                   padRight(entry.name, kChampNameWidth) + padLeft(entry.score, kChampScoreWidth));
     std::array<ChampionRecord, kChampEntries> entries{};
-    for (int n = 1; n <= kChampEntries; ++n) {
-      const std::string record = bytes.substr(offsetOf(n), kChampRecordSize);
-      entries[static_cast<std::size_t>(n - 1)] = {record.substr(0, kChampNameWidth), record.substr(kChampNameWidth)};
-    }
+    for (int n = 1; n <= kChampEntries; ++n) entries[static_cast<std::size_t>(n - 1)] = recordAt(bytes, n);
     if (scoreValue(entries[kChampEntries - 1].score) != 0) {
       sortChampions(entries);
       for (int n = 1; n <= 10; ++n) {
@@ -111,7 +100,9 @@ std::string enterChampion(const std::filesystem::path& path, const ChampionRecor
       }
     }
     replaceFile(file, bytes, locked.st_mode & 07777, name);
-    return bytes.substr(0, kListBytes);
+    std::array<ChampionRecord, 10> list;
+    for (int n = 1; n <= 10; ++n) list[static_cast<std::size_t>(n - 1)] = recordAt(bytes, n);
+    return list;
   }
 }
 

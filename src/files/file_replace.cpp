@@ -11,6 +11,7 @@
 #include <string>
 
 #include "files/file_failure.h"
+#include "files/posix_io.h"
 
 namespace sw {
 namespace {
@@ -50,19 +51,6 @@ std::string tempName(const std::filesystem::path& target, unsigned attempt) {
   return "." + target.filename().string() + suffix + ".tmp";
 }
 
-void writeAll(int fd, std::string_view bytes, const std::string& name) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw FileFailure(name, "write the file", errno);
-    }
-    if (put == 0) throw FileFailure(name, "write the file (nothing was written)", 0);
-    done += static_cast<std::size_t>(put);
-  }
-}
-
 }  // namespace
 
 int createNoFollow(const std::filesystem::path& path, int access_flags, mode_t mode) {
@@ -94,7 +82,7 @@ void replaceFile(const std::filesystem::path& target, std::string_view bytes, mo
     }
   }
   TempFile file(fd, temp);
-  writeAll(fd, bytes, shown_name);
+  writeBytesAt(fd, 0, std::string(bytes), shown_name, "write the file");
   if (::fchmod(fd, mode) != 0) throw FileFailure(shown_name, "set the permissions", errno);
   if (::fsync(fd) != 0) throw FileFailure(shown_name, "write the file to disk", errno);
   file.closeNow(shown_name);

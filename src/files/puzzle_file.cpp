@@ -12,6 +12,7 @@
 #include "files/file_failure.h"
 #include "files/file_replace.h"
 #include "files/fixed_field.h"
+#include "files/posix_io.h"
 
 namespace sw {
 namespace {
@@ -127,40 +128,18 @@ std::string PuzzleFile::readBlock(int first, int records) {
   if (first < 1) throw std::out_of_range("read: record " + std::to_string(first) + " is below 1");
   if (fd_ < 0) throw std::logic_error("read: the puzzle file " + name() + " is not open");
   // What the file does not hold stays as zero bytes.
-  std::string bytes(static_cast<std::size_t>(records) * kPuzzleRecordSize, '\0');
-  const auto start = static_cast<off_t>(first - 1) * static_cast<off_t>(kPuzzleRecordSize);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                start + static_cast<off_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const std::string action = records == 1 ? recordAction("read", first)
-                                              : "read records " + std::to_string(first) + " to " +
-                                                    std::to_string(first + records - 1);
-      throw FileFailure(name(), action, errno);
-    }
-    if (got == 0) break;  // the end of the file
-    done += static_cast<std::size_t>(got);
-  }
-  return bytes;
+  const std::string action = records == 1 ? recordAction("read", first)
+                                          : "read records " + std::to_string(first) + " to " +
+                                                std::to_string(first + records - 1);
+  return readBytesAt(fd_, static_cast<std::uint64_t>(first - 1) * kPuzzleRecordSize,
+                     static_cast<std::size_t>(records) * kPuzzleRecordSize, name(), action);
 }
 
 void PuzzleFile::writeAt(std::uint64_t offset, const std::string& bytes, const std::string& action) {
   if (fd_ < 0) throw std::logic_error(action + ": the puzzle file " + name() + " is not open");
   if (read_only_) throw FileFailure(name(), action + " (the file may only be read)", EACCES);
   if (overFull()) throw FileFailure(name(), action + " (the file holds more than 32767 records)", 0);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(offset + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw FileFailure(name(), action, errno);
-    }
-    if (put == 0) throw FileFailure(name(), action + " (nothing was written)", 0);
-    done += static_cast<std::size_t>(put);
-  }
+  writeBytesAt(fd_, offset, bytes, name(), action);
 }
 
 void PuzzleFile::write(int n, const PuzzleRecord& record) {

@@ -1,14 +1,13 @@
-// The top-ten list: its scores, its sort and the TOP TEN screen; CHAMP.DAT is changed as one
-// whole by enterChampion.
+// The top-ten list: its scores and its sort. CHAMP.DAT itself is changed by enterChampion
+// (champ_file.cpp).
 #include "files/top_ten.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "console/display.h"
-#include "files/champ_file.h"
 #include "files/fixed_field.h"
-#include "game/edition.h"
+#include "text/blanks.h"
 
 namespace sw {
 namespace {
@@ -18,10 +17,10 @@ constexpr double kFiveDigitLimit = 99999;
 
 using Entries = std::array<ChampionRecord, kChampEntries>;
 
-std::size_t recordOffset(int n) { return static_cast<std::size_t>(n - 1) * kChampRecordSize; }
-
-ChampionRecord recordFrom(const std::string& bytes) {
-  return ChampionRecord{bytes.substr(0, kChampNameWidth), bytes.substr(kChampNameWidth, kChampScoreWidth)};
+// The printed form of a whole number in running text, without its trailing blank: the sign
+// position (blank or "-") and the digits.
+std::string printedWhole(double whole) {
+  return (whole < 0 ? "-" : " ") + std::to_string(static_cast<long long>(std::fabs(whole)));
 }
 
 // Byte-wise unsigned comparison, the first differing byte deciding.
@@ -44,18 +43,15 @@ std::string scoreText(float total) {
   // give up the sign position so they keep their value and sort above the others.
   if (whole > kFiveDigitLimit) {
     if (whole >= kSixDigitLimit) return "999999";
-    std::string digits = numberText(whole);
-    return digits.substr(1, kChampScoreWidth);
+    return printedWhole(whole).substr(1, kChampScoreWidth);
   }
   if (whole < -kFiveDigitLimit) return "-99999";
-  std::string printed = numberText(whole);
-  printed.pop_back();  // the trailing blank
-  return padLeft(printed, kChampScoreWidth);
+  return padLeft(printedWhole(whole), kChampScoreWidth);
 }
 
 double scoreValue(const std::string& score) {
   std::size_t i = 0;
-  while (i < score.size() && (score[i] == ' ' || score[i] == '\t')) ++i;
+  while (i < score.size() && isBlank(score[i])) ++i;
   bool negative = false;
   if (i < score.size() && (score[i] == '-' || score[i] == '+')) {
     negative = score[i] == '-';
@@ -70,7 +66,8 @@ double scoreValue(const std::string& score) {
 }
 
 void sortChampions(Entries& entries) {
-  // The list's own gap sort, written with 1-based entry numbers as the list describes it.
+  // A gap sort over entries numbered 1 to 11, the gaps halving from the largest power of two
+  // within the list. It is not stable: entries with equal scores keep the order it gives them.
   auto entry = [&entries](int n) -> ChampionRecord& { return entries[static_cast<std::size_t>(n - 1)]; };
   int gap = 1;
   while (gap <= kChampEntries) gap *= 2;
@@ -83,54 +80,6 @@ void sortChampions(Entries& entries) {
         j -= gap;
       }
     }
-  }
-}
-
-TopTenList::TopTenList(Display& display, const Edition& edition, std::filesystem::path dir)
-    : display_(display), edition_(edition), path_(std::move(dir) / kChampFileName) {}
-
-void TopTenList::enterAndShow(const std::string& name, float total) {
-  Display& d = display_;
-  const Edition& e = edition_;
-
-  if (e.id == EditionId::Turnword) {
-    d.graphicsMode(0, 0);
-  } else {
-    d.setPaletteSet(1);
-  }
-  d.clear();
-
-  const ChampionRecord entry{padRight(name, kChampNameWidth), scoreText(total)};
-  const std::string shown = enterChampion(path_, entry);
-
-  const std::pair<const Box&, int> frame[] = {
-      {e.topTenBackground, 3}, {e.topTenPanel, 4}, {e.topTenShadowBelow, 1}, {e.topTenShadowRight, 1}};
-  for (const auto& [box, colour] : frame) d.fillBox(box.x1, box.y1, box.x2, box.y2, colour);
-  for (int i = 1; i <= 5; ++i) {
-    d.circle(210 + 35 * i, e.topTenCloudY, 30, 9);
-    d.draw("P9,9");
-  }
-
-  d.setColor(14);
-  d.locate(5, 33);
-  d.print("TOP TEN WHEELERS", false);
-  d.locate(8, 13);
-  d.print("No." + std::string(15, ' ') + "NAME" + std::string(20, ' ') + "SCORE", false);
-  for (int i = 1; i <= 10; ++i) {
-    std::string rank = numberText(i);
-    rank.pop_back();
-    d.locate(10 + i, 12);
-    d.print("   ", false);
-    d.locate(10 + i, 15 - static_cast<int>(rank.size()));
-    d.print(rank, false);
-  }
-
-  for (int n = 1; n <= 10; ++n) {
-    const ChampionRecord record = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
-    d.locate(10 + n, 25);
-    d.print(record.name, false);
-    d.locate(10 + n, 55);
-    d.print(record.score, false);
   }
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "programs/harness/driver_session.h"
-#include "programs/file_size_signal.h"
+#include "programs/common/file_size_signal.h"
 
 namespace {
 

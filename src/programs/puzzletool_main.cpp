@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "files/puzzle_text.h"
-#include "programs/file_size_signal.h"
+#include "programs/common/file_size_signal.h"
 
 int main(int argc, char** argv) {
   sw::ignoreFileSizeSignal();

@@ -1,8 +1,8 @@
-// SPINWORD: the 640 x 480 build in a window.
+// SPINWORD: the 640 x 480 edition in a window.
 #include "programs/windowed_program.h"
-#include "programs/file_size_signal.h"
+#include "programs/common/file_size_signal.h"
 
 int main() {
   sw::ignoreFileSizeSignal();
-  return sw::runWindowedProgram(sw::kSpinwordProfile, sw::spinwordEdition());
+  return sw::runWindowedProgram(sw::spinwordEdition());
 }

@@ -1,8 +1,8 @@
-// TURNWORD: the 640 x 350 two-page build in a window.
+// TURNWORD: the 640 x 350 two-page edition in a window.
 #include "programs/windowed_program.h"
-#include "programs/file_size_signal.h"
+#include "programs/common/file_size_signal.h"
 
 int main() {
   sw::ignoreFileSizeSignal();
-  return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition());
+  return sw::runWindowedProgram(sw::turnwordEdition());
 }
