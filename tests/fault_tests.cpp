@@ -381,7 +381,7 @@ TEST(FileSizeLimit, AWritePastTheLimitEndsWithAReportAndLeavesWholeFiles) {
     std::string puzzles;
     std::string champ;  // empty: no CHAMP.DAT
     std::string commands;
-    std::size_t limit_bytes;
+    std::size_t limitBytes;
   };
   const std::string three = puzzleBytes(kThree);
   const std::string list = champ("OLD", "100") + std::string(9 * kChampRecordSize, '\0') + champ("OLD", "100");
@@ -397,7 +397,7 @@ TEST(FileSizeLimit, AWritePastTheLimitEndsWithAReportAndLeavesWholeFiles) {
     writeBytes(dir / "SPINWORD.DAT", c.puzzles);
     if (!c.champ.empty()) writeBytes(dir / kChampFileName, c.champ);
     // The limit is set before the program starts; how it takes SIGXFSZ is its own.
-    const std::string limit = std::to_string(c.limit_bytes);
+    const std::string limit = std::to_string(c.limitBytes);
     const int status = runDriverIn(dir.path(), c.commands, "prlimit --fsize=" + limit + ":" + limit);
     const std::string answers = readFile(dir / "answers");
     ASSERT_TRUE(WIFEXITED(status)) << "the driver did not end by itself: " << status << "\n" << answers;

@@ -273,7 +273,7 @@ std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 TEST(TopTenEntry, TheReplacedFileKeepsItsBytesPermissionsAndLink) {
   struct Case {
     const char* name;
-    bool through_link;
+    bool throughLink;
     mode_t mode;
     std::string tail;  // bytes past record 11
   };
@@ -287,11 +287,11 @@ TEST(TopTenEntry, TheReplacedFileKeepsItsBytesPermissionsAndLink) {
     SCOPED_TRACE(c.name);
     TopTen t;
     std::filesystem::create_directory(t.dir / "lists");
-    const std::filesystem::path list = c.through_link ? t.dir / "lists" / "MINE.DAT" : t.file();
+    const std::filesystem::path list = c.throughLink ? t.dir / "lists" / "MINE.DAT" : t.file();
     const std::string before = champList(fullList(3000)) + champRecord("LAST", "100") + c.tail;
     std::ofstream(list, std::ios::binary) << before;
     ASSERT_EQ(::chmod(list.c_str(), c.mode), 0);
-    if (c.through_link) std::filesystem::create_symlink("lists/MINE.DAT", t.file());
+    if (c.throughLink) std::filesystem::create_symlink("lists/MINE.DAT", t.file());
 
     TopTenList(t.screen.display, t.edition, t.dir.path()).enterAndShow("NEWCOMER", 12500);
     std::vector<std::pair<std::string, int>> expected = fullList(3000);
@@ -301,8 +301,8 @@ TEST(TopTenEntry, TheReplacedFileKeepsItsBytesPermissionsAndLink) {
     struct stat info {};
     ASSERT_EQ(::stat(list.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, c.mode);
-    EXPECT_EQ(std::filesystem::is_symlink(t.file()), c.through_link);
-    EXPECT_EQ(namesIn(t.dir / "lists"), c.through_link ? std::vector<std::string>{"MINE.DAT"} : std::vector<std::string>{});
+    EXPECT_EQ(std::filesystem::is_symlink(t.file()), c.throughLink);
+    EXPECT_EQ(namesIn(t.dir / "lists"), c.throughLink ? std::vector<std::string>{"MINE.DAT"} : std::vector<std::string>{});
     EXPECT_EQ(namesIn(t.dir.path()), (std::vector<std::string>{kChampFileName, "lists"})) << "no temporary file stays";
   }
 }
