@@ -17,13 +17,15 @@ play_packages=(
 # release's default version: `clang` and `libclang-rt-dev` follow it together), and the
 # window tests' virtual X screen, keys and pictures; the web pages' compiler, and the browser
 # and Node (with npm for puppeteer-core) that test them; the package check's Debian packaging
-# tools and the validators of its desktop entries and metainfo.
+# tools and the validators of its desktop entries and metainfo; strace to stop a program at a
+# chosen file call in the tests that kill it there.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps imagemagick python3
   emscripten chromium nodejs npm
   dpkg-dev lintian desktop-file-utils appstream
+  strace
 )
 
 usage() { echo "usage: $0 play|test [--log FILE]" >&2; exit 2; }
