@@ -18,7 +18,8 @@ play_packages=(
 # window tests' virtual X screen, keys and pictures; the terminal tests' tmux, and the real
 # terminal (xterm and its font) pictured on the virtual screen; the web pages' compiler, and
 # the browser and Node (with npm for puppeteer-core) that test them; the package check's
-# Debian packaging tools and the validators of its desktop entries and metainfo.
+# Debian packaging tools and the validators of its desktop entries and metainfo; strace to
+# stop a program at a chosen file call in the tests that kill it there.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
@@ -26,6 +27,7 @@ test_packages=(
   tmux xterm fonts-dejavu-core
   emscripten chromium nodejs npm
   dpkg-dev lintian desktop-file-utils appstream
+  strace
 )
 
 usage() { echo "usage: $0 play|test [--log FILE]" >&2; exit 2; }

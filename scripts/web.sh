@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game in a web page. `scripts/web.sh build` compiles both programs with emscripten into
 # build-web/ (spinword.html and turnword.html, each with its script and WebAssembly, the
 # puzzles bundled); `scripts/web.sh serve [PORT]` builds, then serves that folder on

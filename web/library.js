@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Library functions of the web build that differ from emscripten's own.
 mergeInto(LibraryManager.library, {
   // Flushing a file to the disk: the page writes the game's folder to the browser's storage

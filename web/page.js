@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page side of the game: the canvas, the keys and touch buttons, the sound timeline, the
 // page's storage and its puzzle buttons. The game (the WebAssembly module) reaches it
 // through the `SwPage` object; the module is set up through `Module`.

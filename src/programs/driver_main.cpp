@@ -14,6 +14,7 @@
 
 #include "programs/launch/command_line.h"
 #include "programs/harness/driver_session.h"
+#include "programs/common/file_size_signal.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sw::ignoreFileSizeSignal();
   if (const int status = sw::answerCommandLine(argc, argv, {"driver", "", kHelp, true}); status >= 0) return status;
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;

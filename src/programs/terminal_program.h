@@ -14,6 +14,7 @@
 #include "console/terminal/terminal_backend.h"
 #include "edition/edition.h"
 #include "game/game.h"
+#include "programs/common/file_size_signal.h"
 #include "programs/launch/command_line.h"
 #include "programs/launch/data_folder.h"
 
@@ -41,6 +42,7 @@ inline std::string terminalHelp(std::string_view program, const Edition& edition
 }
 
 inline int runTerminalProgram(std::string_view program, const Edition& edition, int argc, char** argv) {
+  ignoreFileSizeSignal();
   const std::string name(program);
   const std::string help = terminalHelp(program, edition);
   const CommandLine line{program, edition.title, help, false};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SPINWORD or TURNWORD in a web page (the build chooses): the game in the page's storage
 // folder, which is given the bundled puzzles on first use and never overwritten afterwards.
 // The page calls sw_web_import and sw_web_export for its puzzle buttons.

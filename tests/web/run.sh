@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web page's tests in Debian's chromium (headless), driven by puppeteer-core from npm;
 # nothing downloads a browser. `tests/web/run.sh [NATIVE_BUILD]`: builds the pages (scripts/
 # web.sh build) and, in NATIVE_BUILD (default build/), the headless driver whose pictures the

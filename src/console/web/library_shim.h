@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // What the game needs from the C++20 library and the web build's older library lacks.
 // Included ahead of every source of the web build; elsewhere the real library has it all.
 

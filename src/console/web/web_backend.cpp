@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's back end: its waits, frames, sound timeline and clock.
 #include "console/web/web_backend.h"
 

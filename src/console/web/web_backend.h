@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The web page's back end: the screen in a canvas, tones through the page's audio, the
 // keyboard and touch buttons of the page, and the browser's clock. Every wait yields to the
 // browser until a key arrives or the next frame or tick is due, so the page stays live and a
