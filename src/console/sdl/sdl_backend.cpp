@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "console/clock_ticks.h"
 #include "console/display.h"
 #include "console/display_profile.h"
 #include "console/sdl/picture.h"
@@ -267,7 +268,8 @@ double SdlBackend::timeOfDay() {
   std::tm local{};
   localtime_r(&whole, &local);
   const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
+  // In whole clock ticks, as the game's own clock counts them.
+  return tickedTimeOfDay(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999));
 }
 
 void SdlBackend::idle() {
