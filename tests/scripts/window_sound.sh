@@ -47,7 +47,7 @@ RATE, FULL, TICKS_PER_S = 44100, 32767, 18.2
 samples = array.array("h")
 samples.frombytes(open(sys.argv[1], "rb").read())
 
-# What should sound: clicks, the bell, and runs of audible tones (one after another they
+# What should sound: clicks and runs of audible tones and bells (one after another they
 # join without a gap); rests and silent tones separate them.
 expected, run = [], []
 for line in open(sys.argv[2]):
@@ -55,13 +55,14 @@ for line in open(sys.argv[2]):
     if word[0] == "tone" and 0 < float(word[1]) < 20000:
         run.append((float(word[1]), float(word[2]) / TICKS_PER_S))
         continue
+    if word[0] == "bell":
+        run.append((800.0, 0.1))
+        continue
     if run:
         expected.append(("tones", run))
         run = []
     if word[0] == "click":
         expected.append(("click", None))
-    elif word[0] == "bell":
-        expected.append(("tones", [(800.0, 0.1)]))
 if run:
     expected.append(("tones", run))
 

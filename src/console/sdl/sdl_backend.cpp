@@ -34,6 +34,9 @@ const auto kTick = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kTi
 constexpr auto kFocusWait = std::chrono::milliseconds(200);
 constexpr double kBellHz = 800;
 constexpr double kBellSeconds = 0.1;
+// How much longer than its length a sound may take on the sound card before the game stops
+// waiting for it.
+constexpr double kStallSeconds = 0.5;
 
 Clock::duration fromSeconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return Clock::duration::zero();
@@ -225,13 +228,28 @@ struct SdlBackend::Impl {
     }
   }
 
-  // A sound of `seconds` was queued: it starts when the earlier ones end, and the game goes
-  // on when it has ended.
-  void playFor(double seconds) {
+  // A sound of `seconds` was made: the game goes on when it counts as over. On the sound
+  // card's timeline that is when only the lead is left to play, so the next sound follows
+  // without a gap; silent, it is when it would have ended.
+  void playFor(double seconds, bool heard) {
     const auto now = Clock::now();
     sound_end = std::max(now, sound_end) + fromSeconds(seconds);
-    liveUntil(sound_end, false);
+    if (!heard) {
+      liveUntil(sound_end, false);
+      return;
+    }
+    sound_end = now;
+    // Should the device stop taking samples, the game still goes on.
+    const auto latest = now + fromSeconds(audio.secondsBeyondLead() + kStallSeconds);
+    for (;;) {
+      const double left = audio.secondsBeyondLead();
+      const auto until = std::min(latest, Clock::now() + fromSeconds(left));
+      liveUntil(until, false);
+      if (left <= 0 || Clock::now() >= latest) return;
+    }
   }
+
+  void play(double seconds) { playFor(seconds, audio.play(samples)); }
 
   std::string program;
   SdlSession session;
@@ -287,8 +305,17 @@ void SdlBackend::idle() {
 }
 
 void SdlBackend::wait(double seconds, bool until_key) {
-  impl_->throwIfClosed();
-  impl_->liveUntil(Clock::now() + fromSeconds(seconds), until_key);
+  Impl& s = *impl_;
+  s.throwIfClosed();
+  // The pace of an animation between its sounds (a spin's clicks) is kept on the sound
+  // card's timeline as silence, so the clicks come evenly.
+  if (!until_key && s.audio.flowing()) {
+    s.samples.clear();
+    s.wave.silence(seconds, s.samples);
+    s.play(seconds);
+    return;
+  }
+  s.liveUntil(Clock::now() + fromSeconds(seconds), until_key);
 }
 
 void SdlBackend::tone(double frequency_hz, double duration_ticks) {
@@ -297,8 +324,7 @@ void SdlBackend::tone(double frequency_hz, double duration_ticks) {
   const double seconds = std::isfinite(duration_ticks) && duration_ticks > 0 ? duration_ticks / kTicksPerSecond : 0;
   s.samples.clear();
   s.wave.tone(frequency_hz, seconds, s.samples);
-  s.audio.queue(s.samples);
-  s.playFor(seconds);
+  s.play(seconds);
 }
 
 void SdlBackend::rest(double duration_ticks) { tone(0, duration_ticks); }
@@ -308,8 +334,7 @@ void SdlBackend::click() {
   s.throwIfClosed();
   s.samples.clear();
   s.wave.click(s.samples);
-  s.audio.queue(s.samples);
-  s.playFor(static_cast<double>(s.samples.size()) / s.wave.sampleRate());
+  s.play(static_cast<double>(s.samples.size()) / s.wave.sampleRate());
 }
 
 void SdlBackend::bell() {
@@ -317,8 +342,7 @@ void SdlBackend::bell() {
   s.throwIfClosed();
   s.samples.clear();
   s.wave.tone(kBellHz, kBellSeconds, s.samples);
-  s.audio.queue(s.samples);
-  s.playFor(kBellSeconds);
+  s.play(kBellSeconds);
 }
 
 std::uint8_t SdlBackend::realKeyLocks() {
