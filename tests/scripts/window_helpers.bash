@@ -148,3 +148,14 @@ driver_session() {
     fail "the driver failed: $(tail -n 3 "$2/driver.txt")"
   ! grep -q '^err' "$2/driver.txt" || fail "the driver refused a command: $(grep '^err' "$2/driver.txt")"
 }
+
+# Ctrl+F5 saves the screen's own pixels, to be compared with the driver's pictures pixel for
+# pixel (window_screenshots.sh checks the 4:3 pictures a player gets).
+export SW_SCREENSHOT_SIZE=native
+
+# no_messages FILE: the program said nothing on FILE but the names of the screenshots saved.
+no_messages() {
+  local other
+  other="$(grep -v '^[A-Z]*: screenshot saved as ' "$1" || true)"
+  [ -z "$other" ] || fail "unexpected messages: $other"
+}

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -136,12 +139,22 @@ struct SdlBackend::Impl {
     }
   }
 
+  // The screen as the player sees it, saved in the working folder; its name goes to the
+  // standard error (the screen stays as it is). SW_SCREENSHOT_SIZE=native saves the
+  // screen's own pixels instead, as the driver's pictures are.
   void screenshot() {
     std::string error;
     const Picture picture = renderPicture(*display, cursorAt(Clock::now()));
-    if (saveScreenshot(picture, program, ".", &error).empty()) {
+    const char* size = std::getenv("SW_SCREENSHOT_SIZE");
+    const bool native = size != nullptr && std::string_view(size) == "native";
+    const std::filesystem::path file = saveScreenshot(native ? picture : pictureAsSeen(picture), program, ".", &error);
+    if (file.empty()) {
       std::fprintf(stderr, "%s: screenshot not saved: %s\n", program.c_str(), error.c_str());
+      return;
     }
+    std::error_code ec;
+    const std::filesystem::path shown = std::filesystem::absolute(file, ec).lexically_normal();
+    std::fprintf(stderr, "%s: screenshot saved as %s\n", program.c_str(), (ec ? file : shown).c_str());
   }
 
   void drainEvents() {

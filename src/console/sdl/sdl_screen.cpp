@@ -7,8 +7,13 @@
 #include <cstring>
 #include <system_error>
 
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "console/display.h"
-#include "programs/harness/png_writer.h"
 
 namespace sw {
 namespace {
@@ -136,21 +141,24 @@ void SdlScreen::toggleFullscreen() {
   whole_ = true;
 }
 
-std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name, const std::filesystem::path& dir,
-                                     std::string* error) {
-  constexpr int kMostShots = 9999;
-  std::filesystem::path file;
-  for (int n = 1; n <= kMostShots && file.empty(); ++n) {
-    char number[8] = {};
-    std::snprintf(number, sizeof number, "%04d", n);
-    std::filesystem::path candidate = dir / (std::string(name) + "-" + number + ".png");
-    std::error_code ec;
-    if (!std::filesystem::exists(candidate, ec) && !ec) file = std::move(candidate);
-  }
-  if (file.empty()) {
-    if (error != nullptr) *error = "no free screenshot name left in " + dir.string();
-    return {};
-  }
+Picture pictureAsSeen(const Picture& native) {
+  if (native.width_px * 3 == native.height_px * 4 || native.width_px <= 0 || native.height_px <= 0) return native;
+  // Twice 640 x 480: each text cell or pixel row stays at least two rows high, so the
+  // smoothing that makes up the odd fraction blurs no more than the window does.
+  Picture out;
+  out.width_px = 2 * kBaseW;
+  out.height_px = 2 * kBaseH;
+  out.argb.assign(static_cast<std::size_t>(out.width_px) * static_cast<std::size_t>(out.height_px), 0);
+  PictureScaler scaler;
+  scaler.configure(native.width_px, native.height_px, out.width_px, out.height_px);
+  scaler.scaleRows(native.argb.data(), 0, out.height_px, out.argb.data(), out.width_px);
+  return out;
+}
+
+namespace {
+
+// Writes `picture` as PNG to `file`, open for writing.
+bool writePicture(std::FILE* file, const Picture& picture, std::string* why) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(picture.argb.size() * 3);
   for (const std::uint32_t p : picture.argb) {
@@ -158,7 +166,62 @@ std::filesystem::path saveScreenshot(const Picture& picture, std::string_view na
     rgb.push_back(static_cast<std::uint8_t>(p >> 8));
     rgb.push_back(static_cast<std::uint8_t>(p));
   }
-  if (!writePng(file, rgb, picture.width_px, picture.height_px, error)) return {};
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width_px);
+  image.height = static_cast<png_uint_32>(picture.height_px);
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) == 0) {
+    *why = image.message[0] != '\0' ? image.message : "write failed";
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name, const std::filesystem::path& dir,
+                                     std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return std::filesystem::path{};
+  };
+  if (picture.width_px <= 0 || picture.height_px <= 0) return fail("the picture has no pixels");
+  constexpr int kMostShots = 9999;
+  std::filesystem::path file;
+  int fd = -1;
+  // Made new, never through a link: a name that is taken in any way, a dangling link
+  // included, passes to the next number.
+  for (int n = 1; n <= kMostShots && fd < 0; ++n) {
+    char number[8] = {};
+    std::snprintf(number, sizeof number, "%04d", n);
+    file = dir / (std::string(name) + "-" + number + ".png");
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return fail("cannot create " + file.string() + ": " + std::strerror(errno));
+  }
+  if (fd < 0) return fail("no free screenshot name left in " + dir.string());
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) {
+    const std::string why = std::strerror(errno);
+    ::close(fd);
+    ::unlink(file.c_str());
+    return fail("cannot write " + file.string() + ": " + why);
+  }
+  std::string why;
+  bool written = writePicture(out, picture, &why);
+  if (std::fflush(out) != 0 && written) {
+    why = std::strerror(errno);
+    written = false;
+  }
+  if (std::fclose(out) != 0 && written) {
+    why = std::strerror(errno);
+    written = false;
+  }
+  if (!written) {
+    ::unlink(file.c_str());
+    return fail("cannot write " + file.string() + ": " + why);
+  }
   return file;
 }
 

@@ -60,8 +60,12 @@ class SdlScreen {
   double copy_seconds_ = 0;
 };
 
-// Saves the picture at its native size as NAME-0001.png (the first number not yet taken) in
-// `dir`. Returns the file written, or an empty path and *error.
+// The picture in the shape the player sees it, 4:3: as it is when it already has that
+// shape (640 x 480), else enlarged to 1280 x 960 as the window enlarges it.
+Picture pictureAsSeen(const Picture& native);
+
+// Saves the picture as NAME-0001.png (the first number not yet taken) in `dir`, as a new
+// file (never through a link). Returns the file written, or an empty path and *error.
 std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name,
                                      const std::filesystem::path& dir, std::string* error);
 
