@@ -22,6 +22,7 @@
 #include "console/sdl/sdl_keyboard.h"
 #include "console/sdl/sdl_screen.h"
 #include "console/sdl/square_wave.h"
+#include "console/sdl/x11_window.h"
 
 namespace sw {
 
@@ -53,6 +54,7 @@ struct SdlSession {
     // The window's own pixel buffer: frames change a few rows at a time and only those are
     // sent, which is cheaper than a texture upload and a full redraw per frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    X11Window::watchErrors();
     int failed = 0;
     {
       const QuietStderr quiet;
@@ -100,6 +102,7 @@ struct SdlBackend::Impl {
 
   // ---- Events ----
   void handle(const SDL_Event& event) {
+    if (screen.destroyedBy(event)) closed = true;
     switch (event.type) {
       case SDL_QUIT: closed = true; break;
       case SDL_WINDOWEVENT:
@@ -224,7 +227,9 @@ struct SdlBackend::Impl {
   }
 
   // ---- Waiting points ----
-  void throwIfClosed() const {
+  void throwIfClosed() {
+    // A window destroyed from outside ends the game as a close request does.
+    if (SdlScreen::destroyed()) closed = true;
     if (closed) throw GameStopped{};
   }
 

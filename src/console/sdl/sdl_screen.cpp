@@ -32,7 +32,7 @@ bool takesArgbWords(const SDL_Surface* surface) {
 
 }  // namespace
 
-SdlScreen::SdlScreen(std::string_view title) {
+SdlScreen::SdlScreen(std::string_view title) : x11_(nullptr) {
   int multiple = 1;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) multiple = openingMultiple(usable.w, usable.h);
@@ -40,6 +40,7 @@ SdlScreen::SdlScreen(std::string_view title) {
   window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseW * multiple,
                              kBaseH * multiple, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
+  x11_ = X11Window(window_);
   SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
 }
 
@@ -62,7 +63,17 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
   // The surface goes stale when the window changes size; asking again is cheap otherwise.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const Area area = letterbox(surface->w, surface->h);
+  if (whole_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    // SDL's idea of the size may not be the window's (full screen without a window manager).
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+    int real_w = 0;
+    int real_h = 0;
+    const bool known = x11_.realSize(real_w, real_h) && real_w > 0 && real_h > 0;
+    fit_w_ = known ? std::min(real_w, surface->w) : surface->w;
+    fit_h_ = known ? std::min(real_h, surface->h) : surface->h;
+  }
+  const Area area = letterbox(fit_w_, fit_h_);
   if (area.w <= 0 || area.h <= 0) return false;
   if (!scaler_.configuredFor(width_px, height_px, area.w, area.h) || !shown_.continuesWith(display)) whole_ = true;
   scaler_.configure(width_px, height_px, area.w, area.h);

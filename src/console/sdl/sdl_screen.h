@@ -15,6 +15,7 @@
 #include "console/sdl/picture.h"
 #include "console/sdl/picture_scaler.h"
 #include "console/sdl/shown_picture.h"
+#include "console/sdl/x11_window.h"
 
 namespace sw {
 
@@ -41,6 +42,9 @@ class SdlScreen {
   // The picture last shown, at its native size.
   const Picture& shownPicture() const { return shown_.picture(); }
   SDL_Window* window() const { return window_; }
+  // The window was destroyed by another program (`event` may be the news of it).
+  bool destroyedBy(const SDL_Event& event) const { return x11_.destroyedBy(event); }
+  static bool destroyed() { return X11Window::destroyed(); }
   // The seconds the last present spent handing its pixels to the window system (for measuring).
   double lastCopySeconds() const { return copy_seconds_; }
 
@@ -50,6 +54,13 @@ class SdlScreen {
   void draw(SDL_Surface* surface, const Area& area);
 
   SDL_Window* window_ = nullptr;
+  X11Window x11_;
+  // The size the picture is fitted to: the window's real size where the display tells it,
+  // found again whenever the whole window is drawn.
+  int fit_w_ = 0;
+  int fit_h_ = 0;
+  int surface_w_ = 0;  // the window surface's size when fit_w_, fit_h_ were found
+  int surface_h_ = 0;
   ShownPicture shown_;  // the picture now in the window
   std::uint64_t shown_change_ = 0;  // the display's change count when shown_ was brought up to date
   CursorLook shown_cursor_;
