@@ -55,21 +55,28 @@ int onXError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-X11Window::X11Window(SDL_Window* window) {
+X11Window::X11Window(SDL_Window* window) : window_(window) {
+  if (current() != 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // DestroyNotify comes as one
+}
+
+unsigned long X11Window::current() const {
+  // Asked each time: SDL may make the X window anew (for a renderer), and this costs no
+  // trip to the display.
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  if (window_ == nullptr || SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return 0;
+  }
   display_ = info.info.x11.display;
-  window_ = info.info.x11.window;
-  watched_window = window_;
-  // DestroyNotify comes as a window-system event.
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  watched_window = info.info.x11.window;
+  return info.info.x11.window;
 }
 
 bool X11Window::realSize(int& width_px, int& height_px) const {
-  if (display_ == nullptr || window_destroyed || xlib().get_window_attributes == nullptr) return false;
+  const unsigned long window = current();
+  if (window == 0 || window_destroyed || xlib().get_window_attributes == nullptr) return false;
   XWindowAttributes attributes{};
-  if (xlib().get_window_attributes(static_cast<Display*>(display_), window_, &attributes) == 0) return false;
+  if (xlib().get_window_attributes(static_cast<Display*>(display_), window, &attributes) == 0) return false;
   if (window_destroyed) return false;
   width_px = attributes.width;
   height_px = attributes.height;
@@ -91,7 +98,7 @@ bool X11Window::destroyedBy(const SDL_Event& event) const {
     return false;
   }
   const XEvent& x = event.syswm.msg->msg.x11.event;
-  if (x.type == DestroyNotify && x.xdestroywindow.window == window_) window_destroyed = true;
+  if (x.type == DestroyNotify && x.xdestroywindow.window == watched_window.load()) window_destroyed = true;
   return window_destroyed;
 }
 

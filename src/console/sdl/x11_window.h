@@ -25,8 +25,11 @@ class X11Window {
   bool destroyedBy(const SDL_Event& event) const;
 
  private:
-  void* display_ = nullptr;     // the X connection SDL opened
-  unsigned long window_ = 0;    // the X window
+  // The X window SDL now has for it (0: none), also watched for errors.
+  unsigned long current() const;
+
+  SDL_Window* window_ = nullptr;
+  mutable void* display_ = nullptr;  // the X connection SDL opened
 };
 
 }  // namespace sw
