@@ -251,12 +251,11 @@ struct SdlBackend::Impl {
   // without a gap; silent, it is when it would have ended.
   void playFor(double seconds, bool heard) {
     const auto now = Clock::now();
-    sound_end = std::max(now, sound_end) + fromSeconds(seconds);
     if (!heard) {
+      sound_end = std::max(now, sound_end) + fromSeconds(seconds);
       liveUntil(sound_end, false);
       return;
     }
-    sound_end = now;
     // Should the device stop taking samples, the game still goes on.
     const auto latest = now + fromSeconds(audio.secondsBeyondLead() + kStallSeconds);
     for (;;) {
@@ -304,8 +303,9 @@ double SdlBackend::timeOfDay() {
   std::tm local{};
   localtime_r(&whole, &local);
   const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
   // In whole clock ticks, as the game's own clock counts them.
-  return tickedTimeOfDay(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999));
+  return tickedTimeOfDay(seconds + std::clamp(fraction, 0.0, 0.999999));
 }
 
 void SdlBackend::idle() {
