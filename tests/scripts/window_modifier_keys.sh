@@ -57,8 +57,9 @@ WINDOW="$(timeout 10 xdotool search --sync --name '^SPINWORD$' | head -n 1)" || 
 xdotool mousemove 600 500
 sleep 0.3
 keys n n 1 A N N Return
-# Past the first round's beep (a tone right after it would join it).
-sleep 5
+# Past the 3 s set-up screen, the start flash and the first round's beep (a tone that
+# follows it at once would join it).
+sleep 6
 typed="$(date +%s.%N)"
 keys "${window_keys[@]}"
 # Each answer takes 7 ticks; then F1 must still spin. It comes when the last answer ends,

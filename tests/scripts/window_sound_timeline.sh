@@ -19,13 +19,14 @@ WINDOW="$(timeout 10 xdotool search --sync --name '^SPINWORD$' | head -n 1)" || 
 [ -n "$WINDOW" ] || fail "no SPINWORD window appeared"
 xdotool mousemove 600 500
 sleep 0.3
-# The sound card is let go after 3 quiet seconds, and the file starts again when it opens:
-# the keys follow each other closely, so everything below is in one file.
+# The set-up screen waits 3 s, then the start flash and the first round's beep. The sound
+# card is let go after 3 quiet seconds and the file starts again when it opens: the keys
+# follow each other closely, so everything below is in one file.
 keys n n 1 A N N Return
-sleep 2.2
-# Two spins, each followed by a Z: at least one of them is a miss (a FREE SPIN leaves the Z
-# to the menu).
-for _ in 1 2; do
+sleep 5.3
+# Spins, each followed by a Z: a Z after a spin that lands on money is a miss (a FREE SPIN
+# leaves it to the menu).
+for _ in 1 2 3; do
   keys F1
   sleep 2.3
   keys z
