@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 
 namespace sw {
 

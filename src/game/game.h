@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/wheel.h"
+#include "edition/edition.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 #include "game/game_state.h"
+#include "game/wheel.h"
 
 namespace sw {
 
@@ -74,6 +74,7 @@ class Game {
 
   // Turns
   Step turnMenu();
+  void disarmMenuKeys();
   Step spinAction();
   Step buyVowelAction();
   void soundToggleAction();
@@ -101,7 +102,7 @@ class Game {
   Wheel wheel_;
   PuzzleFile puzzles_;
   int exit_status_ = 0;
-  // The continuation chosen by an armed function key's action while the turn menu waits.
+  // The step chosen by F1, F2, F3 or F5 while the turn menu waits.
   std::optional<Step> chosen_;
 };
 

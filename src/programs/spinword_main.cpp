@@ -1,4 +1,4 @@
-// SPINWORD: the 640 x 480 build in a window.
+// SPINWORD: the 640 x 480 edition in a window.
 #include "programs/windowed_program.h"
 
-int main() { return sw::runWindowedProgram(sw::kSpinwordProfile, sw::spinwordEdition()); }
+int main() { return sw::runWindowedProgram(sw::spinwordEdition()); }

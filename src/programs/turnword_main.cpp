@@ -1,4 +1,4 @@
-// TURNWORD: the 640 x 350 two-page build in a window.
+// TURNWORD: the 640 x 350 two-page edition in a window.
 #include "programs/windowed_program.h"
 
-int main() { return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition()); }
+int main() { return sw::runWindowedProgram(sw::turnwordEdition()); }

@@ -1,21 +1,20 @@
 #pragma once
 // The entry logic the two windowed programs share: a window, the console layer of the
-// build's profile, and one run of the game in the working directory.
+// edition's screen, and one run of the game in the working directory.
 
 #include <cstdio>
 
 #include "console/display.h"
-#include "console/display_profile.h"
 #include "console/sdl/sdl_backend.h"
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "game/game.h"
 
 namespace sw {
 
-inline int runWindowedProgram(const DisplayProfile& profile, const Edition& edition) {
+inline int runWindowedProgram(const Edition& edition) {
   try {
-    SdlBackend backend(profile.name);
-    Display display(profile, backend);
+    SdlBackend backend(edition.name);
+    Display display(edition.screen, backend);
     // The game saves this byte at start and gives it back at the end.
     display.setKeyLocks(backend.realKeyLocks());
     Game game(display, edition, ".");

@@ -6,8 +6,20 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
+cp "$work/window/SPINWORD.DAT" "$work/driver/"
+driver_session spinword "$work/driver" "run
+text N
+run
+text N
+run
+text 1
+run
+text A
+key Enter
+run
+png $work/driver/menu.png"
 
 # destroy_window: another X client destroys the program's window.
 destroy_window() {
@@ -31,16 +43,16 @@ ends_quietly() {
   destroy_window
   wait_exit 2
   [ "$EXIT_STATUS" -eq 0 ] || fail "$1: the program ended with status $EXIT_STATUS: $(cat "$work/window/stderr.txt")"
-  [ ! -s "$work/window/stderr.txt" ] || fail "$1: unexpected messages: $(cat "$work/window/stderr.txt")"
+  no_messages "$work/window/stderr.txt"
 }
 
 start_program spinword "$work/window"
 ends_quietly "at the first question"
 
 start_program spinword "$work/window"
-keys n n 1 A Return
-sleep 5
+keys n n 1 a Return
+until_picture 30 "$work/driver/menu.png" "$work/menu.png"
 keys F1
-sleep 0.3
+sleep 0.3  # into the spin
 ends_quietly "in a spin"
 echo "window_destroyed: ok"

@@ -7,13 +7,14 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/window/"
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/driver/"
 driver_session spinword "$work/driver" "run
 png $work/driver/first.png"
 
-# fits WHAT: the window shows the first question whole, as a 4:3 picture in its middle.
+# fits WHAT: the window shows the first question whole, as a 4:3 picture in its middle;
+# else says why ($why) and returns 1.
 fits() {
   local size w h aw ah ax ay colour error corner
   import -window "$WINDOW" "$work/shown.png"
@@ -26,28 +27,39 @@ fits() {
   for corner in "$((ax + 2)),$((ay + 2))" "$((ax + aw - 3)),$((ay + 2))" \
     "$((ax + 2)),$((ay + ah - 3))" "$((ax + aw - 3)),$((ay + ah - 3))"; do
     colour="$(convert "$work/shown.png" -format "%[pixel:p{$corner}]" info:)"
-    case "$colour" in srgb\(0,0,170\) | "rgb(0,0,170)") ;; *) fail "$1: at $corner of the ${size} window the picture is $colour, not blue" ;; esac
+    case "$colour" in
+      srgb\(0,0,170\) | "rgb(0,0,170)") ;;
+      *) why="at $corner of the ${size} window the picture is $colour, not blue"; return 1 ;;
+    esac
   done
   convert "$work/shown.png" -crop "${aw}x${ah}+${ax}+${ay}" +repage -filter box -resize '640x400!' "$work/small.png"
   error="$({ compare -metric RMSE "$work/small.png" "$work/driver/first.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
   python3 -c "import sys; sys.exit(0 if float('$error') < 0.015 else 1)" ||
-    fail "$1: the ${size} window does not show the whole screen (RMSE $error)"
+    { why="the ${size} window does not show the whole screen (RMSE $error)"; return 1; }
+}
+
+# comes_to_fit WHAT: once the program has taken the keys before (it answers a screenshot
+# key after them), waits until the window fits: the window system takes a moment.
+comes_to_fit() {
+  local deadline=$((SECONDS + 10)) why=""
+  snap "$PROGRAM_DIR" "$work/taken.png"
+  until fits; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: $why"
+    sleep 0.1
+  done
 }
 
 start_program spinword "$work/window"
-fits "at the start"
+comes_to_fit "at the start"
 for n in 1 2 3; do
   keys alt+Return
-  sleep 0.5
-  fits "after Alt+Enter $n"
+  comes_to_fit "after Alt+Enter $n"
 done
 # A window of another shape, then the switch again.
 xdotool windowsize "$WINDOW" 900 500
-sleep 0.5
-fits "resized"
+comes_to_fit "resized"
 keys alt+Return
-sleep 0.5
-fits "resized, after Alt+Enter"
+comes_to_fit "resized, after Alt+Enter"
 close_window
 wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "the program ended with status $EXIT_STATUS"

@@ -9,7 +9,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
 cp "$work/window/SPINWORD.DAT" "$work/driver/"
 
@@ -32,6 +32,7 @@ run
 text ANN
 key Enter
 run
+png $work/driver/menu.png
 sounds"
 for code in "${codes[@]}"; do
   script+="
@@ -48,25 +49,16 @@ tones="$(grep -c '^tone 523 6$' "$work/driver/after.txt" || true)"
 [ "$tones" -eq "$count" ] || fail "the driver: $tones wrong-key tones for $count keys: $(head -c 300 "$work/driver/after.txt")"
 ! grep -q '^click' "$work/driver/after.txt" || fail "the driver: a shifted function key spun the wheel"
 
-# The window: the same keys pressed for real.
-(cd "$work/window" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-  exec "$BUILD_DIR/bin/spinword" >"$work/window/stdout.txt" 2>"$work/window/stderr.txt") &
-PROGRAM_PID=$!
-WINDOW="$(timeout 10 xdotool search --sync --name '^SPINWORD$' | head -n 1)" || true
-[ -n "$WINDOW" ] || fail "no SPINWORD window appeared"
-xdotool mousemove 600 500
-sleep 0.3
-keys n n 1 A N N Return
-# Past the 3 s set-up screen, the start flash and the first round's beep (a tone that
-# follows it at once would join it).
-sleep 6
-typed="$(date +%s.%N)"
-keys "${window_keys[@]}"
-# Each answer takes 7 ticks; then F1 must still spin. It comes when the last answer ends,
-# before the sound card is let go after 3 quiet seconds (the file would start again).
-sleep "$(python3 -c "import time; print(max(0, $typed + $count * 7 / 18.2 + 0.3 - time.time()))")"
-keys F1
-sleep 2.5
+# The window: the same keys pressed for real, from the menu once the first round's beep has
+# ended (a tone that follows it at once would join it).
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program spinword "$work/window"
+keys n n 1 a n n Return
+until_picture 30 "$work/driver/menu.png" "$work/menu.png"
+await_quiet "$work/sound.raw" 0.3
+# Each answer takes 7 ticks; then F1, queued behind them, must still spin.
+from="$(sound_bytes "$work/sound.raw")"
+keys "${window_keys[@]}" F1
+await_quiet "$work/sound.raw" 0.6 "$from"
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "a shifted function key ended the game"
 close_window
 wait_exit 5
@@ -107,5 +99,5 @@ for p in problems:
     print("  " + p, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_modifier_keys: ok ($count keys)"

@@ -8,7 +8,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 [ -x "$BUILD_DIR/bin/turnword" ] || { echo "skipped: this build has no window programs"; exit 77; }
 unset SW_SCREENSHOT_SIZE  # the pictures as a player gets them
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
@@ -30,19 +30,24 @@ key Enter
 run
 png $work/driver/board.png"
 
-# shot NAME OUT: Ctrl+F5, then moves the picture saved as NAME to OUT.
+# shot NAME OUT: Ctrl+F5, then moves the picture saved as NAME to OUT once whole.
 shot() {
-  local i
+  local deadline=$((SECONDS + 10))
   xdotool key ctrl+F5
-  for i in $(seq 1 50); do
-    if [ -e "$work/window/$1" ]; then
-      sleep 0.2
+  while [ "$SECONDS" -le "$deadline" ]; do
+    if [ -e "$work/window/$1" ] && tail -c 12 "$work/window/$1" | grep -qa IEND; then
       mv "$work/window/$1" "$2"
       return 0
     fi
-    sleep 0.1
+    sleep 0.05
   done
   fail "Ctrl+F5 saved no $1: $(ls "$work/window")"
+}
+
+# enlarged SHOT NATIVE: the RMSE between SHOT brought down to NATIVE's size and NATIVE.
+enlarged_error() {
+  convert "$1" -filter box -resize "$(size_of "$2")!" "$work/small.png"
+  { compare -metric RMSE "$work/small.png" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'
 }
 
 # seen_as SHOT NATIVE WHAT: SHOT is 1280 x 960, shows what the window shows, and is the
@@ -55,17 +60,16 @@ seen_as() {
   n="$(differing "$1" "$work/window_now.png")"
   # The text cursor may blink between the two: at most one enlarged underline.
   [ "$n" -le 200 ] || fail "$3: the screenshot differs from the window in $n pixels"
-  convert "$1" -filter box -resize "$(size_of "$2")!" "$work/small.png"
-  error="$({ compare -metric RMSE "$work/small.png" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
+  error="$(enlarged_error "$1" "$2")"
   python3 -c "import sys; sys.exit(0 if float('$error') < 0.015 else 1)" ||
     fail "$3: the screenshot is not the screen enlarged (RMSE $error)"
 }
 
 # SPINWORD's first question, on the text screen. The first name is a dangling link into
-# another folder.
+# another folder (made once the program is up: its first screenshot tells it is).
+start_program spinword "$work/window"
 mkdir "$work/elsewhere"
 ln -s "$work/elsewhere/planted.png" "$work/window/SPINWORD-0001.png"
-start_program spinword "$work/window"
 shot SPINWORD-0002.png "$work/text.png"
 [ ! -e "$work/elsewhere/planted.png" ] || fail "the screenshot was written through a link"
 [ -L "$work/window/SPINWORD-0001.png" ] || fail "the link was replaced"
@@ -74,12 +78,18 @@ grep -qx "SPINWORD: screenshot saved as $work/window/SPINWORD-0002.png" "$work/w
   fail "the saved picture was not named: $(cat "$work/window/stderr.txt")"
 close_window
 wait_exit 5
+rm "$work/window/SPINWORD-0001.png"
 
 # TURNWORD's board.
 start_program turnword "$work/window"
 keys n n 1 Return a Return
-sleep 3
-shot TURNWORD-0001.png "$work/board.png"
+# Once the board shows (each picture taken is moved away, so each is TURNWORD-0001.png).
+deadline=$((SECONDS + 30))
+until shot TURNWORD-0001.png "$work/board.png" &&
+  python3 -c "import sys; sys.exit(0 if float('$(enlarged_error "$work/board.png" "$work/driver/board.png")') < 0.015 else 1)"; do
+  [ "$SECONDS" -lt "$deadline" ] || break
+  sleep 0.1
+done
 seen_as "$work/board.png" "$work/driver/board.png" "TURNWORD's board"
 close_window
 wait_exit 5

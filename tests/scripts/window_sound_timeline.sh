@@ -8,29 +8,40 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 # No Z in the phrase: a Z called after a spin is a miss.
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
 
-(cd "$work/window" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-  exec "$BUILD_DIR/bin/spinword" >"$work/window/stdout.txt" 2>"$work/window/stderr.txt") &
-PROGRAM_PID=$!
-WINDOW="$(timeout 10 xdotool search --sync --name '^SPINWORD$' | head -n 1)" || true
-[ -n "$WINDOW" ] || fail "no SPINWORD window appeared"
-xdotool mousemove 600 500
-sleep 0.3
-# The set-up screen waits 3 s, then the start flash and the first round's beep. The sound
-# card is let go after 3 quiet seconds and the file starts again when it opens: the keys
-# follow each other closely, so everything below is in one file.
-keys n n 1 A N N Return
-sleep 5.3
+cp "$work/window/SPINWORD.DAT" "$work/driver/"
+driver_session spinword "$work/driver" "run
+text N
+run
+text N
+run
+text 1
+run
+text ANN
+key Enter
+run
+png $work/driver/menu.png"
+
+# The sound card is let go after 3 quiet seconds and the file starts again when it opens:
+# each key below follows the end of the sound before it closely, so everything is in one
+# file. The set-up screen waits 3 s before any sound, then come the start flash and the
+# first round's beep.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program spinword "$work/window"
+keys n n 1 a n n Return
+until_picture 30 "$work/driver/menu.png" "$work/menu.png"
+await_quiet "$work/sound.raw" 0.3
 # Spins, each followed by a Z: a Z after a spin that lands on money is a miss (a FREE SPIN
 # leaves it to the menu).
 for _ in 1 2 3; do
+  from="$(sound_bytes "$work/sound.raw")"
   keys F1
-  sleep 2.3
+  await_quiet "$work/sound.raw" 0.4 "$from"
+  from="$(sound_bytes "$work/sound.raw")"
   keys z
-  sleep 1.4
+  await_quiet "$work/sound.raw" 0.4 "$from"
 done
 close_window
 wait_exit 5
@@ -137,5 +148,5 @@ for p in problems:
     print("  " + p, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_sound_timeline: ok"

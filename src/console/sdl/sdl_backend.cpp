@@ -15,7 +15,7 @@
 
 #include "console/clock_ticks.h"
 #include "console/display.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/sdl/picture.h"
 #include "console/sdl/quiet_stderr.h"
 #include "console/sdl/sdl_audio.h"
@@ -137,7 +137,7 @@ struct SdlBackend::Impl {
       case KeyAction::Screenshot: screenshot(); break;
       case KeyAction::ToggleLock:
         // Only the game's byte changes; the user's keyboard lights are left alone.
-        display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lock_bit));
+        display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lockBit));
         break;
     }
   }

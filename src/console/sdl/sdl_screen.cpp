@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "console/display.h"
+#include "console/png_writer.h"
 
 namespace sw {
 namespace {
@@ -153,44 +153,18 @@ void SdlScreen::toggleFullscreen() {
 }
 
 Picture pictureAsSeen(const Picture& native) {
-  if (native.width_px * 3 == native.height_px * 4 || native.width_px <= 0 || native.height_px <= 0) return native;
+  if (native.widthPx * 3 == native.heightPx * 4 || native.widthPx <= 0 || native.heightPx <= 0) return native;
   // Twice 640 x 480: each text cell or pixel row stays at least two rows high, so the
   // smoothing that makes up the odd fraction blurs no more than the window does.
   Picture out;
-  out.width_px = 2 * kBaseW;
-  out.height_px = 2 * kBaseH;
-  out.argb.assign(static_cast<std::size_t>(out.width_px) * static_cast<std::size_t>(out.height_px), 0);
+  out.widthPx = 2 * kBaseW;
+  out.heightPx = 2 * kBaseH;
+  out.argb.assign(static_cast<std::size_t>(out.widthPx) * static_cast<std::size_t>(out.heightPx), 0);
   PictureScaler scaler;
-  scaler.configure(native.width_px, native.height_px, out.width_px, out.height_px);
-  scaler.scaleRows(native.argb.data(), 0, out.height_px, out.argb.data(), out.width_px);
+  scaler.configure(native.widthPx, native.heightPx, out.widthPx, out.heightPx);
+  scaler.scaleRows(native.argb.data(), 0, out.heightPx, out.argb.data(), out.widthPx);
   return out;
 }
-
-namespace {
-
-// Writes `picture` as PNG to `file`, open for writing.
-bool writePicture(std::FILE* file, const Picture& picture, std::string* why) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(picture.argb.size() * 3);
-  for (const std::uint32_t p : picture.argb) {
-    rgb.push_back(static_cast<std::uint8_t>(p >> 16));
-    rgb.push_back(static_cast<std::uint8_t>(p >> 8));
-    rgb.push_back(static_cast<std::uint8_t>(p));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width_px);
-  image.height = static_cast<png_uint_32>(picture.height_px);
-  image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) == 0) {
-    *why = image.message[0] != '\0' ? image.message : "write failed";
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name, const std::filesystem::path& dir,
                                      std::string* error) {
@@ -198,7 +172,7 @@ std::filesystem::path saveScreenshot(const Picture& picture, std::string_view na
     if (error != nullptr) *error = why;
     return std::filesystem::path{};
   };
-  if (picture.width_px <= 0 || picture.height_px <= 0) return fail("the picture has no pixels");
+  if (picture.widthPx <= 0 || picture.heightPx <= 0) return fail("the picture has no pixels");
   constexpr int kMostShots = 9999;
   std::filesystem::path file;
   int fd = -1;
@@ -219,19 +193,22 @@ std::filesystem::path saveScreenshot(const Picture& picture, std::string_view na
     ::unlink(file.c_str());
     return fail("cannot write " + file.string() + ": " + why);
   }
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(picture.argb.size() * 3);
+  for (const std::uint32_t p : picture.argb) {
+    rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+    rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+    rgb.push_back(static_cast<std::uint8_t>(p));
+  }
   std::string why;
-  bool written = writePicture(out, picture, &why);
-  if (std::fflush(out) != 0 && written) {
-    why = std::strerror(errno);
-    written = false;
-  }
-  if (std::fclose(out) != 0 && written) {
-    why = std::strerror(errno);
-    written = false;
-  }
-  if (!written) {
+  const bool written = writePng(out, file, rgb, picture.widthPx, picture.heightPx, &why);
+  const bool flushed = std::fflush(out) == 0;
+  if (written && !flushed) why = "cannot write " + file.string() + ": " + std::strerror(errno);
+  const bool closed = std::fclose(out) == 0;
+  if (written && flushed && !closed) why = "cannot write " + file.string() + ": " + std::strerror(errno);
+  if (!written || !flushed || !closed) {
     ::unlink(file.c_str());
-    return fail("cannot write " + file.string() + ": " + why);
+    return fail(why);
   }
   return file;
 }

@@ -16,8 +16,8 @@ using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
 
 // Taken from the X library SDL loaded, so the program does not link it itself.
 struct XLib {
-  SetErrorHandler set_error_handler = nullptr;
-  GetWindowAttributes get_window_attributes = nullptr;
+  SetErrorHandler setErrorHandler = nullptr;
+  GetWindowAttributes getWindowAttributes = nullptr;
 };
 
 const XLib& xlib() {
@@ -25,8 +25,8 @@ const XLib& xlib() {
     XLib l;
     void* so = SDL_LoadObject("libX11.so.6");  // kept loaded for the whole run
     if (so != nullptr) {
-      l.set_error_handler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(so, "XSetErrorHandler"));
-      l.get_window_attributes = reinterpret_cast<GetWindowAttributes>(SDL_LoadFunction(so, "XGetWindowAttributes"));
+      l.setErrorHandler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(so, "XSetErrorHandler"));
+      l.getWindowAttributes = reinterpret_cast<GetWindowAttributes>(SDL_LoadFunction(so, "XGetWindowAttributes"));
     }
     return l;
   }();
@@ -74,9 +74,9 @@ unsigned long X11Window::current() const {
 
 bool X11Window::realSize(int& width_px, int& height_px) const {
   const unsigned long window = current();
-  if (window == 0 || window_destroyed || xlib().get_window_attributes == nullptr) return false;
+  if (window == 0 || window_destroyed || xlib().getWindowAttributes == nullptr) return false;
   XWindowAttributes attributes{};
-  if (xlib().get_window_attributes(static_cast<Display*>(display_), window, &attributes) == 0) return false;
+  if (xlib().getWindowAttributes(static_cast<Display*>(display_), window, &attributes) == 0) return false;
   if (window_destroyed) return false;
   width_px = attributes.width;
   height_px = attributes.height;
@@ -87,9 +87,9 @@ bool X11Window::destroyed() { return window_destroyed; }
 
 void X11Window::watchErrors() {
   static bool installed = false;
-  if (installed || xlib().set_error_handler == nullptr) return;
+  if (installed || xlib().setErrorHandler == nullptr) return;
   installed = true;
-  earlier_handler = xlib().set_error_handler(&onXError);
+  earlier_handler = xlib().setErrorHandler(&onXError);
 }
 
 
