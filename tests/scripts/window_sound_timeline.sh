@@ -47,7 +47,11 @@ close_window
 wait_exit 5
 [ -s "$work/sound.raw" ] || fail "no sound was played"
 
-python3 - "$work/sound.raw" <<'PY' || fail "the sound is not one even stream"
+# A build with the sanitizers is too slow to repaint the whole window, as each click of the
+# start flash does, within the timeline's lead: there the flash only has to be heard.
+slow=0
+grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" && slow=1
+python3 - "$work/sound.raw" "$slow" <<'PY' || fail "the sound is not one even stream"
 import array, statistics, sys
 RATE, TICK = 44100, 1 / 18.2
 samples = array.array("h")
@@ -139,9 +143,10 @@ if not spins:
     problems.append(f"no spin heard: click runs {[len(g) for g in groups]}")
 if not flashes:
     problems.append("no start flash heard")
+slow = sys.argv[2] == "1"
 for g in groups:
     report.append(f"{len(g) + 1} clicks {min(g):.2f} to {max(g):.2f} ms apart")
-    if max(g) - min(g) > 1:
+    if max(g) - min(g) > 1 and not (slow and g in flashes):
         problems.append(f"clicks of one run come {min(g):.2f} to {max(g):.2f} ms apart")
 print("  " + "; ".join(report))
 for p in problems:
