@@ -117,6 +117,53 @@ TEST(Paint, LongSnakeNeedsNoDeepRecursion) {
   EXPECT_EQ(at(d, 320, 478), 6);
 }
 
+// The fill against a plain four-neighbour search, on a screen of random walls where parts of
+// the regions already hold the fill attribute; fills follow one another on the same screen, so
+// what one fill leaves in its working space shows in the next.
+TEST(Paint, MatchesAPlainSearchFillAfterFill) {
+  TestDisplay t(spinwordEdition().screen);
+  Display& d = t.display;
+  d.graphicsMode();
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245U + 12345U;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int k = 0; k < 400; ++k) {
+    const int x = next(640), y = next(480);
+    d.fillBox(x, y, x + next(40), y + next(3), 1 + next(4));
+  }
+  struct Fill {
+    int x, y, fill, border;
+  };
+  const Fill fills[] = {{3, 3, 2, 1}, {600, 400, 3, 4}, {320, 240, 2, 3}, {5, 470, 4, 2}, {100, 300, 2, 2}};
+  for (const Fill& f : fills) {
+    SCOPED_TRACE(std::to_string(f.x) + "," + std::to_string(f.y));
+    const Page& p = d.page(0);
+    std::vector<std::uint8_t> expected = p.pixels;
+    const auto idx = [&](int x, int y) { return static_cast<std::size_t>(y * 640 + x); };
+    if (expected[idx(f.x, f.y)] != f.border) {
+      std::vector<bool> seen(expected.size());
+      std::vector<std::pair<int, int>> todo{{f.x, f.y}};
+      seen[idx(f.x, f.y)] = true;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        expected[idx(x, y)] = static_cast<std::uint8_t>(f.fill);
+        const std::pair<int, int> around[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& [nx, ny] : around) {
+          if (nx < 0 || ny < 0 || nx >= 640 || ny >= 480 || seen[idx(nx, ny)]) continue;
+          if (p.pixels[idx(nx, ny)] == f.border) continue;
+          seen[idx(nx, ny)] = true;
+          todo.push_back({nx, ny});
+        }
+      }
+    }
+    d.paint(f.x, f.y, f.fill, f.border);
+    ASSERT_TRUE(d.page(0).pixels == expected);
+  }
+}
+
 TEST(Circle, ClosedOutlineHoldsAPaint) {
   for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
     const ScreenShape* screen = &edition->screen;

@@ -51,6 +51,17 @@ struct Pen {
   int angleDeg = 0;
   bool blank = false;
   bool noUpdate = false;
+
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// What a drawing reads and leaves behind besides the pixels: the colours and the pen.
+struct DrawingState {
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  Pen pen;
+
+  friend bool operator==(const DrawingState&, const DrawingState&) = default;
 };
 
 // A drawing command string outside the language (an error of the calling code).
@@ -98,6 +109,12 @@ class Display {
   void line(int x1, int y1, int x2, int y2, int attr);
   void setPixel(int x, int y, int attr);  // clipped
   Pen& pen() { return pen_; }
+  DrawingState drawingState() const { return DrawingState{fg_, bg_, pen_}; }
+  void setDrawingState(const DrawingState& state);
+  // The written page's pixels (empty on the text screen), and all of them put back at once
+  // from a copy of the same size, as the drawing that made them would leave them.
+  const std::vector<std::uint8_t>& writtenPixels() const;
+  void putPixels(const std::vector<std::uint8_t>& pixels);
 
   // ---- Sound ----
   void tone(double frequency_hz, double duration_ticks);
@@ -205,6 +222,15 @@ class Display {
   std::array<bool, kKeyEventCount> armed_{};
   std::uint8_t locks_ = 0;
   std::uint8_t saved_locks_ = 0;
+
+  // The flood fill's working space, kept from one fill to the next.
+  struct FillPoint {
+    int x;
+    int y;
+  };
+  std::vector<std::uint8_t> fill_seen_;  // all 0 between fills
+  std::vector<FillPoint> fill_seeds_;
+  std::vector<FillPoint> fill_runs_;  // the runs filled: left end, then right end
 
   std::uint64_t rng_state_ = 0x853c49e6748fea9bULL;
   std::uint64_t changes_ = 0;
