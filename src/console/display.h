@@ -132,6 +132,9 @@ class Display {
   // Never waits: "" when no key is queued or when a key event ran instead, one character, or
   // character 0 and the scan code.
   std::string readKey();
+  // The same, for a poll that watches the clock too: the back end may sleep until a key
+  // comes or `seconds` have passed, not past that.
+  std::string readKeyWithin(double seconds);
   // Polls readKey until a key arrives and returns it (consumed).
   std::string waitKey();
   void onKey(KeyEvent event, std::function<void()> action);
@@ -195,6 +198,7 @@ class Display {
   void scrollUp();
   void drawGlyph(Page& page, int row, int col);
   std::string readLine();
+  std::string readKeyIdling(std::optional<double> within_seconds);
 
   const ScreenShape& shape_;
   Backend& backend_;
