@@ -1,6 +1,7 @@
 // Pixels and colours: boxes, lines, the flood fill, circles, palette sets and the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -161,6 +162,65 @@ TEST(Paint, MatchesAPlainSearchFillAfterFill) {
     }
     d.paint(f.x, f.y, f.fill, f.border);
     ASSERT_TRUE(d.page(0).pixels == expected);
+  }
+}
+
+// The window sends only the rows stamped since it last looked: every way of writing pixels
+// must stamp each row it changed, or the window keeps showing the old pixels there.
+TEST(RowStamps, EveryPixelWriterStampsTheRowsItChanged) {
+  struct Writer {
+    const char* what;
+    void (*write)(Display&);
+  };
+  const Writer writers[] = {
+      {"setPixel", [](Display& d) { d.setPixel(5, 7, 3); }},
+      {"line, steep, bottom to top", [](Display& d) { d.line(10, 400, 12, 20, 4); }},
+      {"line, flat", [](Display& d) { d.line(-20, 30, 700, 41, 5); }},
+      {"fillBox", [](Display& d) { d.fillBox(600, 470, 620, 300, 6); }},
+      {"paint", [](Display& d) { d.paint(300, 100, 7, 2); }},
+      {"circle", [](Display& d) { d.circle(320, 240, 100, 8); }},
+      {"arc", [](Display& d) { d.circle(320, 240, 80, 9, -0.5, -2.0); }},
+      {"drawing string", [](Display& d) { d.placePen(100, 100);
+         d.draw("C10R50D60L20"); }},
+      {"glyph", [](Display& d) {
+         d.locate(20, 30);
+         d.print("W", false);
+       }},
+      {"scroll", [](Display& d) {
+         d.locate(30, 1);
+         d.print("end", true);
+       }},
+      {"clear", [](Display& d) { d.clear(); }},
+      {"putPixels", [](Display& d) {
+         std::vector<std::uint8_t> pixels(d.writtenPixels().size(), 12);
+         d.putPixels(pixels);
+       }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    TestDisplay t(spinwordEdition().screen);
+    Display& d = t.display;
+    d.graphicsMode();
+    // Something on every row, for the clear and the scroll to change; a ring for the fill.
+    d.setColor(1);
+    for (int row = 1; row <= 30; ++row) {
+      d.locate(row, 1);
+      d.print("#", false);
+    }
+    d.circle(300, 100, 30, 2);
+    const std::vector<std::uint8_t> before = d.page(0).pixels;
+    const std::uint64_t seen = d.changeCount();
+    w.write(d);
+    const Page& p = d.page(0);
+    int changed_rows = 0;
+    for (int y = 0; y < p.heightPx; ++y) {
+      const auto start = static_cast<std::ptrdiff_t>(y) * p.widthPx;
+      if (!std::equal(before.begin() + start, before.begin() + start + p.widthPx, p.pixels.begin() + start)) {
+        ++changed_rows;
+        EXPECT_GT(p.rowStamps[static_cast<std::size_t>(y)], seen) << "row " << y;
+      }
+    }
+    EXPECT_GT(changed_rows, 0);
   }
 }
 

@@ -36,6 +36,9 @@ struct Page {
   int heightPx = 0;
   std::vector<Cell> cells;            // rows x cols
   std::vector<std::uint8_t> pixels;   // width x height attributes; empty for the text screen
+  // Per pixel row, the change count (Display::changeCount) by which it was last written: a
+  // reader that saw count C need only look at the rows stamped later.
+  std::vector<std::uint64_t> rowStamps;
 
   Cell& cell(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))]; }
   const Cell& cell(int row, int col) const {
@@ -193,6 +196,8 @@ class Display {
  private:
   Page& written();
   void touch() { ++changes_; }
+  // Stamps pixel rows [first, end) of `page` (clipped) as written by the coming change.
+  void stampRows(Page& page, std::int64_t first, std::int64_t end) const;
   void putChar(std::uint8_t ch);
   void newLine();
   void scrollUp();
@@ -229,8 +234,8 @@ class Display {
 
   // The flood fill's working space, kept from one fill to the next.
   struct FillPoint {
-    int x;
-    int y;
+    int x = 0;
+    int y = 0;
   };
   std::vector<std::uint8_t> fill_seen_;  // all 0 between fills
   std::vector<FillPoint> fill_seeds_;

@@ -25,6 +25,7 @@ void Display::setPixel(int x, int y, int attr) {
   Page& p = written();
   if (p.pixels.empty() || x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return;
   p.pixels[static_cast<std::size_t>(y * p.widthPx + x)] = static_cast<std::uint8_t>(attr & 15);
+  stampRows(p, y, y + 1);
   touch();
 }
 
@@ -54,6 +55,7 @@ void Display::line(int x1, int y1, int x2, int y2, int attr) {
     const std::int64_t from = std::max<std::int64_t>(ay, 0), to = std::min<std::int64_t>(by, h - 1);
     for (std::int64_t y = from; y <= to; ++y) plot(ax + roundDiv((y - ay) * dx, dy), y);
   }
+  stampRows(p, std::min(ay, by), std::max(ay, by) + 1);
   touch();
 }
 
@@ -67,6 +69,7 @@ void Display::fillBox(int x1, int y1, int x2, int y2, int attr) {
     auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y * p.widthPx);
     std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attr & 15));
   }
+  stampRows(p, top, bottom + 1);
   touch();
 }
 
@@ -102,6 +105,7 @@ void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> bo
     while (right < w - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
     const auto run = static_cast<std::size_t>(right - left + 1);
     std::memset(pixels + row + left, fill_attr, run);
+    stampRows(p, s.y, s.y + 1);
     if (mapped) {
       std::memset(seen + row + left, 1, run);
       fill_runs_.push_back({left, s.y});
@@ -139,6 +143,7 @@ void Display::putPixels(const std::vector<std::uint8_t>& pixels) {
   Page& p = written();
   if (pixels.size() != p.pixels.size()) return;
   p.pixels = pixels;
+  stampRows(p, 0, p.heightPx);
   touch();
 }
 

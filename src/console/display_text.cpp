@@ -57,6 +57,7 @@ void Display::scrollUp() {
     std::memmove(p.pixels.data(), p.pixels.data() + row_bytes, text_bytes - row_bytes);
     std::fill(p.pixels.begin() + static_cast<std::ptrdiff_t>(text_bytes - row_bytes),
               p.pixels.begin() + static_cast<std::ptrdiff_t>(text_bytes), std::uint8_t{0});
+    stampRows(p, 0, static_cast<std::int64_t>(p.rows) * shape_.cellHeightPx);
   }
   touch();
 }
@@ -80,6 +81,7 @@ void Display::drawGlyph(Page& page, int row, int col) {
     return masks;
   }();
   const std::uint64_t fg_everywhere = 0x0101010101010101ULL * cell.fg;
+  stampRows(page, y0, y0 + cell_h);
   for (int r = 0; r < cell_h; ++r) {
     std::uint8_t* out = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.widthPx + x0);
     const std::uint64_t glyph_row = kRowMasks[rows_bits[r]] & fg_everywhere;
