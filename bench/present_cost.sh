@@ -80,14 +80,14 @@ double directFloor(SDL_Window* window, const sw::Display& display) {
     const sw::Area area = sw::letterbox(surface->w, surface->h);
     if (static_cast<int>(source_col.size()) != area.w) {
       source_col.resize(static_cast<std::size_t>(area.w));
-      for (int x = 0; x < area.w; ++x) source_col[static_cast<std::size_t>(x)] = x * page.width_px / area.w;
+      for (int x = 0; x < area.w; ++x) source_col[static_cast<std::size_t>(x)] = x * page.widthPx / area.w;
     }
     std::vector<std::uint32_t> line(static_cast<std::size_t>(area.w));
     int made_for = -1;
     for (int y = 0; y < area.h; ++y) {
-      const int sy = y * page.height_px / area.h;
+      const int sy = y * page.heightPx / area.h;
       if (sy != made_for) {
-        const std::uint8_t* in = page.pixels.data() + static_cast<std::ptrdiff_t>(sy) * page.width_px;
+        const std::uint8_t* in = page.pixels.data() + static_cast<std::ptrdiff_t>(sy) * page.widthPx;
         for (int x = 0; x < area.w; ++x) line[static_cast<std::size_t>(x)] = colours[in[source_col[static_cast<std::size_t>(x)]] & 15U];
         made_for = sy;
       }
