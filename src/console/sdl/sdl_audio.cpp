@@ -136,4 +136,12 @@ void SdlAudio::releaseWhenQuiet() {
   if (std::chrono::steady_clock::now() - last_sound_ >= kQuietSpell) closeDevice();
 }
 
+std::chrono::steady_clock::time_point SdlAudio::releaseDue() const {
+  using Clock = std::chrono::steady_clock;
+  if (device_ == 0) return Clock::time_point::max();
+  // Still playing: looked at again after about one buffer.
+  if (SDL_GetQueuedAudioSize(device_) > 0) return Clock::now() + std::chrono::milliseconds(50);
+  return last_sound_ + kQuietSpell;
+}
+
 }  // namespace sw

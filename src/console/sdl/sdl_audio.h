@@ -45,6 +45,9 @@ class SdlAudio {
   double secondsBeyondLead();
   // Closes the device once it has played everything and been quiet for kQuietSpell.
   void releaseWhenQuiet();
+  // When releaseWhenQuiet() next has work: the end of the quiet spell while a device is open
+  // (soon, while samples are still queued), never without one.
+  std::chrono::steady_clock::time_point releaseDue() const;
 
  private:
   bool openDevice();

@@ -33,8 +33,8 @@ using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr auto kBlinkHalf = std::chrono::milliseconds(250);
-// The game's clock advances in ticks; waking once a tick lets its timers run while it idles.
-const auto kTick = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kTicksPerSecond));
+// Beyond this a sleep has no due time at all.
+constexpr long long kForeverMs = 24LL * 3600 * 1000;
 // How long the window may take to get the keyboard focus before the lock keys are read.
 constexpr auto kFocusWait = std::chrono::milliseconds(200);
 constexpr double kBellHz = 800;
@@ -176,7 +176,11 @@ struct SdlBackend::Impl {
     // Rounded up, so the loop never wakes a moment early and polls in a tight circle.
     const auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left_ms, 1, 1000000))) != 0) {
+    // Nothing due for a day: the event wait alone.
+    const bool forever = left_ms >= kForeverMs;
+    const int got = forever ? SDL_WaitEvent(&event)
+                            : SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left_ms, 1)));
+    if (got != 0) {
       handle(event);
       drainEvents();
     }
@@ -225,6 +229,22 @@ struct SdlBackend::Impl {
     if (blinking()) next = nextBlink(now);
     if (changed(cursorAt(now))) next = std::min(next, last_present + frame_interval);
     return next;
+  }
+
+  // ---- Idling ----
+  // The game polled an empty key queue and looks again by `due` at the latest: back at the
+  // next event, the next frame (a blink, a change), the audio device's release or `due`,
+  // whichever comes first. With nothing due the loop sleeps in the event wait alone.
+  void idleUntil(Clock::time_point due) {
+    key_arrived = false;
+    drainEvents();
+    throwIfClosed();
+    presentIfDue();
+    if (key_arrived || display->keyQueued()) return;
+    audio.releaseWhenQuiet();
+    const auto now = Clock::now();
+    sleepUntil(std::min({due, nextFrameWork(now), audio.releaseDue()}));
+    throwIfClosed();
   }
 
   // ---- Waiting points ----
@@ -309,19 +329,9 @@ double SdlBackend::timeOfDay() {
   return tickedTimeOfDay(seconds + std::clamp(fraction, 0.0, 0.999999));
 }
 
-void SdlBackend::idle() {
-  Impl& s = *impl_;
-  s.key_arrived = false;
-  s.drainEvents();
-  s.throwIfClosed();
-  s.presentIfDue();
-  if (s.key_arrived || s.display->keyQueued()) return;
-  s.audio.releaseWhenQuiet();
-  const auto now = Clock::now();
-  // Back at the next event, frame or clock tick, whichever comes first.
-  s.sleepUntil(std::min(now + kTick, s.nextFrameWork(now)));
-  s.throwIfClosed();
-}
+void SdlBackend::idle() { impl_->idleUntil(Clock::time_point::max()); }
+
+void SdlBackend::idleWithin(double seconds) { impl_->idleUntil(Clock::now() + fromSeconds(seconds)); }
 
 void SdlBackend::wait(double seconds, bool until_key) {
   Impl& s = *impl_;
@@ -387,7 +397,7 @@ void SdlBackend::holdUntilKey() {
   for (;;) {
     s.presentIfDue();
     const auto now = Clock::now();
-    s.sleepUntil(std::min(now + std::chrono::seconds(1), s.nextFrameWork(now)));
+    s.sleepUntil(s.nextFrameWork(now));
     if (s.closed || s.key_arrived) return;
   }
 }
