@@ -18,12 +18,20 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 
 // ---- Keyboard ----
 
-std::string Display::readKey() {
+std::string Display::readKey() { return readKeyIdling(std::nullopt); }
+
+std::string Display::readKeyWithin(double seconds) { return readKeyIdling(seconds); }
+
+std::string Display::readKeyIdling(std::optional<double> within_seconds) {
   backend_.checkpoint();
   if (runKeyEvent()) return "";
   if (queue_.empty()) {
     // The back end may deliver keys while idle.
-    backend_.idle();
+    if (within_seconds) {
+      backend_.idleWithin(*within_seconds);
+    } else {
+      backend_.idle();
+    }
     if (runKeyEvent()) return "";
   }
   if (queue_.empty()) return "";

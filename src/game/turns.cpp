@@ -108,7 +108,7 @@ Step Game::askLetter() {
   char letter = 0;
   for (;;) {
     d_.forceCapsLock();
-    const std::string key = d_.readKey();
+    const std::string key = d_.readKeyWithin(kLetterLimitSeconds - secondsBetween(start_s, d_.seconds()));
     if (secondsBetween(start_s, d_.seconds()) >= kLetterLimitSeconds) {
       d_.locate(e_.promptRow, 1);
       d_.print(e_.timeUp, true);

@@ -72,5 +72,5 @@ keys 4          # quit
 wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "Quit ended the program with status $EXIT_STATUS"
 cmp -s "$file" "$work/driver/SPINWORD.DAT" || fail "the puzzle file differs from the headless editor's"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_editor: ok"

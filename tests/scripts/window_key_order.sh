@@ -28,5 +28,5 @@ keys n
 keys space
 wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "the program ended with status $EXIT_STATUS"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_key_order: ok"

@@ -31,6 +31,7 @@ class SdlBackend : public Backend {
   void attach(Display& display) override;
   double timeOfDay() override;
   void idle() override;
+  void idleWithin(double seconds) override;
   void wait(double seconds, bool until_key) override;
   void tone(double frequency_hz, double duration_ticks) override;
   void rest(double duration_ticks) override;

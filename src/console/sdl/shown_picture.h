@@ -59,6 +59,10 @@ class ShownPicture {
   std::vector<Cell> cells_;
   CursorLook cursor_;
   std::vector<RowSpan> changed_;  // per pixel row, the columns changed in this update
+  // The change count and graphics page the picture was last brought up to date with: only
+  // rows stamped later can differ (another page may differ anywhere).
+  std::uint64_t seen_change_ = 0;
+  int seen_page_ = -1;
 };
 
 }  // namespace sw

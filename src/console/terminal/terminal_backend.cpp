@@ -46,6 +46,9 @@ const auto kTick = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kTi
 // At most this many frames a second: every step of a spin still shows.
 const auto kFrameInterval = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / 30));
 constexpr int kGridCols = 80;
+// How much longer than its length a sound may take on the sound card before the game stops
+// waiting for it.
+[[maybe_unused]] constexpr double kStallSeconds = 0.5;
 
 volatile std::sig_atomic_t g_stop = 0;     // SIGINT, SIGTERM, SIGHUP, SIGQUIT
 volatile std::sig_atomic_t g_repaint = 0;  // SIGCONT: the terminal was someone else's
@@ -364,10 +367,35 @@ struct TerminalBackend::Impl {
     }
   }
 
-  void playFor(double seconds) {
+  // A sound of `seconds` was made: the game goes on when it counts as over. On the sound
+  // card's timeline that is when only the lead is left to play, so the next sound follows
+  // without a gap; silent (no device, or the samples dropped), when it would have ended.
+  void playFor(double seconds, bool heard) {
     const auto now = Clock::now();
+#ifdef SW_TERMINAL_SOUND
+    if (heard) {
+      // Should the device stop taking samples, the game still goes on.
+      const auto latest = now + fromSeconds(audio->secondsBeyondLead() + kStallSeconds);
+      for (;;) {
+        const double left = audio->secondsBeyondLead();
+        liveUntil(std::min(latest, Clock::now() + fromSeconds(left)), false);
+        if (left <= 0 || Clock::now() >= latest) return;
+      }
+    }
+#else
+    (void)heard;
+#endif
     sound_end = std::max(now, sound_end) + fromSeconds(seconds);
     liveUntil(sound_end, false);
+  }
+
+  // Puts `samples` on the sound card's timeline; false when there is none or they were dropped.
+  bool heard() {
+#ifdef SW_TERMINAL_SOUND
+    return audio && audio->play(samples);
+#else
+    return false;
+#endif
   }
 
   std::string program;
@@ -385,8 +413,8 @@ struct TerminalBackend::Impl {
 #ifdef SW_TERMINAL_SOUND
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<SquareWave> wave;
-  std::vector<std::int16_t> samples;
 #endif
+  std::vector<std::int16_t> samples;
 
   int rows = 0;
   int cols = 0;
@@ -435,24 +463,32 @@ void TerminalBackend::idle() {
 }
 
 void TerminalBackend::wait(double seconds, bool until_key) {
-  impl_->throwIfStopped();
-  impl_->liveUntil(Clock::now() + fromSeconds(seconds), until_key);
+  Impl& s = *impl_;
+  s.throwIfStopped();
+#ifdef SW_TERMINAL_SOUND
+  // The pace of an animation between its sounds (a spin's clicks) is kept on the sound
+  // card's timeline as silence, so the clicks come evenly.
+  if (!until_key && s.audio && s.audio->flowing()) {
+    s.samples.clear();
+    s.wave->silence(seconds, s.samples);
+    s.playFor(seconds, s.heard());
+    return;
+  }
+#endif
+  s.liveUntil(Clock::now() + fromSeconds(seconds), until_key);
 }
 
 void TerminalBackend::tone(double frequency_hz, double duration_ticks) {
   Impl& s = *impl_;
   s.throwIfStopped();
   const double seconds = std::isfinite(duration_ticks) && duration_ticks > 0 ? duration_ticks / kTicksPerSecond : 0;
+  s.samples.clear();
 #ifdef SW_TERMINAL_SOUND
-  if (s.audio) {
-    s.samples.clear();
-    s.wave->tone(frequency_hz, seconds, s.samples);
-    s.audio->queue(s.samples);
-  }
+  if (s.wave) s.wave->tone(frequency_hz, seconds, s.samples);
 #else
   (void)frequency_hz;
 #endif
-  s.playFor(seconds);
+  s.playFor(seconds, s.heard());
 }
 
 void TerminalBackend::rest(double duration_ticks) { tone(0, duration_ticks); }
@@ -462,13 +498,12 @@ void TerminalBackend::click() {
   s.throwIfStopped();
 #ifdef SW_TERMINAL_SOUND
   if (s.audio) {
+    // A tick goes on the timeline and the game does not wait for it: the pace after it
+    // (the wait of a spin step) does. No frame is sent here, so a step of a spin stays one
+    // frame (palette and hub text together).
     s.samples.clear();
     s.wave->click(s.samples);
-    s.audio->queue(s.samples);
-    // A tick has no length the game waits for; later sounds start after it. No frame is
-    // sent here, so a step of a spin stays one frame (palette and hub text together).
-    const auto now = Clock::now();
-    s.sound_end = std::max(now, s.sound_end) + fromSeconds(static_cast<double>(s.samples.size()) / s.wave->sampleRate());
+    s.heard();
   }
 #endif
   s.pump();
@@ -484,9 +519,10 @@ void TerminalBackend::bell() {
     constexpr double kBellSeconds = 0.1;
     s.samples.clear();
     s.wave->tone(kBellHz, kBellSeconds, s.samples);
-    s.audio->queue(s.samples);
-    s.playFor(kBellSeconds);
-    return;
+    if (s.heard()) {
+      s.playFor(kBellSeconds, true);
+      return;
+    }
   }
 #endif
   s.out.assign(1, '\a');

@@ -30,6 +30,8 @@ struct RunResult {
 class Harness {
  public:
   Harness(EditionId edition, std::filesystem::path dir, double start_time_of_day = 43200);
+  // An edition record of the caller's own (it must outlive the harness).
+  Harness(const Edition& edition, std::filesystem::path dir, double start_time_of_day = 43200);
   ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
