@@ -229,6 +229,21 @@ TEST_F(Driver, SetUpSoundsAndPalettesAreListedOnceThenAnArmedKeySpins) {
   EXPECT_GE(std::count(r.answers[20].lines.begin(), r.answers[20].lines.end(), "click"), 18);
 }
 
+TEST_F(Driver, APictureIsNeverWrittenThroughALink) {
+  const std::filesystem::path target = work / "elsewhere.png";
+  const std::filesystem::path dangling = work / "dangling.png";
+  const std::filesystem::path existing = work / "existing.png";
+  std::filesystem::create_symlink(target, dangling);
+  test::writeBytes(existing, "old bytes");
+  const DriverRun r = run({"run", "png " + dangling.string(), "png " + existing.string()});
+  ASSERT_EQ(r.answers.size(), 4u);
+  EXPECT_EQ(r.answers[1].end.rfind("err ", 0), 0u) << r.answers[1].end;
+  EXPECT_NE(r.answers[1].end.find("link"), std::string::npos) << r.answers[1].end;
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(r.answers[2].end, "ok");
+  EXPECT_EQ(test::readFile(existing).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 TEST_F(Driver, AfterTheGameHasEndedItsLastScreenStillAnswers) {
   std::filesystem::remove(game / "SPINWORD.DAT");
   const DriverRun r = run({"text N", "run", "text N", "run", "text 1", "run", "text ANN",

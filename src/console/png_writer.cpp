@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "console/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace sw {
 namespace {
@@ -35,9 +40,28 @@ bool writeWith(const std::filesystem::path& file, const std::vector<std::uint8_t
 
 bool writePng(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgb, int width,
               int height, std::string* error) {
-  return writeWith(file, rgb, width, height, error, [&](png_image* image) {
-    return png_image_write_to_file(image, file.c_str(), 0, rgb.data(), 0, nullptr);
-  });
+  // A picture replaces a file of that name but is never written through a link.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int why = errno;
+    if (error != nullptr) {
+      *error = "cannot write " + file.string() + ": " +
+               (why == ELOOP ? std::string("it is a link; name the file itself") : std::strerror(why));
+    }
+    return false;
+  }
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) {
+    ::close(fd);
+    if (error != nullptr) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  bool written = writePng(out, file, rgb, width, height, error);
+  if (std::fclose(out) != 0 && written) {
+    written = false;
+    if (error != nullptr) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+  }
+  return written;
 }
 
 bool writePng(std::FILE* out, const std::filesystem::path& file, const std::vector<std::uint8_t>& rgb,
