@@ -16,6 +16,7 @@
 #include "console/colour.h"
 #include "console/display_profile.h"
 #include "console/keys.h"
+#include "console/speech.h"
 
 namespace sw {
 
@@ -140,6 +141,18 @@ class Display {
   std::string promptText(std::string_view prompt);
   std::int16_t promptNumber(std::string_view prompt);
 
+  // ---- Spoken play ----
+  // The program's voice, and whether it speaks from the start. Without a voice nothing is
+  // said and nothing is kept. The lines of the text screen are said as they are printed.
+  void setSpeech(SpeechSink* sink, bool on);
+  bool speaking() const { return speech_ != nullptr && speech_on_; }
+  // One message; `text` is code page 437 like everything printed.
+  void say(SpeechKind kind, std::string_view text);
+  // The game's answers to the reading keys (the board, the used letters, the money).
+  void onSpeechRequest(std::function<void(SpeechRequest)> handler);
+  // One of the window's keys for spoken play (called by back ends at a waiting point).
+  void requestSpeech(SpeechRequest request);
+
   // ---- What is on the screen (for back ends, the driver and tests) ----
   Mode mode() const { return mode_; }
   int rows() const;  // of the current screen
@@ -169,6 +182,8 @@ class Display {
   void scrollUp();
   void drawGlyph(Page& page, int row, int col);
   std::string readLine();
+  // The text printed on the text screen since the last line end or move, said as one line.
+  void sayPrintedLine();
 
   const DisplayProfile& profile_;
   Backend& backend_;
@@ -196,6 +211,12 @@ class Display {
 
   std::uint64_t rng_state_ = 0x853c49e6748fea9bULL;
   std::uint64_t changes_ = 0;
+
+  SpeechSink* speech_ = nullptr;
+  bool speech_on_ = false;
+  std::string printed_line_;
+  std::string last_said_;  // UTF-8
+  std::function<void(SpeechRequest)> speech_requests_;
 };
 
 // The printed form of a number in running text: a sign position (blank or "-"), the digits

@@ -21,6 +21,7 @@ std::string Display::readKey() {
   backend_.checkpoint();
   runPendingEvents();
   if (queue_.empty()) {
+    sayPrintedLine();  // what the player is asked stands complete
     // The back end may deliver keys while idle.
     backend_.idle();
     runPendingEvents();

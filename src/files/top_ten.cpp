@@ -218,6 +218,12 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
     d.locate(10 + n, 55);
     d.print(record.score, false);
   }
+  d.say(SpeechKind::ScreenLine, "TOP TEN WHEELERS");
+  for (int n = 1; n <= 10; ++n) {
+    const ChampionRecord record = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
+    if (trimRight(record.name).empty()) continue;
+    d.say(SpeechKind::ScreenLine, std::to_string(n) + ". " + trimRight(record.name) + " " + record.score);
+  }
 }
 
 }  // namespace sw

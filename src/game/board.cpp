@@ -9,6 +9,7 @@
 #include "console/display.h"
 #include "files/fixed_field.h"
 #include "game/game.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -123,6 +124,7 @@ Step Game::startRound() {
       if (e_.showsTotalsAtRoundStart) d_.printUsing(kMoneyFormat, s_.player(p).total);
     }
   }
+  d_.say(SpeechKind::Round, roundStartMessage(s_));
   return Step::TurnMenu;
 }
 

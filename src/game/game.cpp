@@ -5,6 +5,7 @@
 
 #include "console/display.h"
 #include "files/file_failure.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -13,7 +14,9 @@ Game::Game(Display& display, const Edition& edition, std::filesystem::path dir)
       e_(edition),
       dir_(std::move(dir)),
       wheel_(display),
-      puzzles_(dir_ / edition.puzzleFileName) {}
+      puzzles_(dir_ / edition.puzzleFileName) {
+  d_.onSpeechRequest([this](SpeechRequest request) { answerReading(d_, s_, request); });
+}
 
 int Game::runSession() {
   try {

@@ -10,6 +10,7 @@
 #include "files/puzzle_file.h"
 #include "game/edition.h"
 #include "game/game_state.h"
+#include "game/letter_limit.h"
 
 namespace sw {
 
@@ -41,6 +42,9 @@ class Game {
   const Wheel& wheel() const { return wheel_; }
   const Edition& edition() const { return e_; }
   Display& display() { return d_; }
+
+  // The letter prompt's time limit (15 seconds unless the player set another, or none).
+  void setLetterLimit(LetterLimit limit) { letter_limit_ = limit; }
 
  private:
   Step dispatch(Step step);
@@ -103,6 +107,8 @@ class Game {
   int exit_status_ = 0;
   // The continuation chosen by an armed function key's action while the turn menu waits.
   std::optional<Step> chosen_;
+  LetterLimit letter_limit_ = kDefaultLetterSeconds;
+  bool menu_told_ = false;  // spoken play tells the turn menu's keys once a run
 };
 
 }  // namespace sw

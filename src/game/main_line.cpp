@@ -8,6 +8,7 @@
 #include "console/display.h"
 #include "editor/puzzle_editor.h"
 #include "game/game.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -158,7 +159,8 @@ Step Game::showInstructions() {
     for (int i = 0; i < text.line_count; ++i) {
       std::string_view line = text.lines[static_cast<std::size_t>(i)];
       if (page == 0 && i == kHeadingLine) line = e_.instructionsHeading;
-      if (page == 2 && i == kTurnLimitLine) line = e_.turnLimitLine;
+      const std::string limit_line = turnLimitLine(e_.turnLimitLine, letter_limit_);
+      if (page == 2 && i == kTurnLimitLine) line = limit_line;
       d_.print(line, i + 1 < text.line_count);
     }
     d_.waitKey();
@@ -239,6 +241,7 @@ Step Game::startGame() {
   d_.print("Setting up...", false);
   d_.locate(e_.setupTitle.row, e_.setupTitle.col);
   d_.print(e_.title, true);
+  d_.say(SpeechKind::Notice, "Setting up...");
   if (e_.setupPauseSeconds > 0) d_.pause(e_.setupPauseSeconds);
 
   if (!puzzles_.open(PuzzleFileMode::Game)) {

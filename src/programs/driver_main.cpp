@@ -1,5 +1,6 @@
 // The headless driver: the game without a window, played by commands on standard input.
-//   driver --edition spinword|turnword --dir DIR [--time SECONDS]
+//   driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak]
+//          [--letter-seconds N|off]
 
 #include <charconv>
 #include <cmath>
@@ -12,10 +13,13 @@
 #include <string_view>
 
 #include "programs/harness/driver_session.h"
+#include "programs/settings.h"
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS]";
+constexpr std::string_view kUsage =
+    "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak] "
+    "[--letter-seconds N|off]";
 
 int usageError(const std::string& message) {
   std::cerr << "driver: " << message << "\n" << kUsage << "\n";
@@ -28,8 +32,14 @@ int main(int argc, char** argv) {
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;
   double start_time_s = 43200;
+  bool speak = false;
+  sw::LetterLimit letter_limit = sw::kDefaultLetterSeconds;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
+    if (option == "--speak") {
+      speak = true;
+      continue;
+    }
     if (i + 1 >= argc) return usageError("missing value after " + std::string(option));
     const std::string_view value = argv[++i];
     if (option == "--edition") {
@@ -50,6 +60,11 @@ int main(int argc, char** argv) {
         return usageError("--time must be seconds since midnight, 0 to below 86400, not \"" +
                           std::string(value) + "\"");
       }
+    } else if (option == "--letter-seconds") {
+      if (!sw::letterSecondsValue(value, letter_limit)) {
+        return usageError("--letter-seconds must be " + std::to_string(sw::kFewestLetterSeconds) + " to " +
+                          std::to_string(sw::kMostLetterSeconds) + " or off, not \"" + std::string(value) + "\"");
+      }
     } else {
       return usageError("unknown option " + std::string(option));
     }
@@ -62,7 +77,7 @@ int main(int argc, char** argv) {
   }
 
   std::ios::sync_with_stdio(false);
-  auto* session = new sw::DriverSession(*edition, *dir, start_time_s);
+  auto* session = new sw::DriverSession(*edition, *dir, start_time_s, speak, letter_limit);
   session->serve(std::cin, std::cout);
   std::cout.flush();
   if (session->busy()) {

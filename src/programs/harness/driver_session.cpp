@@ -47,8 +47,11 @@ std::size_t characterCount(std::string_view utf8) {
 }  // namespace
 
 DriverSession::DriverSession(EditionId edition, std::filesystem::path dir,
-                             double start_time_of_day)
-    : harness_(edition, std::move(dir), start_time_of_day) {}
+                             double start_time_of_day, bool speak, LetterLimit letter_limit)
+    : harness_(edition, std::move(dir), start_time_of_day) {
+  harness_.setSpeak(speak);
+  harness_.setLetterLimit(letter_limit);
+}
 
 void DriverSession::serve(std::istream& in, std::ostream& out) {
   std::string line;
@@ -146,6 +149,9 @@ bool DriverSession::dispatch(std::string_view command, std::string_view rest, st
   } else if (command == "sounds") {
     expectArguments(args, 0, "sounds");
     for (const std::string& s : harness_.sounds()) out << s << "\n";
+  } else if (command == "speech") {
+    expectArguments(args, 0, "speech");
+    for (const std::string& s : harness_.speech()) out << s << "\n";
   } else if (command == "palettes") {
     expectArguments(args, 0, "palettes");
     std::string line;

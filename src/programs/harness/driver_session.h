@@ -13,7 +13,8 @@ namespace sw {
 
 class DriverSession {
  public:
-  DriverSession(EditionId edition, std::filesystem::path dir, double start_time_of_day);
+  DriverSession(EditionId edition, std::filesystem::path dir, double start_time_of_day,
+                bool speak = false, LetterLimit letter_limit = kDefaultLetterSeconds);
 
   // Answers commands until `quit` or the end of input.
   void serve(std::istream& in, std::ostream& out);
