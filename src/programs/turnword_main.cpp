@@ -1,4 +1,6 @@
 // TURNWORD: the 640 x 350 two-page build in a window.
 #include "programs/windowed_program.h"
 
-int main() { return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition()); }
+int main(int argc, char** argv) {
+  return sw::runWindowedProgram(sw::kTurnwordProfile, sw::turnwordEdition(), {argv + 1, argv + argc});
+}

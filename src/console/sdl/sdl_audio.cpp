@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/sdl/quiet_stderr.h"
+#include "console/sdl/sdl_audio_lock.h"
 
 namespace sw {
 namespace {
@@ -15,6 +16,7 @@ SdlAudio::SdlAudio(std::string_view program) : program_(program) {}
 
 SdlAudio::~SdlAudio() {
   closeDevice();
+  const std::lock_guard lock(sdlAudioDeviceLock());
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -24,6 +26,7 @@ bool SdlAudio::openDevice() {
   // The sound libraries complain on their own while probing; one line of ours says it all.
   std::string why;
   {
+    const std::lock_guard lock(sdlAudioDeviceLock());
     const QuietStderr quiet;
     if (!subsystem_) subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystem_) {
@@ -49,6 +52,7 @@ bool SdlAudio::openDevice() {
 
 void SdlAudio::closeDevice() {
   if (device_ == 0) return;
+  const std::lock_guard lock(sdlAudioDeviceLock());
   SDL_CloseAudioDevice(device_);
   device_ = 0;
 }

@@ -25,6 +25,18 @@ KeyOutcome act(KeyAction action, std::uint8_t lock_bit = 0) {
   return out;
 }
 
+// The window's own keys of spoken play, with Ctrl; the letters as the user's layout has them.
+std::optional<SpeechRequest> speechKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_r: return SpeechRequest::Repeat;
+    case SDLK_b: return SpeechRequest::Board;
+    case SDLK_u: return SpeechRequest::UsedLetters;
+    case SDLK_m: return SpeechRequest::Money;
+    case SDLK_s: return SpeechRequest::Toggle;
+    default: return std::nullopt;
+  }
+}
+
 std::optional<std::uint8_t> extendedScan(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
     return static_cast<std::uint8_t>(scan::F1 + (code - SDL_SCANCODE_F1));
@@ -112,6 +124,12 @@ KeyOutcome SdlKeyboard::keyDown(const SDL_KeyboardEvent& event, std::uint8_t loc
     return repeat ? KeyOutcome{} : act(KeyAction::ToggleFullscreen);
   }
   if (ctrl && code == SDL_SCANCODE_F5) return repeat ? KeyOutcome{} : act(KeyAction::Screenshot);
+  if (const auto request = ctrl && !alt ? speechKey(sym.sym) : std::nullopt) {
+    swallow_text_ = true;
+    KeyOutcome out = repeat ? KeyOutcome{} : act(KeyAction::Speech);
+    out.speech = *request;
+    return out;
+  }
 
   switch (code) {
     case SDL_SCANCODE_CAPSLOCK: return repeat ? KeyOutcome{} : act(KeyAction::ToggleLock, lockbit::CapsLock);

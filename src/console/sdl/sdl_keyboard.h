@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include "console/speech.h"
+
 namespace sw {
 
 enum class KeyAction {
@@ -17,12 +19,14 @@ enum class KeyAction {
   ToggleFullscreen,  // Alt+Enter
   Screenshot,        // Ctrl+F5
   ToggleLock,        // a real lock key: flip `lock_bit` of the game's byte
+  Speech,            // Ctrl+R, B, U, M, S: the `speech` request of spoken play
 };
 
 struct KeyOutcome {
   KeyAction action = KeyAction::None;
   std::vector<std::string> keys;
   std::uint8_t lock_bit = 0;
+  SpeechRequest speech = SpeechRequest::Repeat;
 };
 
 class SdlKeyboard {
