@@ -33,7 +33,7 @@ inline int runWindowedProgram(const DisplayProfile& profile, const Edition& edit
     SdlBackend backend(profile.name);
     backend.setVolume(settings.volume_percent);
     SdlSpeechOut speech_out;
-    VoiceSink voice(program, &speech_out);
+    VoiceSink voice(program, serviceOrEspeak(program, &speech_out));
     Display display(profile, backend);
     display.setSpeech(&voice, settings.speak);
     // The game saves this byte at start and gives it back at the end.

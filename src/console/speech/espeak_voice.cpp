@@ -73,6 +73,7 @@ class EspeakVoice : public Voice {
   }
 
   void wake() override { out_.wake(); }
+  void release() override { out_.release(); }
 
  private:
   SoundOut& out_;

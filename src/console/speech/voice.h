@@ -19,6 +19,8 @@ class Voice {
   virtual bool speak(const std::string& utf8, const std::atomic<bool>& stop, std::string* why) = 0;
   // From any thread, after setting the `stop` of the message being spoken.
   virtual void wake() = 0;
+  // After a quiet spell: lets a sound device go until the next message.
+  virtual void release() {}
 };
 
 class SoundOut {

@@ -10,7 +10,22 @@ namespace {
 constexpr std::chrono::seconds kQuietSpell{3};
 }  // namespace
 
-VoiceSink::VoiceSink(std::string program, SoundOut* out) : program_(std::move(program)), out_(out) {}
+VoiceOpener serviceOrEspeak(std::string program, SoundOut* out) {
+  return [program = std::move(program), out](std::string* notes) -> std::unique_ptr<Voice> {
+    std::string service_why;
+    if (auto voice = openSpeechDispatcher(program, &service_why)) return voice;
+    *notes = "speech-dispatcher: " + service_why;
+    std::string espeak_why = "not used";
+    if (out != nullptr) {
+      if (auto voice = openEspeak(*out, &espeak_why)) return voice;
+    }
+    *notes += "; eSpeak NG: " + espeak_why;
+    return nullptr;
+  };
+}
+
+VoiceSink::VoiceSink(std::string program, VoiceOpener opener)
+    : program_(std::move(program)), opener_(std::move(opener)) {}
 
 VoiceSink::~VoiceSink() {
   {
@@ -43,19 +58,13 @@ void VoiceSink::hush() {
   if (speaking_ != nullptr) speaking_->wake();
 }
 
-std::unique_ptr<Voice> VoiceSink::openVoice() {
-  if (auto voice = openSpeechDispatcher(program_, &speechd_why_)) return voice;
-  std::string espeak_why = "not used";
-  if (out_ != nullptr) {
-    if (auto voice = openEspeak(*out_, &espeak_why)) return voice;
-  }
-  std::fprintf(stderr, "%s: no voice (speech-dispatcher: %s; eSpeak NG: %s); playing silent\n", program_.c_str(),
-               speechd_why_.c_str(), espeak_why.c_str());
-  return nullptr;
+void VoiceSink::warnSilent(const std::string& why) const {
+  std::fprintf(stderr, "%s: no voice (%s); playing silent\n", program_.c_str(), why.c_str());
 }
 
 void VoiceSink::run() {
   std::unique_ptr<Voice> voice;
+  std::string notes;
   bool opened = false;
   bool released = true;
   std::unique_lock lock(mutex_);
@@ -65,7 +74,7 @@ void VoiceSink::run() {
       cv_.wait(lock, [this] { return quit_ || !queue_.empty(); });
     } else if (!cv_.wait_for(lock, kQuietSpell, [this] { return quit_ || !queue_.empty(); })) {
       lock.unlock();
-      if (out_ != nullptr) out_->release();
+      if (voice) voice->release();
       lock.lock();
       released = true;
       continue;
@@ -75,7 +84,8 @@ void VoiceSink::run() {
     const std::uint64_t hushes = hushes_;
     lock.unlock();
     if (!opened) {
-      voice = openVoice();
+      voice = opener_(&notes);
+      if (!voice) warnSilent(notes);
       opened = true;
     }
     lock.lock();
@@ -89,12 +99,7 @@ void VoiceSink::run() {
     lock.lock();
     speaking_ = nullptr;
     if (!spoke) {
-      if (speechd_why_.empty()) {
-        std::fprintf(stderr, "%s: no voice (%s); playing silent\n", program_.c_str(), why.c_str());
-      } else {
-        std::fprintf(stderr, "%s: no voice (speech-dispatcher: %s; %s); playing silent\n", program_.c_str(),
-                     speechd_why_.c_str(), why.c_str());
-      }
+      warnSilent(notes.empty() ? why : notes + "; " + why);
       lock.unlock();
       voice.reset();
       lock.lock();

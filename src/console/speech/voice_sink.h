@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,11 +16,18 @@
 
 namespace sw {
 
+// Opens the voice on the speech thread. *notes says which voices were passed over and why
+// ("speech-dispatcher: not running"); with no voice at all it is the whole reason.
+using VoiceOpener = std::function<std::unique_ptr<Voice>(std::string* notes)>;
+
+// The player's speech service if one is running, else eSpeak NG playing through `out`
+// (null: not used).
+VoiceOpener serviceOrEspeak(std::string program, SoundOut* out);
+
 class VoiceSink : public SpeechSink {
  public:
-  // `program` names the warning line and the speech client; `out` is where eSpeak NG plays
-  // (null: eSpeak NG is not used). The voice is opened with the first message.
-  VoiceSink(std::string program, SoundOut* out);
+  // `program` names the warning line. The voice is opened with the first message.
+  VoiceSink(std::string program, VoiceOpener opener);
   ~VoiceSink() override;
   VoiceSink(const VoiceSink&) = delete;
   VoiceSink& operator=(const VoiceSink&) = delete;
@@ -29,11 +37,10 @@ class VoiceSink : public SpeechSink {
 
  private:
   void run();
-  std::unique_ptr<Voice> openVoice();
+  void warnSilent(const std::string& why) const;
 
   std::string program_;
-  std::string speechd_why_;  // why the speech service is not used, for the warning line
-  SoundOut* out_;
+  VoiceOpener opener_;
   std::mutex mutex_;
   std::condition_variable cv_;
   SpeechQueue queue_;
