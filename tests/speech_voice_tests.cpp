@@ -59,20 +59,21 @@ class HeldVoice : public Voice {
   Lines started, spoken, stopped;
 };
 
-VoiceOpener openHeld(HeldVoice*& voice) {
+VoiceOpener openHeld(std::atomic<HeldVoice*>& voice) {
   return [&voice](std::string*) {
     auto v = std::make_unique<HeldVoice>();
-    voice = v.get();
+    voice = v.get();  // the test waits for it
     return std::unique_ptr<Voice>(std::move(v));
   };
 }
 
 TEST(VoiceSink, SayNeverWaitsAndANewerMessageReplacesAWaitingOneOfItsKind) {
-  HeldVoice* voice = nullptr;
-  VoiceSink sink("spinword", openHeld(voice));
+  std::atomic<HeldVoice*> opened{nullptr};
+  VoiceSink sink("spinword", openHeld(opened));
   sink.say(SpeechKind::Wheel, "The wheel stops on $300.");
   // The first message is being spoken and holds the voice.
-  for (int i = 0; i < 500 && voice == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && opened == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  HeldVoice* voice = opened;
   ASSERT_NE(voice, nullptr);
   ASSERT_TRUE(voice->waitFor([&] { return voice->started.size() == 1; }));
 
@@ -90,10 +91,11 @@ TEST(VoiceSink, SayNeverWaitsAndANewerMessageReplacesAWaitingOneOfItsKind) {
 }
 
 TEST(VoiceSink, HushStopsWhatIsSaidAndDropsWhatWaits) {
-  HeldVoice* voice = nullptr;
-  VoiceSink sink("spinword", openHeld(voice));
+  std::atomic<HeldVoice*> opened{nullptr};
+  VoiceSink sink("spinword", openHeld(opened));
   sink.say(SpeechKind::ScreenLine, "a long line");
-  for (int i = 0; i < 500 && voice == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && opened == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  HeldVoice* voice = opened;
   ASSERT_NE(voice, nullptr);
   ASSERT_TRUE(voice->waitFor([&] { return voice->started.size() == 1; }));
   sink.say(SpeechKind::ScreenLine, "waiting");
