@@ -19,6 +19,7 @@ using Lines = std::vector<std::string>;
 struct RecordSink : SpeechSink {
   void say(SpeechKind kind, const std::string& utf8) override { said.emplace_back(kind, utf8); }
   void hush() override { ++hushes; }
+  void screenCleared() override { said.emplace_back(SpeechKind::ScreenLine, "(cleared)"); }
   Lines texts() const {
     Lines out;
     for (const auto& [kind, text] : said) out.push_back(text);
@@ -62,6 +63,7 @@ class SpokenDisplay : public ::testing::Test {
 
 TEST_F(SpokenDisplay, TheTextScreenIsSaidLineByLineAsPrinted) {
   d.textMode();
+  sink.said.clear();
   d.print("Do you want", false);
   d.print(" instructions (Y/N) ?", false);
   EXPECT_TRUE(sink.said.empty());  // not before the line is complete
@@ -77,7 +79,13 @@ TEST_F(SpokenDisplay, TheTextScreenIsSaidLineByLineAsPrinted) {
   for (const auto& [kind, text] : sink.said) EXPECT_EQ(kind, SpeechKind::ScreenLine) << text;
 
   sink.said.clear();
+  d.print("half a line", false);
+  d.clear();  // the line is said before the screen goes
+  EXPECT_EQ(sink.texts(), (Lines{"half a line", "(cleared)"}));
+
+  sink.said.clear();
   d.graphicsMode();
+  d.clear();
   d.print("Used Letters:", true);  // the board is said by the game's own messages
   d.print(" Round 1 ", false);
   (void)d.readKey();

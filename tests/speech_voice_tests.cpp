@@ -106,6 +106,23 @@ TEST(VoiceSink, HushStopsWhatIsSaidAndDropsWhatWaits) {
   EXPECT_EQ(voice->spoken, Lines{"Speech off"});
 }
 
+TEST(VoiceSink, ANewScreenDropsTheOldScreensWaitingLinesButFinishesTheOneBeingSaid) {
+  std::atomic<HeldVoice*> opened{nullptr};
+  VoiceSink sink("spinword", openHeld(opened));
+  sink.say(SpeechKind::ScreenLine, "Press any key to continue...");
+  for (int i = 0; i < 500 && opened == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  HeldVoice* voice = opened;
+  ASSERT_NE(voice, nullptr);
+  ASSERT_TRUE(voice->waitFor([&] { return voice->started.size() == 1; }));
+  sink.say(SpeechKind::ScreenLine, "old line");
+  sink.say(SpeechKind::Notice, "a message");
+  sink.screenCleared();
+  sink.say(SpeechKind::ScreenLine, "new line");
+  voice->letGo();
+  ASSERT_TRUE(voice->waitFor([&] { return voice->spoken.size() == 3; }));
+  EXPECT_EQ(voice->spoken, (Lines{"Press any key to continue...", "a message", "new line"}));
+}
+
 TEST(VoiceSink, WithoutAVoiceOneWarningAndTheGameGoesOnSilent) {
   std::atomic<int> opened{0};
   testing::internal::CaptureStderr();

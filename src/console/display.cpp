@@ -84,6 +84,7 @@ void Display::graphicsMode(int written_page, int shown_page) {
 
 void Display::clear() {
   sayPrintedLine();
+  if (mode_ == Mode::Text && speaking()) speech_->screenCleared();
   Page& p = written();
   std::fill(p.pixels.begin(), p.pixels.end(), std::uint8_t{0});
   std::fill(p.cells.begin(), p.cells.end(), Cell{0, fg_, bg_, false});

@@ -29,6 +29,10 @@ void SpeechQueue::push(SpeechKind kind, std::string text) {
   waiting_.push_back({kind, std::move(text)});
 }
 
+void SpeechQueue::drop(SpeechKind kind) {
+  std::erase_if(waiting_, [kind](const Message& m) { return m.kind == kind; });
+}
+
 std::optional<SpeechQueue::Message> SpeechQueue::pop() {
   if (waiting_.empty()) return std::nullopt;
   Message m = std::move(waiting_.front());

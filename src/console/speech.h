@@ -39,6 +39,9 @@ class SpeechSink {
   virtual void say(SpeechKind kind, const std::string& utf8) = 0;
   // Drops what waits and stops what is being spoken.
   virtual void hush() {}
+  // The text screen was cleared: the lines of the old screen that still wait are needless
+  // now (the line being spoken is finished).
+  virtual void screenCleared() {}
 };
 
 // The messages waiting for a voice, in order.
@@ -51,6 +54,7 @@ class SpeechQueue {
   void push(SpeechKind kind, std::string text);
   std::optional<Message> pop();
   void clear() { waiting_.clear(); }
+  void drop(SpeechKind kind);
   bool empty() const { return waiting_.empty(); }
   std::size_t size() const { return waiting_.size(); }
 

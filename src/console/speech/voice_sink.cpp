@@ -58,6 +58,11 @@ void VoiceSink::hush() {
   if (speaking_ != nullptr) speaking_->wake();
 }
 
+void VoiceSink::screenCleared() {
+  const std::lock_guard lock(mutex_);
+  queue_.drop(SpeechKind::ScreenLine);
+}
+
 void VoiceSink::warnSilent(const std::string& why) const {
   std::fprintf(stderr, "%s: no voice (%s); playing silent\n", program_.c_str(), why.c_str());
 }

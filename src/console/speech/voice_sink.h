@@ -34,6 +34,7 @@ class VoiceSink : public SpeechSink {
 
   void say(SpeechKind kind, const std::string& utf8) override;
   void hush() override;
+  void screenCleared() override;
 
  private:
   void run();
