@@ -48,6 +48,19 @@ TEST(LetterMessage, TellsHowManyWereFoundOrThatItMissed) {
   EXPECT_EQ(letterMessage('T', 0, true), "T was called before.");
 }
 
+TEST(TurnMessage, TellsWhoseTurnTheirRoundMoneyAndTheirFreeSpins) {
+  GameState s;
+  s.playerCount = 2;
+  s.currentPlayer = 2;
+  s.player(1).name = "ANN";
+  s.player(2) = Player{"BOB", 1250, 3000, 0};
+  EXPECT_EQ(turnMessage(s), "BOB, your turn: $1250 this round.");
+  s.player(2).freeSpins = 1;
+  EXPECT_EQ(turnMessage(s), "BOB, your turn: $1250 this round, 1 free spin.");
+  s.player(2).freeSpins = 2;
+  EXPECT_EQ(moneyReading(s), "ANN: $0 this round, $0 in total. BOB: $1250 this round, $3000 in total, 2 free spins.");
+}
+
 TEST(BoardReading, CalledLettersShowAndEveryOtherPlaceIsABlank) {
   GameState s;
   s.playerCount = 1;

@@ -87,7 +87,9 @@ std::string roundStartMessage(const GameState& s) {
 
 std::string turnMessage(const GameState& s) {
   const Player& p = s.player(s.currentPlayer);
-  return p.name + ", your turn: " + dollarsText(p.roundMoney) + " this round.";
+  std::string out = p.name + ", your turn: " + dollarsText(p.roundMoney) + " this round";
+  if (p.freeSpins > 0) out += ", " + counted(p.freeSpins, "free spin", "free spins");
+  return out + ".";
 }
 
 std::string menuMessage() {

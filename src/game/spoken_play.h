@@ -22,7 +22,7 @@ std::string phraseShape(std::string_view phrase);
 
 // "Round 1. Category: PERSON. 2 words: ... ANN, total $0. BOB, total $0."
 std::string roundStartMessage(const GameState& s);
-// "ANN, your turn: $300 this round."
+// "ANN, your turn: $300 this round." (", 1 free spin" when the player holds markers)
 std::string turnMessage(const GameState& s);
 // The keys of the turn menu.
 std::string menuMessage();
