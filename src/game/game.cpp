@@ -18,6 +18,8 @@ Game::Game(Display& display, const Edition& edition, std::filesystem::path dir)
   d_.onSpeechRequest([this](SpeechRequest request) { answerReading(d_, s_, request); });
 }
 
+Game::~Game() { d_.onSpeechRequest(nullptr); }
+
 int Game::runSession() {
   try {
     startUp();

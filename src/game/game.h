@@ -32,6 +32,9 @@ class Game {
  public:
   // `dir` is the working directory of the game's files.
   Game(Display& display, const Edition& edition, std::filesystem::path dir);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   // The whole run; returns the program's exit status. A file failure ends it with a report
   // on the screen and on standard error and a non-zero status.

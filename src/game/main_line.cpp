@@ -152,6 +152,7 @@ Step Game::askInstructions() {
 
 Step Game::showInstructions() {
   const auto& pages = instructionPages();
+  const std::string limit_line = turnLimitLine(e_.turnLimitLine, letter_limit_);
   for (std::size_t page = 0; page < pages.size(); ++page) {
     const InstructionPage& text = pages[page];
     d_.clear();
@@ -159,7 +160,6 @@ Step Game::showInstructions() {
     for (int i = 0; i < text.line_count; ++i) {
       std::string_view line = text.lines[static_cast<std::size_t>(i)];
       if (page == 0 && i == kHeadingLine) line = e_.instructionsHeading;
-      const std::string limit_line = turnLimitLine(e_.turnLimitLine, letter_limit_);
       if (page == 2 && i == kTurnLimitLine) line = limit_line;
       d_.print(line, i + 1 < text.line_count);
     }
