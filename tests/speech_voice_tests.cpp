@@ -206,6 +206,12 @@ TEST(Espeak, TheVoicePlaysThroughItsSoundAndSaysWhenThereIsNone) {
   EXPECT_EQ(why, "eSpeak NG: no sound (no device)");
 }
 
+#else
+
+TEST(Espeak, RendersAPhraseIntoMemoryAsSpeechOfAPlausibleLength) {
+  GTEST_SKIP() << "this build has no eSpeak NG (libespeak-ng-dev was not found)";
+}
+
 #endif
 
 }  // namespace

@@ -7,6 +7,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
+pkg-config --exists espeak-ng 2>/dev/null || { echo "skipped: eSpeak NG (libespeak-ng-dev) is not installed"; exit 77; }
 begin_window_test spinword "$@"
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
 cp "$work/window/SPINWORD.DAT" "$work/driver/"
