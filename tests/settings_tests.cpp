@@ -145,7 +145,7 @@ TEST_F(LoadSettings, ProblemsAreOneLineEachOnStandardError) {
   EXPECT_EQ(s.letter_limit, LetterLimit{15});
 }
 
-TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndALinkIsNotFollowed) {
+TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndAnUnreadableOneIsSaid) {
   testing::internal::CaptureStderr();
   Settings s = loadSettings("spinword", {});
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -153,12 +153,13 @@ TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndALinkIsNotFollowed) {
   EXPECT_EQ(s.letter_limit, LetterLimit{15});
   EXPECT_EQ(s.volume_percent, 100);
 
-  std::ofstream(dir / "elsewhere") << "speak = on\n";
-  std::filesystem::create_symlink(dir / "elsewhere", dir / "spinword" / "settings");
+  // A folder where the file should be cannot be read as settings.
+  std::filesystem::create_directories(dir / "spinword" / "settings");
   testing::internal::CaptureStderr();
-  s = loadSettings("spinword", {});
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read"), std::string::npos);
-  EXPECT_FALSE(s.speak);
+  s = loadSettings("spinword", {"--speak"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "spinword: cannot read " + (dir / "spinword" / "settings").string() + ": Is a directory\n");
+  EXPECT_TRUE(s.speak);  // the command line still counts
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ struct Option {
   bool takes_value;  // --speak alone means on
 };
 
-// Reads a file that is not a link to somewhere else; nothing when it is missing.
+// Reads the file (only read, never written: a link to it, as dotfile managers make, is fine);
+// nothing when it is missing.
 std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string* problem) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) *problem = "cannot read " + path.string() + ": " + std::strerror(errno);
     return std::nullopt;
