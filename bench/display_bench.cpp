@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "console/display.h"
+#include "edition/edition.h"
 #include "quiet_backend.h"
 
 namespace {
 
 struct Bench {
-  explicit Bench(const sw::DisplayProfile& profile) : display(profile, backend) {}
+  explicit Bench(const sw::ScreenShape& screen) : display(screen, backend) {}
   sw::bench::QuietBackend backend;
   sw::Display display;
 };
 
 void BM_RenderRgb640x480(benchmark::State& state) {
-  Bench t(sw::kSpinwordProfile);
+  Bench t(sw::spinwordEdition().screen);
   sw::Display& d = t.display;
   d.graphicsMode();
   for (int a = 0; a < 16; ++a) d.fillBox(a * 40, 0, a * 40 + 39, 479, a);
@@ -31,7 +32,7 @@ void BM_RenderRgb640x480(benchmark::State& state) {
 BENCHMARK(BM_RenderRgb640x480)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderRgbTextScreen(benchmark::State& state) {
-  Bench t(sw::kSpinwordProfile);
+  Bench t(sw::spinwordEdition().screen);
   sw::Display& d = t.display;
   d.textMode();
   for (int i = 0; i < 25 * 80 - 1; ++i) d.print(std::string(1, static_cast<char>('A' + i % 26)), false);
@@ -45,7 +46,7 @@ void BM_RenderRgbTextScreen(benchmark::State& state) {
 BENCHMARK(BM_RenderRgbTextScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintFullScreen(benchmark::State& state) {
-  Bench t(sw::kSpinwordProfile);
+  Bench t(sw::spinwordEdition().screen);
   sw::Display& d = t.display;
   d.graphicsMode();
   int fill = 1;
@@ -57,7 +58,7 @@ void BM_PaintFullScreen(benchmark::State& state) {
 BENCHMARK(BM_PaintFullScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PrintFullTextScreen(benchmark::State& state) {
-  Bench t(sw::kSpinwordProfile);
+  Bench t(sw::spinwordEdition().screen);
   sw::Display& d = t.display;
   d.graphicsMode();
   const std::string row(80, 'W');

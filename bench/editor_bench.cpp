@@ -10,11 +10,11 @@
 
 #include "console/backend.h"
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 namespace {
@@ -89,7 +89,7 @@ void BM_ScanHitLast(benchmark::State& state) { scanFor(state, FullFile::lastPhra
 void runEditor(benchmark::State& state, std::vector<std::string> batches) {
   const Edition& e = spinwordEdition();
   ScriptBackend backend(std::move(batches));
-  Display display(*e.profile, backend);
+  Display display(e.screen, backend);
   PuzzleFile file(fullFile().path());
   for (auto _ : state) {
     backend.rewind();

@@ -5,58 +5,45 @@
 
 #include <string>
 
-#include "../tests/support/temp_dir.h"
-#include "game/edition.h"
-#include "programs/harness/harness.h"
+#include "edition/edition.h"
+#include "game_session.h"
 
 namespace {
 
 using sw::EditionId;
-using sw::Harness;
+using sw::test::GameSession;
 
-const std::vector<std::pair<std::string, std::string>> kPuzzles = {
+const sw::test::Puzzles kPuzzles = {
     {"FOOD", "BANANA SPLIT"}, {"PLACE", "NEW YORK"}, {"THING", "RED HAT"},
     {"PHRASE", "OF COURSE"},  {"PERSON", "MR. SMITH"},
 };
 
-bool atMenu(const Harness& h) { return h.display().armed(sw::KeyEvent::F1); }
-
-// Spins until a dollar slot; other outcomes come back to a turn menu on their own, or by
-// declining a marker.
-void spinForDollars(Harness& h) {
-  for (int i = 0; i < 100; ++i) {
-    h.key("F1");
-    h.run();
-    if (h.state().landedValue >= 2) return;
-    if (!atMenu(h)) {
-      h.text("N");
-      h.run();
-    }
-  }
-}
-
-// Returns false when the game did not end as scripted.
-bool playGame(EditionId id, const sw::test::TempDir& dir) {
-  Harness h(id, dir.path(), 40000);
+// Returns false when the game did not end as scripted. Making the game's folder and puzzle
+// file is left out of the time.
+bool playGame(benchmark::State& state, EditionId id) {
+  state.PauseTiming();
+  GameSession g(id, kPuzzles, 40000);
+  state.ResumeTiming();
+  sw::Harness& h = g.h();
   h.text("NN3ANN\rBOB\rCY\r");
   h.run();
   for (int round = 1; round <= 5; ++round) {
-    spinForDollars(h);
-    // The letter prompt: the phrase's first consonant (the wheel can bring a miss instead).
-    for (char c : h.state().phrase) {
+    if (!g.spinForDollars()) return false;
+    // The letter prompt: the phrase's first consonant.
+    for (char c : g.state().phrase) {
       if (c >= 'A' && c <= 'Z' && !sw::isVowel(c)) {
         h.text(std::string(1, c));
         break;
       }
     }
     h.run();
-    if (!atMenu(h)) {
+    if (!g.atMenu()) {
       h.text("N");
       h.run();
     }
     h.key("F3");
     h.run();
-    h.text(h.state().phrase + "\r ");
+    h.text(g.state().phrase + "\r ");
     h.run();
   }
   h.text(" ");  // the standings
@@ -66,10 +53,8 @@ bool playGame(EditionId id, const sw::test::TempDir& dir) {
 }
 
 void BM_WholeGame(benchmark::State& state, EditionId id) {
-  sw::test::TempDir dir;
-  sw::test::writePuzzles(dir / sw::edition(id).puzzleFileName, kPuzzles);
   for (auto _ : state) {
-    if (!playGame(id, dir)) {
+    if (!playGame(state, id)) {
       state.SkipWithError("the scripted game did not reach the closing screen");
       break;
     }

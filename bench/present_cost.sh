@@ -23,9 +23,9 @@ cat >"$work/present_cost.cpp" <<'CPP'
 #include <vector>
 
 #include "console/display.h"
-#include "console/display_profile.h"
+#include "edition/edition.h"
 #include "console/sdl/sdl_backend.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 
 namespace {
 
@@ -59,13 +59,14 @@ void measure(const char* what, sw::Display& display, sw::SdlBackend& backend, Ch
 
 int main() {
   sw::SdlBackend backend("SPINWORD");
-  sw::Display display(sw::kSpinwordProfile, backend);
+  const sw::Edition& edition = sw::spinwordEdition();
+  sw::Display display(edition.screen, backend);
   display.graphicsMode();
-  sw::Wheel wheel(display);
+  sw::Wheel wheel(display, edition);
   wheel.draw();
   measure("640 x 480 wheel, a step of a spin", display, backend, [&](int frame) {
     display.setPaletteSet(frame % 5 + 1);
-    display.locate(display.profile().hub_row, display.profile().hub_col);
+    display.locate(edition.hubAt.row, edition.hubAt.col);
     display.print(wheel.hubText(sw::Wheel::slotValue(1, frame % sw::kWheelSlots + 1)), false);
   });
   for (int y = 0; y < 480; ++y) display.line(0, y, 639, y, y % 16);
@@ -87,7 +88,8 @@ int main() {
   return 0;
 }
 CPP
-c++ -std=c++20 -O2 -I"$here/src" "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
+c++ -std=c++20 -O2 -I"$here/src" "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+  "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --libs sdl2) -lpng -lpthread -o "$work/present_cost"
 for screen in 800x600 1280x1024 3840x2160; do
   case "$screen" in 800x600) window=640x480 ;; 1280x1024) window=1280x960 ;; *) window=2560x1920 ;; esac

@@ -1,22 +1,21 @@
-// Drawing each build's whole wheel into the in-memory screen, as every game set-up does
+// Drawing each edition's whole wheel into the in-memory screen, as every game set-up does
 // (SPINWORD per new game): circles, flood fills and the drawing strings of spokes and wedges.
 #include <benchmark/benchmark.h>
 
 #include "console/display.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 #include "quiet_backend.h"
 
 namespace sw {
 namespace {
 
-void drawWheel(benchmark::State& state, const DisplayProfile& profile) {
+void drawWheel(benchmark::State& state, const Edition& edition) {
   bench::QuietBackend backend;
-  Display display(profile, backend);
-  Wheel wheel(display);
-  const bool two_pages = profile.pages == 2;
+  Display display(edition.screen, backend);
+  Wheel wheel(display, edition);
   for (auto _ : state) {
     // The set-up's state before the wheel: a cleared screen and palette set 1.
-    if (two_pages) {
+    if (edition.buildsBoardBehindSetUp) {
       display.graphicsMode(1, 0);
       display.setColor(2, 0);
     } else {
@@ -29,8 +28,8 @@ void drawWheel(benchmark::State& state, const DisplayProfile& profile) {
   }
 }
 
-void drawSpinwordWheel(benchmark::State& state) { drawWheel(state, kSpinwordProfile); }
-void drawTurnwordWheel(benchmark::State& state) { drawWheel(state, kTurnwordProfile); }
+void drawSpinwordWheel(benchmark::State& state) { drawWheel(state, spinwordEdition()); }
+void drawTurnwordWheel(benchmark::State& state) { drawWheel(state, turnwordEdition()); }
 
 BENCHMARK(drawSpinwordWheel)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawTurnwordWheel)->Unit(benchmark::kMillisecond);

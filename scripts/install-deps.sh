@@ -1,29 +1,102 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
-# playing, `install-deps.sh test` for the tests as well. Only missing packages are installed;
-# sudo is used when not running as root.
+# playing, `install-deps.sh test` for the tests as well. Only missing packages are installed,
+# quietly: one line of progress here, apt's own output in the log (--log FILE, by default
+# build/install-deps.log). Not root: sudo when there is one; otherwise one line naming what
+# is missing and the command that installs it, and status 1.
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-play_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev googletest libgtest-dev)
-test_packages=("${play_packages[@]}" libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
-               x11-apps imagemagick python3)
+# Building and playing.
+play_packages=(
+  cmake make g++ pkg-config
+  libsdl2-dev libpng-dev
+)
+# The tests: GoogleTest, Google Benchmark, clang with its sanitizer and fuzzer runtime (the
+# release's default version: `clang` and `libclang-rt-dev` follow it together), and the
+# window tests' virtual X screen, keys and pictures.
+test_packages=(
+  googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-dev
+  xvfb xauth xdotool x11-apps imagemagick python3
+)
 
-case "${1:-play}" in
+usage() { echo "usage: $0 play|test [--log FILE]" >&2; exit 2; }
+[ $# -ge 1 ] || usage
+case "$1" in
   play) wanted=("${play_packages[@]}") ;;
-  test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) usage ;;
 esac
+what="$1"
+shift
+log="$here/build/install-deps.log"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --log) [ $# -ge 2 ] || usage; log="$2"; shift 2 ;;
+    *) usage ;;
+  esac
+done
 
+# One query for all of them: fast enough to run before every start of the game.
+declare -A status=()
+while read -r name state; do
+  status["$name"]="$state"
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for p in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ "${status[$p]:-}" = installed ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}" >&2
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "Missing packages: ${missing[*]}. Install them as root: su -c 'bash $here/scripts/install-deps.sh $what'" >&2
+    exit 1
+  fi
+fi
+
+mkdir -p "$(dirname "$log")"
+: >>"$log"
+failed() {
+  echo >&2
+  echo "Installing packages failed; the end of $log:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
+}
+# apt's machine-readable progress (APT::Status-Fd) becomes one line that counts up; all
+# else goes to the log.
+show_progress() {
+  local label="$1" line kind percent shown=-1
+  while IFS= read -r line; do
+    case "$line" in
+      dlstatus:* | pmstatus:*)
+        kind="${line%%:*}"
+        percent="$(echo "$line" | cut -d: -f3)"
+        percent="${percent%%.*}"
+        # Downloading is the first half, unpacking and setting up the second.
+        if [ "$kind" = dlstatus ]; then percent=$((percent / 2)); else percent=$((50 + percent / 2)); fi
+        if [ -t 1 ] && [ "$percent" -gt "$shown" ]; then
+          printf '\r%s %d%%' "$label" "$percent"
+          shown="$percent"
+        fi
+        ;;
+      *) printf '%s\n' "$line" >>"$log" ;;
+    esac
+  done
+}
+
+echo "== apt-get update ($(date))" >>"$log"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >>"$log" 2>&1 || failed
+count="$(apt-get install -s -q --no-install-recommends "${missing[@]}" 2>>"$log" | grep -c '^Inst ')" || failed
+label="Installing $count packages..."
+[ -t 1 ] || printf '%s' "$label"
+echo "== apt-get install ${missing[*]}" >>"$log"
+if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    -o APT::Status-Fd=1 "${missing[@]}" 2>>"$log" | show_progress "$label"; then
+  failed
+fi
+if [ -t 1 ]; then printf '\r%s done\n' "$label"; else echo " done"; fi

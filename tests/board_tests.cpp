@@ -18,7 +18,7 @@ class BoardTest : public testing::TestWithParam<EditionId> {};
 struct PhraseCase {
   const char* name;
   std::string phrase;
-  int start_col;  // where the first character stands
+  int startCol;  // where the first character stands
   int vowels;
   int consonants;
 };
@@ -42,11 +42,11 @@ TEST_P(BoardTest, PhraseCellsAndHiddenCounts) {
     EXPECT_EQ(g.state().phrase, c.phrase);
     EXPECT_EQ(g.state().hiddenVowels, c.vowels);
     EXPECT_EQ(g.state().hiddenConsonants, c.consonants);
-    if (c.start_col > 1) {
-      EXPECT_EQ(g.at(row, c.start_col - 1), ' ');
+    if (c.startCol > 1) {
+      EXPECT_EQ(g.at(row, c.startCol - 1), ' ');
     }
     for (std::size_t k = 0; k < c.phrase.size(); ++k) {
-      const int col = c.start_col + 2 * static_cast<int>(k);
+      const int col = c.startCol + 2 * static_cast<int>(k);
       const char ch = c.phrase[k];
       const bool shown = ch == '\'' || ch == '-' || ch == '.' || ch == '&' || ch == ' ';
       EXPECT_EQ(g.at(row, col), shown ? ch : kHidden) << "column " << col;
@@ -119,7 +119,7 @@ TEST_P(BoardTest, BoardAtTheFirstTurnOfATwoPlayerGame) {
   for (std::size_t i = 0; i < legend.size(); ++i) {
     EXPECT_EQ(g.textAt(12 + static_cast<int>(i), e.legendCol, 20), legend[i]);
   }
-  EXPECT_EQ(g.textAt(e.hubLabelAt.row, e.hubLabelAt.col, 10), e.hubLabel);
+  EXPECT_EQ(g.textAt(e.hubAt.row, e.hubAt.col, 10), e.hubLabel);
   EXPECT_EQ(g.textAt(e.roundTitleAt.row, e.roundTitleAt.col, 10), " Round  1 ");
   EXPECT_EQ(g.textAt(e.versionAt.row, e.versionAt.col, e.versionText.size()), e.versionText);
 

@@ -11,22 +11,13 @@
 namespace sw {
 namespace {
 
+using test::rowText;
 using test::TestDisplay;
-
-std::string rowText(const Display& d, int row) {
-  std::string s;
-  for (int c = 1; c <= d.cols(); ++c) {
-    const std::uint8_t ch = d.shown().cell(row, c).ch;
-    s += ch == 0 ? ' ' : static_cast<char>(ch);
-  }
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // Types keys one per idle poll, as a user would while the prompt waits.
 struct Typist {
   explicit Typist(TestDisplay& t) : display(t.display) {
-    t.backend.on_idle = [this] {
+    t.backend.onIdle = [this] {
       if (!keys.empty()) {
         display.pressKey(keys.front());
         keys.pop_front();
@@ -85,7 +76,7 @@ TEST(ParseLineNumber, NumberRules) {
 }
 
 TEST(PromptText, EchoesAndLeavesCursorOnNextRow) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -98,7 +89,7 @@ TEST(PromptText, EchoesAndLeavesCursorOnNextRow) {
 }
 
 TEST(PromptText, SecondItemIsRefusedAndAskedAgain) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -114,7 +105,7 @@ TEST(PromptText, SecondItemIsRefusedAndAskedAgain) {
 }
 
 TEST(PromptText, EditingKeys) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -125,7 +116,7 @@ TEST(PromptText, EditingKeys) {
 }
 
 TEST(PromptText, BackspaceErasesAcrossARowBoundary) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -140,7 +131,7 @@ TEST(PromptText, BackspaceErasesAcrossARowBoundary) {
 }
 
 TEST(PromptText, LongestLineIs255Characters) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();
@@ -150,7 +141,7 @@ TEST(PromptText, LongestLineIs255Characters) {
 }
 
 TEST(PromptNumber, EmptyOverflowAndRefusal) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Typist typist(t);
   Display& d = t.display;
   d.textMode();

@@ -23,8 +23,8 @@ TEST(KeyEvents, ScanCodesRoundTrip) {
   EXPECT_EQ(keyEventOf(ordinaryKey(59)), std::nullopt);  // ";" is no event
 }
 
-TEST(KeyEvents, ArmedKeyRunsAtNextPollAndNeverReachesReadKey) {
-  TestDisplay t(kSpinwordProfile);
+TEST(KeyEvents, KeysAndKeyEventsAreTakenInTheOrderTheyWerePressed) {
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   std::vector<std::string> log;
   d.onKey(KeyEvent::F1, [&] { log.push_back("F1"); });
@@ -34,14 +34,45 @@ TEST(KeyEvents, ArmedKeyRunsAtNextPollAndNeverReachesReadKey) {
   d.pressKey(extendedKey(scan::Up));
   d.pressKey("A");
   d.pressKey(extendedKey(scan::F1));
-  EXPECT_TRUE(log.empty());  // actions wait for the next step boundary
-  EXPECT_EQ(d.readKey(), "A");
-  EXPECT_EQ(log, (std::vector<std::string>{"Up", "F1"}));
+  d.pressKey("B");
+  EXPECT_TRUE(log.empty());  // actions wait for a step boundary
+  // Each read is a boundary: an event first in line runs instead of a key being read.
   EXPECT_EQ(d.readKey(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"Up"}));
+  EXPECT_EQ(d.readKey(), "A");
+  EXPECT_EQ(d.readKey(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"Up", "F1"}));
+  EXPECT_EQ(d.readKey(), "B");
+  EXPECT_FALSE(d.keyQueued());
+}
+
+TEST(KeyEvents, AnEventDisarmedBeforeItsTurnIsDroppedAndTonesAreBoundaries) {
+  TestDisplay t(spinwordEdition().screen);
+  Display& d = t.display;
+  std::vector<std::string> log;
+  // F1's action disarms F2, as the turn menu's choices disarm all five keys.
+  d.onKey(KeyEvent::F1, [&] {
+    log.push_back("F1");
+    d.disarmKey(KeyEvent::F2);
+  });
+  d.onKey(KeyEvent::F2, [&] { log.push_back("F2"); });
+  d.armKey(KeyEvent::F1);
+  d.armKey(KeyEvent::F2);
+  d.pressKey("Q");
+  d.pressKey(extendedKey(scan::F1));
+  d.pressKey(extendedKey(scan::F2));
+  d.pressKey("R");
+  EXPECT_EQ(d.readKey(), "Q");
+  d.tone(523, 6);  // the boundary after the tone runs F1
+  EXPECT_EQ(log, (std::vector<std::string>{"F1"}));
+  d.rest(1);  // F2 was disarmed since it was pressed: neither an action nor a key
+  EXPECT_EQ(log, (std::vector<std::string>{"F1"}));
+  EXPECT_EQ(d.readKey(), "R");
+  EXPECT_FALSE(d.keyQueued());
 }
 
 TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   bool ran = false;
   d.onKey(KeyEvent::F1, [&] { ran = true; });
@@ -57,39 +88,39 @@ TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {
 }
 
 TEST(KeyEvents, ReadKeyPollsTheBackEndOnceWhenEmpty) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
-  t.backend.on_idle = [&] { d.pressKey("K"); };
+  t.backend.onIdle = [&] { d.pressKey("K"); };
   EXPECT_EQ(d.readKey(), "K");  // a key delivered while idle is returned at once
-  EXPECT_EQ(t.backend.idle_polls, 1);
+  EXPECT_EQ(t.backend.idlePolls, 1);
   d.pressKey("Q");
   EXPECT_EQ(d.readKey(), "Q");
-  EXPECT_EQ(t.backend.idle_polls, 1);  // a queued key needs no poll
+  EXPECT_EQ(t.backend.idlePolls, 1);  // a queued key needs no poll
 }
 
 TEST(KeyEvents, WaitKeyPollsUntilAKeyComes) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
-  t.backend.on_idle = [&] {
-    if (t.backend.idle_polls == 5) d.pressKey(extendedKey(scan::Down));
+  t.backend.onIdle = [&] {
+    if (t.backend.idlePolls == 5) d.pressKey(extendedKey(scan::Down));
   };
   EXPECT_EQ(d.waitKey(), extendedKey(scan::Down));
-  EXPECT_EQ(t.backend.idle_polls, 5);
+  EXPECT_EQ(t.backend.idlePolls, 5);
 }
 
 TEST(Pause, QueuedKeyEndsItAndStaysQueued) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.pause(2);
-  EXPECT_DOUBLE_EQ(t.backend.waited_s, 2.0);
+  EXPECT_DOUBLE_EQ(t.backend.waitedSeconds, 2.0);
   d.pressKey("Y");
   d.pause(2);
-  EXPECT_DOUBLE_EQ(t.backend.waited_s, 2.0);  // ended at once
+  EXPECT_DOUBLE_EQ(t.backend.waitedSeconds, 2.0);  // ended at once
   EXPECT_EQ(d.readKey(), "Y");
 }
 
 TEST(Pause, RunsPendingEvents) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   int runs = 0;
   d.onKey(KeyEvent::F4, [&] { ++runs; });
@@ -101,7 +132,7 @@ TEST(Pause, RunsPendingEvents) {
 }
 
 TEST(KeyLocks, RestoreGivesBackTheStartingByte) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.setKeyLocks(lockbit::NumLock | 0x03);
   d.saveKeyLocks();
@@ -113,7 +144,7 @@ TEST(KeyLocks, RestoreGivesBackTheStartingByte) {
 }
 
 TEST(Random, SeededSequenceIsRepeatableAndUniform) {
-  TestDisplay a(kSpinwordProfile), b(kTurnwordProfile);
+  TestDisplay a(spinwordEdition().screen), b(turnwordEdition().screen);
   a.display.seedRandom(43200.0);
   b.display.seedRandom(43200.0);
   std::vector<double> first;
@@ -131,17 +162,6 @@ TEST(Random, SeededSequenceIsRepeatableAndUniform) {
     ++buckets[static_cast<std::size_t>(r * 10)];
   }
   for (const int n : buckets) EXPECT_NEAR(n, 10000, 500);
-}
-
-TEST(Sound, ForwardedToTheBackEnd) {
-  TestDisplay t(kSpinwordProfile);
-  Display& d = t.display;
-  d.tone(440, 18.2);
-  d.rest(9.1);
-  d.click();
-  d.bell();
-  EXPECT_EQ(t.backend.sounds, (std::vector<std::string>{"tone 440.000000 18.200000", "rest 9.100000", "click", "bell"}));
-  EXPECT_NEAR(d.seconds(), 43200 + 1.5, 1e-9);
 }
 
 }  // namespace

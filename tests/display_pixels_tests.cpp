@@ -16,7 +16,7 @@ using test::TestDisplay;
 
 std::uint8_t at(const Display& d, int x, int y) {
   const Page& p = d.page(d.writtenPage());
-  return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+  return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
 }
 
 int countAttr(const Display& d, int attr) {
@@ -26,7 +26,7 @@ int countAttr(const Display& d, int attr) {
 }
 
 TEST(FillBox, CornersInAnyOrderAndClipped) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   d.fillBox(12, 8, 10, 5, 4);
@@ -38,7 +38,7 @@ TEST(FillBox, CornersInAnyOrderAndClipped) {
 }
 
 TEST(Line, BothEndsSymmetricAndClipped) {
-  TestDisplay a(kSpinwordProfile), b(kSpinwordProfile);
+  TestDisplay a(spinwordEdition().screen), b(spinwordEdition().screen);
   a.display.graphicsMode();
   b.display.graphicsMode();
   const struct {
@@ -62,7 +62,7 @@ TEST(Line, BothEndsSymmetricAndClipped) {
 }
 
 TEST(Paint, BoundedByBorderOverwritingOtherAttributes) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   d.line(10, 10, 30, 10, 2);
@@ -89,7 +89,7 @@ TEST(Paint, BoundedByBorderOverwritingOtherAttributes) {
 }
 
 TEST(Paint, RegionAlreadyHoldingTheFillEnds) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(0, 0);
   d.fillBox(0, 0, 639, 349, 4);
@@ -99,7 +99,7 @@ TEST(Paint, RegionAlreadyHoldingTheFillEnds) {
 }
 
 TEST(Paint, LongSnakeNeedsNoDeepRecursion) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   // Walls every other row, open alternately at the right and the left: one corridor that
@@ -118,27 +118,28 @@ TEST(Paint, LongSnakeNeedsNoDeepRecursion) {
 }
 
 TEST(Circle, ClosedOutlineHoldsAPaint) {
-  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    const ScreenShape* screen = &edition->screen;
     for (const int radius : {1, 3, 20, 57, 150}) {
-      TestDisplay t(*profile);
+      TestDisplay t(*screen);
       Display& d = t.display;
       d.graphicsMode(0, 0);
       d.circle(320, 170, radius, 2);
-      EXPECT_EQ(d.pen().x_256, 320 * 256);
-      EXPECT_EQ(d.pen().y_256, 170 * 256);
+      EXPECT_EQ(d.pen().x256, 320 * 256);
+      EXPECT_EQ(d.pen().y256, 170 * 256);
       if (at(d, 320, 170) == 2) continue;  // a tiny circle has no inside
       d.paint(320, 170, 5, 2);
-      EXPECT_EQ(at(d, 0, 0), 0) << profile->name << " radius " << radius;
+      EXPECT_EQ(at(d, 0, 0), 0) << edition->name << " radius " << radius;
       // The outline's extent follows the horizontal radius and the pixel aspect.
       EXPECT_EQ(at(d, 320 + radius, 170), 2);
-      const int ry = static_cast<int>(std::lround(radius * profile->pixel_aspect));
-      EXPECT_EQ(at(d, 320, 170 - ry), 2) << profile->name << " radius " << radius;
+      const int ry = static_cast<int>(std::lround(radius * screen->pixelAspect));
+      EXPECT_EQ(at(d, 320, 170 - ry), 2) << edition->name << " radius " << radius;
     }
   }
 }
 
 TEST(Circle, ArcRunsCounterclockwiseFromStartToEnd) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   d.circle(100, 100, 40, 3, 0.0, std::numbers::pi / 2);  // right, then up
@@ -153,25 +154,26 @@ TEST(Circle, ArcRunsCounterclockwiseFromStartToEnd) {
 }
 
 TEST(PlacePen, TakesTheTextForeground) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   d.setColor(11);
   d.placePen(7, 9);
-  EXPECT_EQ(d.pen().x_256, 7 * 256);
-  EXPECT_EQ(d.pen().y_256, 9 * 256);
+  EXPECT_EQ(d.pen().x256, 7 * 256);
+  EXPECT_EQ(d.pen().y256, 9 * 256);
   EXPECT_EQ(d.pen().attr, 11);
   EXPECT_EQ(at(d, 7, 9), 11);
 }
 
 TEST(PaletteSets, DifferOnlyInTheWheelColoursAndRotate) {
-  for (const DisplayProfile* profile : {&kSpinwordProfile, &kTurnwordProfile}) {
-    const auto& tables = profile->palette_tables;
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    const ScreenShape* screen = &edition->screen;
+    const auto& tables = screen->paletteTables;
     for (int k = 1; k <= 5; ++k) {
       const auto& set = tables[static_cast<std::size_t>(k - 1)];
       for (std::size_t a = 0; a < 16; ++a) {
         if (a < 3 || a > 7) {
-          EXPECT_EQ(set[a], tables[0][a]) << profile->name << " set " << k << " attr " << a;
+          EXPECT_EQ(set[a], tables[0][a]) << edition->name << " set " << k << " attr " << a;
         }
       }
       // Attribute 3 + j shows W((j + k - 1) mod 5 + 1): set k + 1 moves every colour along.
@@ -181,9 +183,9 @@ TEST(PaletteSets, DifferOnlyInTheWheelColoursAndRotate) {
       EXPECT_EQ(wheel.size(), 5u);
     }
   }
-  EXPECT_EQ(kSpinwordProfile.palette_tables[0][3], 11565u);  // W1
-  EXPECT_EQ(kSpinwordProfile.palette_tables[1][3], 2621440u);  // W2
-  EXPECT_EQ(kTurnwordProfile.palette_tables[4][3], 20u);       // W5
+  EXPECT_EQ(spinwordEdition().screen.paletteTables[0][3], 11565u);  // W1
+  EXPECT_EQ(spinwordEdition().screen.paletteTables[1][3], 2621440u);  // W2
+  EXPECT_EQ(turnwordEdition().screen.paletteTables[4][3], 20u);       // W5
 }
 
 TEST(PaletteColours, EntryFormats) {
@@ -206,7 +208,7 @@ TEST(PaletteColours, EntryFormats) {
 // The picture of a screen holding every attribute: a palette change recolours exactly the
 // pixels of the attributes whose entry changed, and nothing needs drawing again.
 TEST(RenderRgb, SetOneToTwoChangesOnlyTheWheelAttributes) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   for (int a = 0; a < 16; ++a) d.fillBox(a * 40, 0, a * 40 + 39, 479, a);
@@ -225,7 +227,7 @@ TEST(RenderRgb, SetOneToTwoChangesOnlyTheWheelAttributes) {
     const bool changed = one[i] != two[i] || one[i + 1] != two[i + 1] || one[i + 2] != two[i + 2];
     EXPECT_EQ(changed, a >= 3 && a <= 7) << "attribute " << a;
   }
-  EXPECT_EQ(t.backend.palette_sets, (std::vector<int>{1, 2}));
+  EXPECT_EQ(t.backend.paletteSets, (std::vector<int>{1, 2}));
   EXPECT_EQ(d.paletteSetInForce(), 2);
   d.resetPalette();
   EXPECT_EQ(d.paletteSetInForce(), 0);
@@ -233,7 +235,7 @@ TEST(RenderRgb, SetOneToTwoChangesOnlyTheWheelAttributes) {
 }
 
 TEST(RenderRgb, TextScreenFromCellsInTheStandardColours) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.textMode();
   d.setColor(7, 1);
@@ -255,7 +257,7 @@ TEST(RenderRgb, TextScreenFromCellsInTheStandardColours) {
 }
 
 TEST(RenderRgb, TurnwordShowsTheShownPage) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(1, 0);
   d.fillBox(0, 0, 639, 349, 15);

@@ -9,19 +9,8 @@
 namespace sw {
 namespace {
 
+using test::rowText;
 using test::TestDisplay;
-
-// The characters of one row of the screen now written (blanks for empty cells).
-std::string rowText(const Display& d, int row) {
-  const Page& p = d.page(d.mode() == Mode::Text ? -1 : d.writtenPage());
-  std::string s;
-  for (int c = 1; c <= p.cols; ++c) {
-    const std::uint8_t ch = p.cell(row, c).ch;
-    s += ch == 0 ? ' ' : static_cast<char>(ch);
-  }
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 TEST(NumberText, SignPositionDigitsAndOneBlank) {
   const struct {
@@ -58,7 +47,7 @@ TEST(FormatUsing, MoneyAndHubFormats) {
 }
 
 TEST(Print, ItemThatDoesNotFitStartsOnTheNextRow) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.textMode();
   d.locate(1, 75);
@@ -82,7 +71,7 @@ TEST(Print, ItemThatDoesNotFitStartsOnTheNextRow) {
 }
 
 TEST(Print, FullRowThenLineEndAdvancesOneRow) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.textMode();
   d.print(std::string(80, 'a'), true);
@@ -93,7 +82,7 @@ TEST(Print, FullRowThenLineEndAdvancesOneRow) {
 }
 
 TEST(Print, LineEndOnLastRowScrollsButLastCellAloneDoesNot) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.textMode();
   d.locate(1, 1);
@@ -113,24 +102,24 @@ TEST(Print, LineEndOnLastRowScrollsButLastCellAloneDoesNot) {
 }
 
 TEST(Print, ScrollInGraphicsModeMovesThePixelsOfTheTextRows) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(0, 0);
   d.setColor(14);
   d.locate(25, 1);
   d.print("\xDB", false);  // a full block fills its cell
   const Page& p = d.page(0);
-  const int cell_h = kTurnwordProfile.cell_h_px;
+  const int cell_h = turnwordEdition().screen.cellHeightPx;
   const int last_row_y = 24 * cell_h;
-  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.width_px)], 14);
+  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.widthPx)], 14);
   d.print("", true);
-  EXPECT_EQ(p.pixels[static_cast<std::size_t>((last_row_y - cell_h) * p.width_px)], 14);
-  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.width_px)], 0);
+  EXPECT_EQ(p.pixels[static_cast<std::size_t>((last_row_y - cell_h) * p.widthPx)], 14);
+  EXPECT_EQ(p.pixels[static_cast<std::size_t>(last_row_y * p.widthPx)], 0);
   EXPECT_EQ(p.cell(24, 1).ch, 0xDB);
 }
 
 TEST(Print, GraphicsCharacterReplacesItsWholeCell) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   d.fillBox(0, 0, 7, 15, 9);
@@ -145,7 +134,7 @@ TEST(Print, GraphicsCharacterReplacesItsWholeCell) {
   int fg = 0, zero = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
-      const auto a = p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+      const auto a = p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
       fg += a == 14;
       zero += a == 0;
     }
@@ -155,7 +144,7 @@ TEST(Print, GraphicsCharacterReplacesItsWholeCell) {
 }
 
 TEST(Clear, WrittenPageOnlyAndCellsUnprinted) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(0, 0);
   d.print("page0", false);
@@ -170,7 +159,7 @@ TEST(Clear, WrittenPageOnlyAndCellsUnprinted) {
 }
 
 TEST(Modes, EnteringGraphicsClearsAndSwitchingPagesKeeps) {
-  TestDisplay t(kTurnwordProfile);
+  TestDisplay t(turnwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode(0, 0);
   d.setPaletteSet(2);
@@ -193,7 +182,7 @@ TEST(Modes, EnteringGraphicsClearsAndSwitchingPagesKeeps) {
 }
 
 TEST(Modes, VisibleChangesBumpTheChangeCount) {
-  TestDisplay t(kSpinwordProfile);
+  TestDisplay t(spinwordEdition().screen);
   Display& d = t.display;
   d.graphicsMode();
   auto before = d.changeCount();

@@ -13,21 +13,21 @@ namespace sw {
 namespace {
 
 struct Screen {
-  explicit Screen(const DisplayProfile& profile = kSpinwordProfile) : t(profile) {
+  explicit Screen(const ScreenShape& screen = spinwordEdition().screen) : t(screen) {
     t.display.graphicsMode();
     t.display.clear();
   }
   Display& d() { return t.display; }
   int at(int x, int y) const {
     const Page& p = t.display.page(t.display.writtenPage());
-    return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+    return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
   }
   const std::vector<std::uint8_t>& pixels() const {
     return t.display.page(t.display.writtenPage()).pixels;
   }
   // The pen's point in whole pixels (it is kept in 1/256 pixel).
-  double penX() { return static_cast<double>(t.display.pen().x_256) / 256.0; }
-  double penY() { return static_cast<double>(t.display.pen().y_256) / 256.0; }
+  double penX() { return static_cast<double>(t.display.pen().x256) / 256.0; }
+  double penY() { return static_cast<double>(t.display.pen().y256) / 256.0; }
   int count(int attr) const {
     int n = 0;
     for (const std::uint8_t a : pixels()) n += a == attr;
@@ -48,31 +48,31 @@ TEST(DrawStringTest, TurnedRayEndsWhereTheAngleSends) {
   EXPECT_TRUE(s.at(439, 147) == 5 || s.at(439, 148) == 5);  // half way along
   const bool end_drawn = s.at(558, 78) == 5 || s.at(558, 79) == 5;
   EXPECT_TRUE(end_drawn);
-  EXPECT_EQ(s.d().pen().angle_deg, 300);
+  EXPECT_EQ(s.d().pen().angleDeg, 300);
 }
 
 // The spokes of both wheels: "R" turned by 90 degrees goes straight up, shortened by the
-// pixel aspect in the two-page build.
+// pixel aspect in the two-page edition.
 TEST(DrawStringTest, SpokeAtNinetyDegreesIsVertical) {
   struct Case {
-    const DisplayProfile* profile;
+    const ScreenShape* screen;
     const char* commands;
-    int cy, near_px, far_px;
+    int cy, near_px, farPx;
   };
   const Case cases[] = {
-      {&kSpinwordProfile, "TA=90BR56NR85", 216, 56, 141},
-      {&kTurnwordProfile, "TA=90BR56NR94", 175, 41, 109},  // 56 and 150 times 0.729
+      {&spinwordEdition().screen, "TA=90BR56NR85", 216, 56, 141},
+      {&turnwordEdition().screen, "TA=90BR56NR94", 175, 41, 109},  // 56 and 150 times 0.729
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commands);
-    Screen s(*c.profile);
+    Screen s(*c.screen);
     s.d().placePen(320, c.cy);
     s.d().draw("C2");
     s.d().draw(c.commands);
-    for (int r = c.near_px; r <= c.far_px; ++r) ASSERT_EQ(s.at(320, c.cy - r), 2) << r;
+    for (int r = c.near_px; r <= c.farPx; ++r) ASSERT_EQ(s.at(320, c.cy - r), 2) << r;
     EXPECT_EQ(s.at(320, c.cy - c.near_px + 1), 0);
-    EXPECT_EQ(s.at(320, c.cy - c.far_px - 1), 0);
-    EXPECT_EQ(s.count(2), c.far_px - c.near_px + 1);
+    EXPECT_EQ(s.at(320, c.cy - c.farPx - 1), 0);
+    EXPECT_EQ(s.count(2), c.farPx - c.near_px + 1);
     EXPECT_DOUBLE_EQ(s.penX(), 320.0);
     EXPECT_NEAR(s.penY(), c.cy - c.near_px, 0.5);
   }
@@ -120,14 +120,14 @@ TEST(DrawStringTest, CaseBlanksSignsAndEqualsDoNotChangeTheDrawing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
-    Screen a(kTurnwordProfile), b(kTurnwordProfile);
+    Screen a(turnwordEdition().screen), b(turnwordEdition().screen);
     for (Screen* s : {&a, &b}) s->d().placePen(100, 200);
     a.d().draw(c.written);
     b.d().draw(c.plain);
     EXPECT_EQ(a.pixels(), b.pixels());
-    EXPECT_EQ(a.d().pen().x_256, b.d().pen().x_256);
-    EXPECT_EQ(a.d().pen().y_256, b.d().pen().y_256);
-    EXPECT_EQ(a.d().pen().angle_deg, b.d().pen().angle_deg);
+    EXPECT_EQ(a.d().pen().x256, b.d().pen().x256);
+    EXPECT_EQ(a.d().pen().y256, b.d().pen().y256);
+    EXPECT_EQ(a.d().pen().angleDeg, b.d().pen().angleDeg);
     EXPECT_EQ(a.d().pen().attr, b.d().pen().attr);
   }
 }
@@ -135,7 +135,7 @@ TEST(DrawStringTest, CaseBlanksSignsAndEqualsDoNotChangeTheDrawing) {
 TEST(DrawStringTest, MovesPrefixesAndTheirEndPoints) {
   struct Case {
     const char* commands;
-    double end_x, end_y;
+    double end_x, endY;
     std::vector<std::pair<int, int>> drawn;
     std::vector<std::pair<int, int>> blank;
   };
@@ -165,11 +165,11 @@ TEST(DrawStringTest, MovesPrefixesAndTheirEndPoints) {
     s.d().draw("C4");
     s.d().draw(c.commands);
     EXPECT_DOUBLE_EQ(s.penX(), c.end_x);
-    EXPECT_DOUBLE_EQ(s.penY(), c.end_y);
+    EXPECT_DOUBLE_EQ(s.penY(), c.endY);
     for (auto [x, y] : c.drawn) EXPECT_NE(s.at(x, y), 0) << x << "," << y;
     for (auto [x, y] : c.blank) EXPECT_EQ(s.at(x, y), 0) << x << "," << y;
     EXPECT_FALSE(s.d().pen().blank);
-    EXPECT_FALSE(s.d().pen().no_update);
+    EXPECT_FALSE(s.d().pen().noUpdate);
   }
 }
 
@@ -208,7 +208,7 @@ TEST(DrawStringTest, PenStateSurvivesModeChanges) {
   s.d().draw("TA90C5BR7");
   s.d().textMode();
   s.d().graphicsMode();
-  EXPECT_EQ(s.d().pen().angle_deg, 90);
+  EXPECT_EQ(s.d().pen().angleDeg, 90);
   EXPECT_EQ(s.d().pen().attr, 5);
   EXPECT_NEAR(s.penX(), 300, 0.01);
   EXPECT_NEAR(s.penY(), 293, 0.01);
@@ -218,8 +218,8 @@ TEST(DrawStringTest, PenStateSurvivesModeChanges) {
 }
 
 TEST(DrawStringTest, TurnedMovesKeepTheirLengthOnTheFlatterScreen) {
-  Screen s(kTurnwordProfile);
-  const double k = kTurnwordProfile.pixel_aspect;
+  Screen s(turnwordEdition().screen);
+  const double k = turnwordEdition().screen.pixelAspect;
   s.d().placePen(320, 175);
   s.d().draw("TA90U100");  // left, widened
   EXPECT_NEAR(s.penX(), 320 - 100 / k, 0.01);

@@ -17,7 +17,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct DriverRun {
-  int exit_status = -1;
+  int exitStatus = -1;
   std::vector<Lines> answers;  // the lines of each answer before its "ok" or "err" line
   Lines ends;
   std::string err;
@@ -33,7 +33,7 @@ DriverRun runDriver(const test::TempDir& work, const Lines& commands, const std:
                               (work / "out.txt").string() + "' 2> '" + (work / "err.txt").string() + "'";
   const int status = std::system(command.c_str());
   DriverRun run;
-  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = test::readFile(work / "err.txt");
   std::ifstream out(work / "out.txt");
   Lines current;
@@ -93,7 +93,7 @@ TEST_F(DriverSpeech, TheLetterLimitReachesTheGame) {
 TEST_F(DriverSpeech, BadLetterSecondsAreRefused) {
   for (const char* value : {"4", "121", "never", "15.5"}) {
     const DriverRun r = runDriver(work, {"run"}, std::string("--letter-seconds ") + value);
-    EXPECT_EQ(r.exit_status, 2) << value;
+    EXPECT_EQ(r.exitStatus, 2) << value;
     EXPECT_TRUE(r.answers.empty()) << value;
     EXPECT_NE(r.err.find("--letter-seconds must be 5 to 120 or off, not \"" + std::string(value) + "\""),
               std::string::npos)

@@ -23,7 +23,7 @@ struct Answer {
 };
 
 struct DriverRun {
-  int exit_status = -1;
+  int exitStatus = -1;
   std::string out;
   std::string err;
   std::vector<Answer> answers;
@@ -45,7 +45,7 @@ DriverRun runDriver(const test::TempDir& work, const std::vector<std::string>& c
                               quoted(err.string());
   DriverRun run;
   const int status = std::system(command.c_str());
-  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = test::readFile(out);
   run.err = test::readFile(err);
   Answer current;
@@ -96,7 +96,7 @@ TEST_F(Driver, BadCommandsAnswerErrAndTheSessionGoesOn) {
   std::vector<std::string> commands = bad;
   commands.push_back("time");
   const DriverRun r = run(commands);
-  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.exitStatus, 0);
   ASSERT_EQ(r.answers.size(), bad.size() + 2);  // and the quit at the end of input
   for (std::size_t i = 0; i < bad.size(); ++i) {
     EXPECT_EQ(r.answers[i].end.rfind("err ", 0), 0u) << '"' << bad[i] << '"';
@@ -110,7 +110,7 @@ TEST_F(Driver, BeforeTheFirstRunStartValuesAnswerAndQuitEndsAtOnce) {
   const DriverRun r = run({"time", "state", "sounds", "palettes", "locks 32", "state", "quit",
                            "time"},
                           "--time 3600.5");
-  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.exitStatus, 0);
   ASSERT_EQ(r.answers.size(), 7u);  // nothing after quit is read
   for (const Answer& a : r.answers) EXPECT_EQ(a.end, "ok");
   EXPECT_EQ(r.answers[0].lines, std::vector<std::string>{"3600.5"});
@@ -134,7 +134,7 @@ TEST_F(Driver, BadCommandLinesAreRefusedOnStandardError) {
       "--edition spinword --dir /tmp --colour red"};
   for (const std::string& arguments : command_lines) {
     const DriverRun r = runDriver(work, {"time"}, arguments);
-    EXPECT_NE(r.exit_status, 0) << arguments;
+    EXPECT_NE(r.exitStatus, 0) << arguments;
     EXPECT_TRUE(r.out.empty()) << arguments;
     EXPECT_NE(r.err.find("driver: "), std::string::npos) << arguments;
   }
@@ -244,7 +244,7 @@ TEST_F(Driver, AfterTheGameHasEndedItsLastScreenStillAnswers) {
   }
   EXPECT_TRUE(message_shown);
   EXPECT_NE(r.answers[12].lines[0].find("\"name\":\"ANN\""), std::string::npos);
-  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.exitStatus, 0);
 }
 
 }  // namespace

@@ -13,12 +13,13 @@
 
 #include "console/cp437.h"
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/puzzle_editor.h"
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 #include "programs/harness/harness.h"
+#include "support/param_names.h"
 #include "support/temp_dir.h"
 #include "support/test_backend.h"
 
@@ -53,9 +54,9 @@ class EditorSession {
  public:
   explicit EditorSession(EditionId id = EditionId::Spinword)
       : edition_(edition(id)),
-        display_(*edition_.profile, backend_),
+        display_(edition_.screen, backend_),
         file_(dir_ / edition_.puzzleFileName) {
-    backend_.on_idle = [this] {
+    backend_.onIdle = [this] {
       if (steps_.empty()) throw GameStopped{};
       Step step = std::move(steps_.front());
       steps_.pop_front();
@@ -139,14 +140,8 @@ class EditorSession {
 
 std::string esc() { return std::string(1, keychar::Esc); }
 
-std::string editionName(const ::testing::TestParamInfo<EditionId>& param_info) {
-  return param_info.param == EditionId::Spinword ? "Spinword" : "Turnword";
-}
-
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& param_info) {
-  return param_info.param.name;
-}
+using test::caseName;
+using test::editionName;
 
 class EditorBothEditions : public ::testing::TestWithParam<EditionId> {};
 INSTANTIATE_TEST_SUITE_P(Editions, EditorBothEditions,
@@ -287,8 +282,8 @@ TEST(Editor, UnquotedCommaShowsRedoFromStart) {
 struct DuplicateCase {
   const char* name;
   std::string typed;
-  int duplicate_of;  // 0: not a duplicate, stored as `stored_as`
-  std::string stored_as;
+  int duplicateOf;  // 0: not a duplicate, stored as `storedAs`
+  std::string storedAs;
 };
 
 void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
@@ -302,17 +297,17 @@ TEST_P(EditorDuplicate, ComparesThePaddedPhraseByteForByte) {
   s.store(start);
   std::vector<std::string> shown;
   s.keys("1").line("OTHER").line(c.typed).look([&] { shown = s.screen(); });
-  if (c.duplicate_of != 0) s.keys(" ").look([&] { EXPECT_EQ(s.row(5), at(32, "There Are  3  Puzzles.")); });
+  if (c.duplicateOf != 0) s.keys(" ").look([&] { EXPECT_EQ(s.row(5), at(32, "There Are  3  Puzzles.")); });
   s.run();
 
   Puzzles expected = start;
-  if (c.duplicate_of == 0) {
-    expected.emplace_back("OTHER", c.stored_as);
+  if (c.duplicateOf == 0) {
+    expected.emplace_back("OTHER", c.storedAs);
     EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(shown[4], at(32, "There Are  4  Puzzles."));
   } else {
     EXPECT_EQ(s.bells(), 1);
-    EXPECT_EQ(shown[11], at(20, "THIS PUZZLE ALREADY EXISTS AS PUZZLE # " + std::to_string(c.duplicate_of)));
+    EXPECT_EQ(shown[11], at(20, "THIS PUZZLE ALREADY EXISTS AS PUZZLE # " + std::to_string(c.duplicateOf)));
     EXPECT_EQ(shown[22], at(30, "Press any key to continue."));
   }
   EXPECT_EQ(s.records(), expected);
@@ -641,7 +636,7 @@ TEST_P(EditorBothEditions, DeleteScreenAsksThenPausesOneSecond) {
   EXPECT_EQ(asked[9], "") << "the number prompt is erased";
   EXPECT_EQ(asked[19], "Verify Deletion of this Puzzle (Y or N)?");
   EXPECT_EQ(deleting[21], trimRight("DELETING PUZZLE # 4 " + s.edition_.deletingSuffix));
-  EXPECT_EQ(s.backend_.waited_s, 1.0);
+  EXPECT_EQ(s.backend_.waitedSeconds, 1.0);
   EXPECT_EQ(records_while_paused, 5);
   EXPECT_EQ(s.records().size(), 4u);
 }

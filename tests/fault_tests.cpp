@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
 #include "files/top_ten.h"
-#include "game/edition.h"
 #include "game_session.h"
 #include "programs/harness/harness.h"
 #include "support/child_process.h"
@@ -32,10 +32,6 @@ namespace sw::test {
 namespace {
 
 const EditionId kEditions[] = {EditionId::Spinword, EditionId::Turnword};
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string puzzleBytes(const Puzzles& puzzles) {
   std::string out;
@@ -79,8 +75,8 @@ ChildResult inChild(const std::function<std::optional<std::string>()>& prepare,
   });
   const std::string& report = child.text;
   if (!child.ran) return {report, std::nullopt};
-  if (!WIFEXITED(child.wait_status) || WEXITSTATUS(child.wait_status) != 0) {
-    return {"the child ended with wait status " + std::to_string(child.wait_status) + " after: " + report,
+  if (!WIFEXITED(child.waitStatus) || WEXITSTATUS(child.waitStatus) != 0) {
+    return {"the child ended with wait status " + std::to_string(child.waitStatus) + " after: " + report,
             std::nullopt};
   }
   if (report.rfind("skip: ", 0) == 0) return {"", report.substr(6)};
@@ -102,13 +98,6 @@ std::optional<std::string> mayOnlyRead(const std::filesystem::path& file) {
   if (::access(file.c_str(), W_OK) == 0) return "user 65534 may still write the file";
   if (::access(file.c_str(), R_OK) != 0) return "user 65534 may not read the file";
   return std::nullopt;
-}
-
-// "Spinword_Missing" and the like.
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<std::tuple<EditionId, Case>>& param_info) {
-  const auto& [id, c] = param_info.param;
-  return std::string(id == EditionId::Spinword ? "Spinword_" : "Turnword_") + c.name;
 }
 
 class FaultTest : public testing::TestWithParam<EditionId> {};
@@ -309,7 +298,7 @@ TEST_P(ChampFaultTest, AGameToTheEndLeavesWholeRecordsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChampFaultTest, testing::Combine(testing::ValuesIn(kEditions), testing::ValuesIn(kChampCases)),
-                         caseName<ChampCase>);
+                         editionCaseName<ChampCase>);
 
 // ---- Puzzle files that no editor wrote ----
 
@@ -381,7 +370,7 @@ TEST_P(BoardFaultTest, TheRoundStartsWithEveryCharacterOnTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoardFaultTest, testing::Combine(testing::ValuesIn(kEditions), testing::ValuesIn(kBoardCases)),
-                         caseName<BoardCase>);
+                         editionCaseName<BoardCase>);
 
 INSTANTIATE_TEST_SUITE_P(Editions, FaultTest, testing::ValuesIn(kEditions), editionName);
 

@@ -12,17 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "programs/harness/harness.h"
+#include "support/param_names.h"
 #include "support/temp_dir.h"
 
 namespace sw::test {
 
 using Puzzles = std::vector<std::pair<std::string, std::string>>;
-
-inline std::string editionName(const testing::TestParamInfo<EditionId>& info) {
-  return info.param == EditionId::Spinword ? "Spinword" : "Turnword";
-}
 
 class GameSession {
  public:

@@ -1,5 +1,5 @@
-// The headless back end's idle handshake, virtual clock and sound log, first with small fake
-// games on their own thread, then with the real game through the Harness.
+// The idle handshake, the headless back end's virtual clock and sound log, first with small
+// fake games on their own thread, then with the real game through the Harness.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "console/display.h"
 #include "console/headless/decimal_text.h"
 #include "console/headless/headless_backend.h"
+#include "programs/harness/handshake.h"
 #include "programs/harness/harness.h"
 #include "support/temp_dir.h"
 
@@ -19,30 +20,31 @@ namespace sw {
 namespace {
 
 constexpr double kTick = 1.0 / kTicksPerSecond;
-using Outcome = HeadlessBackend::Outcome;
+using Outcome = Handshake::Outcome;
 
 // A fake game: `body` runs on its own thread against a real Display over the headless back end,
 // started and ended the way the Harness does it.
 class FakeGame {
  public:
   explicit FakeGame(std::function<void(Display&)> body, double start_s = 43200)
-      : backend(start_s), display(kSpinwordProfile, backend) {
+      : backend(start_s, handshake), display(spinwordEdition().screen, backend) {
     thread_ = std::thread([this, body = std::move(body)] {
       try {
-        backend.checkpoint();
+        handshake.checkpoint();
         body(display);
       } catch (const GameStopped&) {
         stopped_by_driver = true;
       }
-      backend.gameEnded();
+      handshake.gameEnded();
     });
   }
   ~FakeGame() {
-    backend.stop();
+    handshake.stop();
     thread_.join();
   }
-  Outcome run(double advance_s = 0) { return backend.resume(advance_s, 5.0); }
+  Outcome run(double advance_s = 0) { return handshake.resume(advance_s, 5.0); }
 
+  Handshake handshake;
   HeadlessBackend backend;
   Display display;
   bool stopped_by_driver = false;  // read only after the game has ended
@@ -60,7 +62,7 @@ TEST(DecimalText, WholeValuesHaveNoPointOthersTheShortestForm) {
   for (const auto& c : cases) EXPECT_EQ(decimalText(c.value), c.text) << c.value;
 }
 
-TEST(HeadlessBackend, GameDoesNotStartBeforeTheFirstRunAndStopsAtEachEmptyPoll) {
+TEST(Handshake, GameDoesNotStartBeforeTheFirstRunAndStopsAtEachEmptyPoll) {
   int polls_done = 0;
   std::string keys;
   FakeGame game([&](Display& d) {
@@ -177,35 +179,35 @@ TEST(HeadlessBackend, TheClockWrapsAtMidnight) {
   EXPECT_LT(game.backend.now(), 0.5 + kTick);
 }
 
-TEST(HeadlessBackend, AGameThatNeverIdlesIsBusyAndEndsAtItsNextCheckpointWhenStopped) {
+TEST(Handshake, AGameThatNeverIdlesIsBusyAndEndsAtItsNextCheckpointWhenStopped) {
   FakeGame game([](Display& d) {
     for (;;) (void)d.random();  // asks the back end's checkpoint every time
   });
-  EXPECT_EQ(game.backend.resume(0, 0.1), Outcome::Busy);
-  game.backend.stop();
-  EXPECT_TRUE(game.backend.stopped());
-  EXPECT_EQ(game.backend.resume(0, 5), Outcome::Ended);
+  EXPECT_EQ(game.handshake.resume(0, 0.1), Outcome::Busy);
+  game.handshake.stop();
+  EXPECT_TRUE(game.handshake.stopped());
+  EXPECT_EQ(game.handshake.resume(0, 5), Outcome::Ended);
   EXPECT_TRUE(game.stopped_by_driver);
 }
 
-TEST(HeadlessBackend, StoppingAnIdleGameEndsItWhereItWaits) {
+TEST(Handshake, StoppingAnIdleGameEndsItWhereItWaits) {
   bool went_on = false;
   FakeGame game([&](Display& d) {
     d.waitKey();
     went_on = true;
   });
   ASSERT_EQ(game.run(), Outcome::Idle);
-  game.backend.stop();
-  EXPECT_EQ(game.backend.resume(0, 5), Outcome::Ended);
+  game.handshake.stop();
+  EXPECT_EQ(game.handshake.resume(0, 5), Outcome::Ended);
   EXPECT_TRUE(game.stopped_by_driver);
   EXPECT_FALSE(went_on);
 }
 
-TEST(HeadlessBackend, StoppingBeforeTheFirstRunEndsTheGameUnstarted) {
+TEST(Handshake, StoppingBeforeTheFirstRunEndsTheGameUnstarted) {
   bool started = false;
   FakeGame game([&](Display&) { started = true; });
-  game.backend.stop();
-  EXPECT_EQ(game.backend.resume(0, 5), Outcome::Ended);
+  game.handshake.stop();
+  EXPECT_EQ(game.handshake.resume(0, 5), Outcome::Ended);
   EXPECT_FALSE(started);
 }
 

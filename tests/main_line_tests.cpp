@@ -197,7 +197,7 @@ TEST_P(MainLineTest, NoPuzzleFileOrAnEmptyOne) {
   const Edition& e = edition(GetParam());
   struct Case {
     const char* name;
-    bool file_exists;
+    bool fileExists;
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
@@ -209,7 +209,7 @@ TEST_P(MainLineTest, NoPuzzleFileOrAnEmptyOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    if (c.file_exists) writePuzzles(dir / e.puzzleFileName, {});
+    if (c.fileExists) writePuzzles(dir / e.puzzleFileName, {});
     Harness h(GetParam(), dir.path());
     h.locks(lockbit::NumLock);
     h.text("NN1A");
@@ -228,9 +228,9 @@ TEST_P(MainLineTest, NoPuzzleFileOrAnEmptyOne) {
       files.push_back(entry.path().filename().string());
     }
     const std::vector<std::string> expected =
-        c.file_exists ? std::vector<std::string>{e.puzzleFileName} : std::vector<std::string>{};
+        c.fileExists ? std::vector<std::string>{e.puzzleFileName} : std::vector<std::string>{};
     EXPECT_EQ(files, expected);
-    if (c.file_exists) {
+    if (c.fileExists) {
       EXPECT_EQ(std::filesystem::file_size(dir / e.puzzleFileName), 0u);
     }
   }
@@ -263,10 +263,10 @@ struct Waiting {};
 // Runs a game from the first question with `keys` typed ahead, until it waits for a key.
 void runUntilWaiting(SetupBackend& backend, const Edition& e, const std::filesystem::path& dir,
                      const std::string& keys) {
-  Display d(*e.profile, backend);
+  Display d(e.screen, backend);
   Game game(d, e, dir);
   for (const char c : keys) d.pressKey(std::string(1, c));
-  backend.on_idle = [] { throw Waiting{}; };
+  backend.onIdle = [] { throw Waiting{}; };
   EXPECT_THROW(game.runSession(), Waiting);
 }
 
@@ -284,7 +284,7 @@ TEST_P(MainLineTest, SetupScreenAndItsPause) {
   TempDir dir;
   writePuzzles(dir / e.puzzleFileName, kPuzzles);
   const std::string names = "NN1ANN\r";
-  const double flash_s = 30 * 0.05;
+  const double flashS = 30 * 0.05;
 
   SetupBackend backend;
   runUntilWaiting(backend, e, dir.path(), names);
@@ -293,12 +293,12 @@ TEST_P(MainLineTest, SetupScreenAndItsPause) {
   EXPECT_EQ(backend.snapshot.cell(6, 33).fg, 6);
   EXPECT_EQ(cellsText(backend.snapshot, e.setupTitle.row, e.setupTitle.col, e.title.size()),
             e.title);
-  EXPECT_NEAR(backend.waited_s, e.setupPauseSeconds + flash_s, 1e-9);
+  EXPECT_NEAR(backend.waitedSeconds, e.setupPauseSeconds + flashS, 1e-9);
 
   // A key typed ahead ends the pause at once (and stays queued for the turn menu).
   SetupBackend keyed;
   runUntilWaiting(keyed, e, dir.path(), names + "X");
-  EXPECT_NEAR(keyed.waited_s, flash_s, 1e-9);
+  EXPECT_NEAR(keyed.waitedSeconds, flashS, 1e-9);
 }
 
 // Keeps the palette in force at every set-up pause and plays on by a script of keys, one
@@ -310,10 +310,10 @@ class SetupPaletteBackend : public TestBackend {
     TestBackend::attach(display);
   }
   void wait(double seconds, bool until_key) override {
-    if (seconds == 3) palettes_at_setup.push_back(display_->palette());
+    if (seconds == 3) palettesAtSetup.push_back(display_->palette());
     TestBackend::wait(seconds, until_key);
   }
-  std::vector<Palette> palettes_at_setup;
+  std::vector<Palette> palettesAtSetup;
 
  private:
   Display* display_ = nullptr;
@@ -327,20 +327,20 @@ TEST(MainLineSetup, EverySetupScreenShowsInTheDefaultPalette) {
   TempDir dir;
   writePuzzles(dir / e.puzzleFileName, kPuzzles);
   SetupPaletteBackend backend;
-  Display d(*e.profile, backend);
+  Display d(e.screen, backend);
   Game game(d, e, dir.path());
   for (const char c : std::string("NN1ANN\r")) d.pressKey(std::string(1, c));
   // The first turn menu, the standings, the play-again question, the second turn menu.
   const std::vector<std::string> script = {*namedKey("F5"), " ", "Y"};
   std::size_t next = 0;
-  backend.on_idle = [&] {
+  backend.onIdle = [&] {
     if (next == script.size()) throw Waiting{};
     d.pressKey(script[next++]);
   };
   EXPECT_THROW(game.runSession(), Waiting);
   ASSERT_EQ(next, script.size());
-  ASSERT_EQ(backend.palettes_at_setup.size(), 2u);
-  for (const Palette& p : backend.palettes_at_setup) EXPECT_TRUE(p == defaultPalette());
+  ASSERT_EQ(backend.palettesAtSetup.size(), 2u);
+  for (const Palette& p : backend.palettesAtSetup) EXPECT_TRUE(p == defaultPalette());
 }
 
 TEST_P(MainLineTest, StartFlashAndBellBeforeTheFirstRound) {

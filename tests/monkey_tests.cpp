@@ -367,14 +367,14 @@ struct Press {
 
 struct Action {
   std::vector<Press> presses;
-  double advance_s = 0;  // 0: run until idle
+  double advanceS = 0;  // 0: run until idle
   std::string describe() const {
     std::string out;
     for (const Press& p : presses) {
       if (!out.empty()) out += ' ';
       out += p.named ? p.what : "\"" + p.what + "\"";
     }
-    if (advance_s > 0) out += " +" + std::to_string(advance_s) + "s";
+    if (advanceS > 0) out += " +" + std::to_string(advanceS) + "s";
     return out;
   }
 };
@@ -488,7 +488,7 @@ Action letterEntry(Dice& dice, const GameState& s) {
     case 3: return oneOf(dice, "abcdefghijklmnopqrstuvwxyz1.&");
     case 4: {
       Action wait;
-      wait.advance_s = dice.real(15.5, 17);  // the 15 seconds run out
+      wait.advanceS = dice.real(15.5, 17);  // the 15 seconds run out
       return wait;
     }
     default: return anyKey(dice);
@@ -529,14 +529,14 @@ Action turnMenuKey(Dice& dice, const GameState& s) {
 
 struct RunContext {
   const Edition& ed;
-  std::filesystem::path puzzle_file;
+  std::filesystem::path puzzleFile;
 };
 
 Action chooseAction(Dice& dice, const Look& l, const Harness& h, const RunContext& c) {
   if (dice.chance(0.12)) return anyKey(dice);
   const GameState& s = h.state();
   const auto count = [&] {
-    return static_cast<int>(test::readFile(c.puzzle_file).size() / kPuzzleRecordSize);
+    return static_cast<int>(test::readFile(c.puzzleFile).size() / kPuzzleRecordSize);
   };
   switch (l.screen) {
     case Screen::InstructionsQuestion:
@@ -552,13 +552,13 @@ Action chooseAction(Dice& dice, const Look& l, const Harness& h, const RunContex
       return k < 4 ? typed(std::to_string(k + 1)) : anyKey(dice);
     }
     case Screen::AddCategory: return line(categoryEntry(dice));
-    case Screen::AddPhrase: return line(phraseEntry(dice, storedPhrases(c.puzzle_file)));
+    case Screen::AddPhrase: return line(phraseEntry(dice, storedPhrases(c.puzzleFile)));
     case Screen::EditMenu: {
       const int k = dice.weighted({15, 25, 20, 15, 10, 5, 10});
       return k < 5 ? typed(std::to_string(k + 1)) : k == 5 ? named("Esc") : anyKey(dice);
     }
     case Screen::Search: {
-      const std::vector<std::string> stored = storedPhrases(c.puzzle_file);
+      const std::vector<std::string> stored = storedPhrases(c.puzzleFile);
       if (!stored.empty() && dice.chance(0.6)) return line(dice.pick(stored));
       return line(dice.chance(0.5) ? "NOT THERE" : "a penny saved");
     }
@@ -572,7 +572,7 @@ Action chooseAction(Dice& dice, const Look& l, const Harness& h, const RunContex
       return k < 4 ? typed(std::to_string(k + 1)) : anyKey(dice);
     }
     case Screen::EditPuzzleEntry:
-      return line(dice.chance(0.5) ? phraseEntry(dice, storedPhrases(c.puzzle_file))
+      return line(dice.chance(0.5) ? phraseEntry(dice, storedPhrases(c.puzzleFile))
                                    : categoryEntry(dice));
     case Screen::ViewerPage: {
       const int k = dice.weighted({35, 35, 20, 10});
@@ -601,8 +601,8 @@ Action chooseAction(Dice& dice, const Look& l, const Harness& h, const RunContex
 
 struct Reached {
   bool board = false, editor = false, standings = false, top_ten = false, closing = false;
-  bool five_rounds = false, second_game = false, ran_out = false, time_out = false;
-  bool editor_wrote = false, emptied = false;
+  bool fiveRounds = false, second_game = false, ran_out = false, time_out = false;
+  bool editorWrote = false, emptied = false;
 };
 
 struct Outcome {
@@ -615,8 +615,8 @@ struct Outcome {
   std::vector<std::pair<const char*, bool>> hits() const {
     const Reached& r = reached;
     return {{"ended", exited},          {"board", r.board},
-            {"editor", r.editor},       {"editor wrote", r.editor_wrote},
-            {"standings", r.standings}, {"five rounds", r.five_rounds},
+            {"editor", r.editor},       {"editor wrote", r.editorWrote},
+            {"standings", r.standings}, {"five rounds", r.fiveRounds},
             {"top ten", r.top_ten},     {"second game", r.second_game},
             {"closing", r.closing},     {"ran out of puzzles", r.ran_out},
             {"time out", r.time_out},   {"emptied file", r.emptied}};
@@ -732,11 +732,11 @@ Outcome monkeyRun(std::uint32_t seed) {
   const Edition& ed = edition(id);
   Dice dice(seed);
   test::TempDir dir;
-  const std::filesystem::path puzzle_file = dir / ed.puzzleFileName;
+  const std::filesystem::path puzzleFile = dir / ed.puzzleFileName;
   const auto puzzles = randomPuzzles(dice);
-  test::writePuzzles(puzzle_file, puzzles);
+  test::writePuzzles(puzzleFile, puzzles);
   writeChampions(dice, dir / kChampFileName);
-  const std::string puzzles_at_start = test::readFile(puzzle_file);
+  const std::string puzzles_at_start = test::readFile(puzzleFile);
 
   g_box = BlackBox{seed, ed.name.c_str(), {}};
   // Some runs start just before midnight, so the letter prompt's 15 seconds may span it.
@@ -746,7 +746,7 @@ Outcome monkeyRun(std::uint32_t seed) {
   const bool speaking = seed % 3 == 0;
   h.setSpeak(speaking);
   const std::uint8_t locks_at_start = h.display().keyLocks();
-  const RunContext context{ed, puzzle_file};
+  const RunContext context{ed, puzzleFile};
   const bool trace = envInt("SW_MONKEY_TRACE", 0) != 0;
   Outcome out;
   Reached& r = out.reached;
@@ -769,11 +769,11 @@ Outcome monkeyRun(std::uint32_t seed) {
         act.presses.insert(act.presses.end(), next.presses.begin(), next.presses.end());
       }
     }
-    if (a > 0 && act.advance_s == 0 && dice.below(16) == 0) act.advance_s = dice.real(0.1, 20);
+    if (a > 0 && act.advanceS == 0 && dice.below(16) == 0) act.advanceS = dice.real(0.1, 20);
     g_box.actions.push_back(std::string(screenName(l.screen)) + ": " + act.describe());
     if (g_box.actions.size() > kActionsKept) g_box.actions.pop_front();
     if (trace) std::fprintf(stderr, "%s\n", g_box.actions.back().c_str());
-    if (l.screen == Screen::LetterPrompt && act.advance_s >= 15) r.time_out = true;
+    if (l.screen == Screen::LetterPrompt && act.advanceS >= 15) r.time_out = true;
 
     for (const Press& p : act.presses) {
       if (!p.named) {
@@ -782,7 +782,7 @@ Outcome monkeyRun(std::uint32_t seed) {
         return fail("bad key name: " + error);
       }
     }
-    const RunResult result = act.advance_s > 0 ? h.advance(act.advance_s) : h.run();
+    const RunResult result = act.advanceS > 0 ? h.advance(act.advanceS) : h.run();
     const Screen before = l.screen;
     if (speaking && result.kind == RunResult::Kind::Idle && dice.below(6) == 0) {
       h.requestSpeech(static_cast<SpeechRequest>(dice.below(5)));
@@ -810,7 +810,7 @@ Outcome monkeyRun(std::uint32_t seed) {
       } else {
         // The one non-zero end that is no error: the editor emptied the puzzle file, and the
         // game start said so.
-        r.emptied = l.screen == Screen::NoPuzzles && test::readFile(puzzle_file).empty();
+        r.emptied = l.screen == Screen::NoPuzzles && test::readFile(puzzleFile).empty();
         if (!r.emptied)
           return fail("exited " + std::to_string(result.status) + " on screen:\n" + l.all);
       }
@@ -822,7 +822,7 @@ Outcome monkeyRun(std::uint32_t seed) {
       case Screen::EditorMenu: r.editor = true; break;
       case Screen::Standings:
         r.standings = true;
-        r.five_rounds = r.five_rounds || l.has("After  5  rounds");
+        r.fiveRounds = r.fiveRounds || l.has("After  5  rounds");
         break;
       case Screen::TopTen:
         if (before != Screen::TopTen) {  // once per game, as it comes
@@ -847,13 +847,13 @@ Outcome monkeyRun(std::uint32_t seed) {
     }
     r.second_game = r.second_game || (r.top_ten && l.screen == Screen::TurnMenu);
   }
-  const std::string now = test::readFile(puzzle_file);
+  const std::string now = test::readFile(puzzleFile);
   r.ran_out = rounds_started > static_cast<int>(now.size() / kPuzzleRecordSize);
-  r.editor_wrote = now != puzzles_at_start;
+  r.editorWrote = now != puzzles_at_start;
   if (now.size() % kPuzzleRecordSize != 0)
     return fail(ed.puzzleFileName + " holds a part record: " + std::to_string(now.size()) +
                 " bytes");
-  if (!r.editor && r.editor_wrote) return fail("the game changed " + ed.puzzleFileName);
+  if (!r.editor && r.editorWrote) return fail("the game changed " + ed.puzzleFileName);
   if (std::filesystem::exists(dir / kChampFileName)) {
     if (std::string why = checkChampions(test::readFile(dir / kChampFileName), r.top_ten);
         !why.empty())

@@ -28,6 +28,7 @@
 namespace sw {
 namespace {
 
+using test::writeBytes;
 using Puzzles = std::vector<std::pair<std::string, std::string>>;
 
 Puzzles numbered(int count) {
@@ -38,10 +39,6 @@ Puzzles numbered(int count) {
 
 std::string recordBytes(const std::string& category, const std::string& phrase) {
   return PuzzleRecord::make(category, phrase).bytes();
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Runs `work` in a forked child, so process limits and mounts it sets stay with the child,

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/settings.h"
+#include "programs/settings/settings.h"
 #include "support/temp_dir.h"
 
 namespace sw {
@@ -28,22 +28,22 @@ TEST(SettingsFile, GoodLinesSetTheirValuesAndTheRestAreSkipped) {
       s);
   EXPECT_TRUE(problems.empty()) << problems.front();
   EXPECT_TRUE(s.speak);
-  EXPECT_EQ(s.letter_limit, LetterLimit{60});
-  EXPECT_EQ(s.volume_percent, 0);
+  EXPECT_EQ(s.letterLimit, LetterLimit{60});
+  EXPECT_EQ(s.volumePercent, 0);
 
   Settings off;
-  off.letter_limit = 30;
+  off.letterLimit = 30;
   EXPECT_TRUE(readSettingsText("letter-seconds = OFF\nspeak = off\nvolume = 100", off).empty());
-  EXPECT_EQ(off.letter_limit, LetterLimit{});
+  EXPECT_EQ(off.letterLimit, LetterLimit{});
   EXPECT_FALSE(off.speak);
-  EXPECT_EQ(off.volume_percent, 100);
+  EXPECT_EQ(off.volumePercent, 100);
 }
 
 TEST(SettingsFile, EachBadLineIsOneMessageAndABadValueGivesTheDefault) {
   Settings s;
   s.speak = true;
-  s.letter_limit = 60;
-  s.volume_percent = 40;
+  s.letterLimit = 60;
+  s.volumePercent = 40;
   const Lines problems = readSettingsText(
       "speak = yes\n"
       "letter-seconds = 4\n"
@@ -64,13 +64,13 @@ TEST(SettingsFile, EachBadLineIsOneMessageAndABadValueGivesTheDefault) {
                           "settings line 7: volume must be 0 to 100, not \"5.5\"; using 100",
                       }));
   EXPECT_FALSE(s.speak);
-  EXPECT_EQ(s.letter_limit, LetterLimit{15});
-  EXPECT_EQ(s.volume_percent, 100);
+  EXPECT_EQ(s.letterLimit, LetterLimit{15});
+  EXPECT_EQ(s.volumePercent, 100);
   Settings edges;
   EXPECT_TRUE(readSettingsText("letter-seconds = 5\nvolume = 100\n", edges).empty());
-  EXPECT_EQ(edges.letter_limit, LetterLimit{5});
+  EXPECT_EQ(edges.letterLimit, LetterLimit{5});
   EXPECT_TRUE(readSettingsText("letter-seconds = 120\n", edges).empty());
-  EXPECT_EQ(edges.letter_limit, LetterLimit{120});
+  EXPECT_EQ(edges.letterLimit, LetterLimit{120});
 }
 
 TEST(SettingsOptions, TakeBothFormsAndLeaveOtherArgumentsInOrder) {
@@ -81,8 +81,8 @@ TEST(SettingsOptions, TakeBothFormsAndLeaveOtherArgumentsInOrder) {
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(others, (Lines{"--fullscreen", "x"}));
   EXPECT_TRUE(s.speak);
-  EXPECT_EQ(s.letter_limit, LetterLimit{});
-  EXPECT_EQ(s.volume_percent, 30);
+  EXPECT_EQ(s.letterLimit, LetterLimit{});
+  EXPECT_EQ(s.volumePercent, 30);
 
   readSettingsOptions({"--speak=maybe", "--volume", "loud", "--letter-seconds"}, s, problems);
   EXPECT_EQ(problems, (Lines{"--speak must be on or off, not \"maybe\"; using off",
@@ -128,8 +128,8 @@ TEST_F(LoadSettings, TheCommandLineWinsOverTheFile) {
   const Settings s = loadSettings("spinword", {"--volume", "70", "--speak=off", "--bogus"}, &others);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(s.speak);
-  EXPECT_EQ(s.volume_percent, 70);
-  EXPECT_EQ(s.letter_limit, LetterLimit{60});  // from the file
+  EXPECT_EQ(s.volumePercent, 70);
+  EXPECT_EQ(s.letterLimit, LetterLimit{60});  // from the file
   EXPECT_EQ(others, Lines{"--bogus"});
 }
 
@@ -141,8 +141,8 @@ TEST_F(LoadSettings, ProblemsAreOneLineEachOnStandardError) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "spinword: " + file + ": settings line 1: volume must be 0 to 100, not \"400\"; using 100\n"
             "spinword: --letter-seconds must be 5 to 120 or off, not \"2\"; using 15\n");
-  EXPECT_EQ(s.volume_percent, 100);
-  EXPECT_EQ(s.letter_limit, LetterLimit{15});
+  EXPECT_EQ(s.volumePercent, 100);
+  EXPECT_EQ(s.letterLimit, LetterLimit{15});
 }
 
 TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndAnUnreadableOneIsSaid) {
@@ -150,8 +150,8 @@ TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndAnUnreadableOneIsSaid) {
   Settings s = loadSettings("spinword", {});
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(s.speak);
-  EXPECT_EQ(s.letter_limit, LetterLimit{15});
-  EXPECT_EQ(s.volume_percent, 100);
+  EXPECT_EQ(s.letterLimit, LetterLimit{15});
+  EXPECT_EQ(s.volumePercent, 100);
 
   // A folder where the file should be cannot be read as settings.
   std::filesystem::create_directories(dir / "spinword" / "settings");

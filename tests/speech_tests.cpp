@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/display_profile.h"
+#include "edition/edition.h"
 #include "support/test_backend.h"
 
 namespace sw {
@@ -56,7 +56,7 @@ TEST(SpeechQueue, ANewerMessageReplacesAWaitingOneOfItsKindButNewsIsNeverDropped
 class SpokenDisplay : public ::testing::Test {
  protected:
   SpokenDisplay() { t.display.setSpeech(&sink, true); }
-  test::TestDisplay t{kSpinwordProfile};
+  test::TestDisplay t{spinwordEdition().screen};
   RecordSink sink;
   Display& d = t.display;
 };
@@ -118,8 +118,36 @@ TEST_F(SpokenDisplay, ReadingKeysGoToTheGameOnlyWhileSpeaking) {
   EXPECT_EQ(asked, (std::vector<SpeechRequest>{SpeechRequest::Board, SpeechRequest::UsedLetters}));
 }
 
+// A window's reading key waits its turn behind the keys pressed before it, is answered at the
+// next step boundary, and is no key to the game: it neither ends a pause nor is read.
+TEST_F(SpokenDisplay, ReadingKeysTakeTheirTurnInTheKeyQueue) {
+  std::vector<std::string> log;
+  d.onSpeechRequest([&](SpeechRequest) { log.push_back("board"); });
+  d.onKey(KeyEvent::F4, [&] { log.push_back("F4"); });
+  d.armKey(KeyEvent::F4);
+
+  d.pressSpeechKey(SpeechRequest::Board);
+  EXPECT_FALSE(d.keyQueued());
+  d.pressKey("A");
+  d.pressSpeechKey(SpeechRequest::Board);
+  d.pressKey(extendedKey(scan::F4));
+  d.pressKey("B");
+  EXPECT_TRUE(log.empty());  // nothing before a step boundary
+
+  EXPECT_EQ(d.readKey(), "A");  // the reading before it is answered first
+  EXPECT_EQ(log, (std::vector<std::string>{"board"}));
+  EXPECT_EQ(d.readKey(), "");  // the reading, then F4's action, not a key
+  EXPECT_EQ(log, (std::vector<std::string>{"board", "board", "F4"}));
+  EXPECT_EQ(d.readKey(), "B");
+
+  d.pressSpeechKey(SpeechRequest::Board);
+  EXPECT_EQ(d.readKey(), "");  // answered, and nothing to read
+  EXPECT_EQ(log.size(), 4u);
+  EXPECT_FALSE(d.keyQueued());
+}
+
 TEST(SpeechOff, WithoutAVoiceNothingIsKeptAndTheKeysDoNothing) {
-  test::TestDisplay t{kSpinwordProfile};
+  test::TestDisplay t{spinwordEdition().screen};
   bool asked = false;
   t.display.onSpeechRequest([&asked](SpeechRequest) { asked = true; });
   t.display.print("text", true);

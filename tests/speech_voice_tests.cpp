@@ -172,8 +172,8 @@ TEST(Espeak, RendersAPhraseIntoMemoryAsSpeechOfAPlausibleLength) {
   RenderedSpeech speech;
   std::string why;
   ASSERT_TRUE(renderWithEspeak("The wheel stops on $300.", speech, nullptr, &why)) << why;
-  ASSERT_GT(speech.rate_hz, 8000);
-  const double seconds = static_cast<double>(speech.samples.size()) / speech.rate_hz;
+  ASSERT_GT(speech.rateHz, 8000);
+  const double seconds = static_cast<double>(speech.samples.size()) / speech.rateHz;
   EXPECT_GT(seconds, 0.8);  // six words take about two seconds to say
   EXPECT_LT(seconds, 6.0);
   EXPECT_GT(rms(speech.samples), 300.0);  // not silence

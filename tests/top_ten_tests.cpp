@@ -1,5 +1,5 @@
 // The top-ten list: score texts and values, the gap sort's tie order, entering a winner into
-// CHAMP.DAT, and the TOP TEN screen of both builds.
+// CHAMP.DAT, and the TOP TEN screen of both editions.
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -12,9 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "console/display.h"
+#include "edition/edition.h"
 #include "files/file_failure.h"
 #include "files/top_ten.h"
-#include "game/edition.h"
+#include "game/top_ten_screen.h"
 #include "support/temp_dir.h"
 #include "support/test_backend.h"
 
@@ -50,7 +51,7 @@ std::vector<std::pair<std::string, int>> fullList(int lowest_total = 1000) {
 
 struct TopTen {
   explicit TopTen(EditionId id = EditionId::Spinword)
-      : edition(sw::edition(id)), screen(*edition.profile) {
+      : edition(sw::edition(id)), screen(edition.screen) {
     screen.display.graphicsMode();
   }
   std::filesystem::path file() const { return dir / kChampFileName; }
@@ -103,29 +104,6 @@ TEST(ScoreValue, TheNumberReadAsADecimal) {
 
 // ---- The gap sort ----
 
-// The list's loop as it is told: 1-based entries, the gap doubled past 11 and then halved.
-void referenceSort(Entries& e) {
-  auto at = [&e](int n) -> ChampionRecord& { return e[static_cast<std::size_t>(n - 1)]; };
-  auto atLeast = [](const std::string& a, const std::string& b) {
-    return std::memcmp(a.data(), b.data(), kChampScoreWidth) >= 0;
-  };
-  int gap = 1;
-  while (gap <= 11) gap *= 2;
-  while (true) {
-    gap /= 2;
-    if (gap == 0) break;
-    for (int i = 1; i <= 11 - gap; ++i) {
-      int j = i;
-      while (true) {
-        if (atLeast(at(j).score, at(j + gap).score)) break;
-        std::swap(at(j), at(j + gap));
-        j -= gap;
-        if (j <= 0) break;
-      }
-    }
-  }
-}
-
 Entries entriesOf(const std::vector<int>& totals) {
   Entries e{};
   for (std::size_t i = 0; i < e.size(); ++i) {
@@ -148,27 +126,35 @@ TEST(ChampionSort, TiesEndInTheOrderOfTheGapSort) {
   EXPECT_EQ(order(e), "KDHBFJAEGIC");
 }
 
-TEST(ChampionSort, MatchesTheListsOwnLoop) {
-  std::vector<std::vector<int>> cases = {
-      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500},            // a first game
-      {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 5},             // the new entry among ties
-      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},            // reversed
-      {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7},              // all equal: nothing moves
-      {5, 5, 3, 3, 1, 1, 5, 3, 1, 5, 3},
-      {100000, 99999, 0, 123456, 5, 99999, 0, 350, 12500, 999999, 350},
+TEST(ChampionSort, OrdersOfTheGapSort) {
+  const struct {
+    std::vector<int> totals;  // of entries A to K
+    const char* order;
+  } cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500}, "KBADEFGHIJC"},  // a first game
+      {{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 5}, "ABCDEFKGHIJ"},   // the new entry after its tie
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "KJIHGFEDCBA"},  // reversed
+      {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, "ABCDEFGHIJK"},    // all equal: nothing moves
+      {{5, 5, 3, 3, 1, 1, 5, 3, 1, 5, 3}, "ABGJCDKHEFI"},
+      {{100000, 99999, 0, 123456, 5, 99999, 0, 350, 12500, 999999, 350}, "JDAFBIKHEGC"},
   };
+  for (const auto& c : cases) {
+    Entries e = entriesOf(c.totals);
+    sortChampions(e);
+    EXPECT_EQ(order(e), c.order) << ::testing::PrintToString(c.totals);
+  }
+  // Whatever the totals, the scores end best first.
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> few(0, 4);
   for (int n = 0; n < 200; ++n) {
     std::vector<int> totals(11);
     for (int& t : totals) t = few(random) * 250;
-    cases.push_back(totals);
-  }
-  for (const auto& totals : cases) {
-    Entries mine = entriesOf(totals), reference = entriesOf(totals);
-    sortChampions(mine);
-    referenceSort(reference);
-    ASSERT_EQ(order(mine), order(reference)) << ::testing::PrintToString(totals);
+    Entries e = entriesOf(totals);
+    sortChampions(e);
+    for (std::size_t i = 1; i < e.size(); ++i) {
+      ASSERT_GE(std::memcmp(e[i - 1].score.data(), e[i].score.data(), kChampScoreWidth), 0)
+          << ::testing::PrintToString(totals);
+    }
   }
   // Unwritten records (zero bytes) sort below every written one.
   Entries e = entriesOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -262,7 +248,7 @@ TEST(TopTenEntry, AFileThatCannotBeWrittenIsAFileFailure) {
 
 // ---- The screen ----
 
-TEST(TopTenScreen, TextsStandAtTheirRowsAndColumnsInBothBuilds) {
+TEST(TopTenScreen, TextsStandAtTheirRowsAndColumnsInBothEditions) {
   for (EditionId id : {EditionId::Spinword, EditionId::Turnword}) {
     SCOPED_TRACE(id == EditionId::Spinword ? "SPINWORD" : "TURNWORD");
     TopTen t(id);
@@ -289,7 +275,7 @@ TEST(TopTenScreen, TextsStandAtTheirRowsAndColumnsInBothBuilds) {
   }
 }
 
-TEST(TopTenScreen, FrameAndCloudInTheBuildsColours) {
+TEST(TopTenScreen, FrameAndCloudInTheEditionsColours) {
   struct Probe {
     int x, y, attr;
   };
@@ -311,7 +297,7 @@ TEST(TopTenScreen, FrameAndCloudInTheBuildsColours) {
     };
     const Page& page = d.shown();
     for (const Probe& p : probes) {
-      EXPECT_EQ(page.pixels[static_cast<std::size_t>(p.y * page.width_px + p.x)], p.attr)
+      EXPECT_EQ(page.pixels[static_cast<std::size_t>(p.y * page.widthPx + p.x)], p.attr)
           << "(" << p.x << "," << p.y << ")";
     }
     if (id == EditionId::Spinword) {

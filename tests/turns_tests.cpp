@@ -20,13 +20,23 @@ bool contains(const std::vector<std::string>& sounds, const std::vector<std::str
   return std::search(sounds.begin(), sounds.end(), run.begin(), run.end()) != sounds.end();
 }
 
-std::vector<std::string> missJingle(EditionId id) {
+// What a miss sounds like in each edition, and how long it takes: SPINWORD's six notes and a
+// pause of a second, TURNWORD's low note and a rest of a tick.
+struct MissSound {
+  std::vector<std::string> sounds;
+  double seconds;
+};
+
+MissSound missSound(EditionId id) {
   if (id == EditionId::Spinword) {
-    return {"tone 1836 0.055", "tone 994 2", "tone 1836 0.055", "tone 0 1", "tone 2000 0.055",
-            "tone 838 1"};
+    return {{"tone 1836 0.055", "tone 994 2", "tone 1836 0.055", "tone 0 1", "tone 2000 0.055",
+             "tone 838 1"},
+            4.165 / kTicksPerSecond + 1};
   }
-  return {"tone 37 10", "rest 1"};
+  return {{"tone 37 10", "rest 1"}, 11 / kTicksPerSecond};
 }
+
+std::vector<std::string> missJingle(EditionId id) { return missSound(id).sounds; }
 
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -74,8 +84,10 @@ TEST_P(TurnsTest, UsedOrAbsentLetterIsAMissThatPassesTheTurn) {
     const int p = g.state().currentPlayer;
     const float money = g.player(p).roundMoney;
     g.h().sounds();
+    const double before_s = g.h().time();
     g.type(c.letter);
     EXPECT_EQ(g.h().sounds(), missJingle(GetParam()));
+    EXPECT_NEAR(g.h().time() - before_s, missSound(GetParam()).seconds, 1e-9);
     EXPECT_EQ(g.player(p).roundMoney, money);
     EXPECT_EQ(g.state().usedLetters, c.usedAfter);
     EXPECT_EQ(g.state().hiddenConsonants, 5);

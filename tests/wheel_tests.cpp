@@ -1,4 +1,4 @@
-// The wheel: its slots and hub texts, the spin, and the drawn wheels of both builds.
+// The wheel: its slots and hub texts, the spin, and the drawn wheels of both editions.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/wheel.h"
+#include "game/drawing.h"
+#include "game/wheel.h"
 #include "support/test_backend.h"
 
 namespace sw {
@@ -47,29 +48,29 @@ TEST(WheelSlotsTest, SpecialSlotsOfEachRound) {
     EXPECT_THROW(Wheel::slotValue(round, slot), std::out_of_range);
 }
 
-TEST(WheelSlotsTest, HubTextsOfBothBuilds) {
+TEST(WheelSlotsTest, HubTextsOfBothEditions) {
   struct Case {
-    const DisplayProfile* profile;
+    const Edition* edition;
     std::int16_t value;
     const char* text;
   };
   const Case cases[] = {
-      {&kSpinwordProfile, slot::Bankrupt, " BANKRUPT "},
-      {&kSpinwordProfile, slot::LoseTurn, " LOSE TURN"},
-      {&kSpinwordProfile, slot::FreeSpin, " FREE SPIN"},
-      {&kSpinwordProfile, 750, "  $  750  "},
-      {&kSpinwordProfile, 2500, "  $ 2500  "},
-      {&kSpinwordProfile, 5000, "  $ 5000  "},
-      {&kTurnwordProfile, slot::Bankrupt, " BANKRUPT "},
-      {&kTurnwordProfile, slot::FreeSpin, " FREE SPIN"},
-      {&kTurnwordProfile, 750, "    $750  "},
-      {&kTurnwordProfile, 1500, "   $1500  "},
-      {&kTurnwordProfile, 100, "    $100  "},
+      {&spinwordEdition(), slot::Bankrupt, " BANKRUPT "},
+      {&spinwordEdition(), slot::LoseTurn, " LOSE TURN"},
+      {&spinwordEdition(), slot::FreeSpin, " FREE SPIN"},
+      {&spinwordEdition(), 750, "  $  750  "},
+      {&spinwordEdition(), 2500, "  $ 2500  "},
+      {&spinwordEdition(), 5000, "  $ 5000  "},
+      {&turnwordEdition(), slot::Bankrupt, " BANKRUPT "},
+      {&turnwordEdition(), slot::FreeSpin, " FREE SPIN"},
+      {&turnwordEdition(), 750, "    $750  "},
+      {&turnwordEdition(), 1500, "   $1500  "},
+      {&turnwordEdition(), 100, "    $100  "},
   };
   for (const Case& c : cases) {
-    test::TestDisplay t(*c.profile);
-    Wheel wheel(t.display);
-    EXPECT_EQ(wheel.hubText(c.value), c.text) << c.profile->name << " " << c.value;
+    test::TestDisplay t(c.edition->screen);
+    Wheel wheel(t.display, *c.edition);
+    EXPECT_EQ(wheel.hubText(c.value), c.text) << c.edition->name << " " << c.value;
   }
 }
 
@@ -99,11 +100,11 @@ void seedForSteps(Display& display, int steps) {
   FAIL() << "no seed gives " << steps << " steps";
 }
 
-std::string hubCells(const Display& display) {
+std::string hubCells(const Display& display, const Edition& edition) {
   const Page& page = display.page(display.writtenPage());
-  const DisplayProfile& p = display.profile();
+  const Place hub = edition.hubAt;
   std::string text;
-  for (int col = p.hub_col; col < p.hub_col + 10; ++col) text += static_cast<char>(page.cell(p.hub_row, col).ch);
+  for (int col = hub.col; col < hub.col + 10; ++col) text += static_cast<char>(page.cell(hub.row, col).ch);
   return text;
 }
 
@@ -111,7 +112,7 @@ TEST(WheelSpinTest, SpinsLandAndMoveThePosition) {
   struct Case {
     int round, start, steps;
     std::int16_t landed;
-    std::int16_t position_after;
+    std::int16_t positionAfter;
     const char* hub;
   };
   const Case cases[] = {
@@ -129,35 +130,35 @@ TEST(WheelSpinTest, SpinsLandAndMoveThePosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "round " << c.round << " from " << c.start << " by "
                                     << c.steps);
-    test::TestDisplay t(kSpinwordProfile);
+    test::TestDisplay t(spinwordEdition().screen);
     t.display.graphicsMode();
     t.display.clear();
-    Wheel wheel(t.display);
+    Wheel wheel(t.display, spinwordEdition());
     wheel.setPosition(static_cast<std::int16_t>(c.start));
     seedForSteps(t.display, c.steps);
     EXPECT_EQ(wheel.spin(c.round, true), c.landed);
-    EXPECT_EQ(wheel.position(), c.position_after);
-    EXPECT_EQ(hubCells(t.display), c.hub);
+    EXPECT_EQ(wheel.position(), c.positionAfter);
+    EXPECT_EQ(hubCells(t.display, spinwordEdition()), c.hub);
 
     std::vector<int> sets;
     for (int i = c.start; i <= c.start + c.steps; ++i) sets.push_back(i % 5 + 1);
-    EXPECT_EQ(t.backend.palette_sets, sets);
+    EXPECT_EQ(t.backend.paletteSets, sets);
     EXPECT_EQ(t.display.paletteSetInForce(), sets.back());
     EXPECT_EQ(t.backend.sounds, std::vector<std::string>(sets.size(), "click"));
-    EXPECT_NEAR(t.backend.waited_s, static_cast<double>(sets.size()) * kSpinStepSeconds, 1e-9);
+    EXPECT_NEAR(t.backend.waitedSeconds, static_cast<double>(sets.size()) * kSpinStepSeconds, 1e-9);
   }
 }
 
-TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageBuild) {
-  test::TestDisplay t(kTurnwordProfile);
+TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageEdition) {
+  test::TestDisplay t(turnwordEdition().screen);
   t.display.graphicsMode(1, 1);
   t.display.clear();
   t.display.setColor(14, 0);
-  Wheel wheel(t.display);
+  Wheel wheel(t.display, turnwordEdition());
   seedForSteps(t.display, 18);
   EXPECT_EQ(wheel.spin(2, false), 250);
   EXPECT_TRUE(t.backend.sounds.empty());
-  EXPECT_EQ(hubCells(t.display), "    $250  ");
+  EXPECT_EQ(hubCells(t.display, turnwordEdition()), "    $250  ");
   const Page& page = t.display.page(1);
   EXPECT_EQ(page.cell(13, 40).fg, 14);  // the hub is printed in the colour in force
   EXPECT_EQ(t.display.cursorRow(), 13);
@@ -167,36 +168,37 @@ TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageBuild) {
   const std::int16_t after_first = wheel.position();
   EXPECT_EQ(after_first, (3 * 18) % 12);
   seedForSteps(t.display, 24);
-  t.backend.palette_sets.clear();
+  t.backend.paletteSets.clear();
   wheel.spin(2, false);
-  EXPECT_EQ(t.backend.palette_sets.front(), after_first % 5 + 1);
-  EXPECT_EQ(t.backend.palette_sets.size(), 25u);
+  EXPECT_EQ(t.backend.paletteSets.front(), after_first % 5 + 1);
+  EXPECT_EQ(t.backend.paletteSets.size(), 25u);
 
   // A round that does not exist is refused before the wheel moves.
-  t.backend.palette_sets.clear();
+  t.backend.paletteSets.clear();
   const std::int16_t before = wheel.position();
   EXPECT_THROW(wheel.spin(6, true), std::out_of_range);
-  EXPECT_TRUE(t.backend.palette_sets.empty());
+  EXPECT_TRUE(t.backend.paletteSets.empty());
   EXPECT_EQ(wheel.position(), before);
 }
 
 // ---- The drawn wheels ----
 
 struct WheelGeometry {
-  const DisplayProfile* profile;
-  int hub_px;   // inside this the hub is green
-  int inner_px, rim_px;  // the wedges lie between
-  std::array<int, 3> rings_px;  // attributes 1, 3, 1
+  const Edition& (*edition)();
+  int hubPx;   // inside this the hub is green
+  int innerPx, rimPx;  // the wedges lie between
+  std::array<int, 3> ringsPx;  // attributes 1, 3, 1
 };
 
-constexpr WheelGeometry kSpinwordWheel{&kSpinwordProfile, 52, 56, 140, {142, 143, 144}};
-constexpr WheelGeometry kTurnwordWheel{&kTurnwordProfile, 52, 56, 150, {152, 153, 154}};
+constexpr WheelGeometry kSpinwordWheel{&spinwordEdition, 52, 56, 140, {142, 143, 144}};
+constexpr WheelGeometry kTurnwordWheel{&turnwordEdition, 52, 56, 150, {152, 153, 154}};
 
 class DrawnWheel {
  public:
-  explicit DrawnWheel(const WheelGeometry& g) : g_(g), t_(*g.profile), wheel_(t_.display) {
+  explicit DrawnWheel(const WheelGeometry& g)
+      : g_(g), e_(g.edition()), t_(e_.screen), wheel_(t_.display, e_) {
     Display& d = t_.display;
-    if (g.profile->pages == 2) {
+    if (e_.buildsBoardBehindSetUp) {
       d.graphicsMode(1, 0);
       d.setColor(2, 0);
     } else {
@@ -208,31 +210,32 @@ class DrawnWheel {
   }
   int at(int x, int y) const {
     const Page& p = t_.display.page(t_.display.writtenPage());
-    if (x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return -1;
-    return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+    if (x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return -1;
+    return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
   }
   // A point at screen angle `deg` (counterclockwise from right) and radius `r` (pixels
   // across; the height follows the pixel aspect).
   int polar(double deg, double r) const {
     const double a = deg * std::numbers::pi / 180.0;
     return at(cx() + static_cast<int>(std::lround(r * std::cos(a))),
-              cy() - static_cast<int>(std::lround(r * std::sin(a) * g_.profile->pixel_aspect)));
+              cy() - static_cast<int>(std::lround(r * std::sin(a) * e_.screen.pixelAspect)));
   }
   // The radius of a pixel in the same measure.
   double radiusOf(int x, int y) const {
     const double dx = x - cx();
-    const double dy = (y - cy()) / g_.profile->pixel_aspect;
+    const double dy = (y - cy()) / e_.screen.pixelAspect;
     return std::sqrt(dx * dx + dy * dy);
   }
-  int cx() const { return g_.profile->wheel_centre_x; }
-  int cy() const { return g_.profile->wheel_centre_y; }
-  int width() const { return g_.profile->width_px; }
-  int height() const { return g_.profile->height_px; }
-  Wheel& wheel() { return wheel_; }
+  int cx() const { return e_.wheelCentre.x; }
+  int cy() const { return e_.wheelCentre.y; }
+  int width() const { return e_.screen.widthPx; }
+  int height() const { return e_.screen.heightPx; }
+  const Edition& edition() const { return e_; }
   Display& display() { return t_.display; }
 
  private:
   const WheelGeometry& g_;
+  const Edition& e_;
   test::TestDisplay t_;
   Wheel wheel_;
 };
@@ -245,18 +248,18 @@ TEST_P(DrawnWheelTest, WedgesHubAndRings) {
   for (int k = 0; k < kWheelSlots; ++k) {
     const double from = 90.0 + 15.0 * k;
     for (double da : {3.5, 7.5, 11.5})
-      for (double r : {g.inner_px + 18.0, (g.inner_px + g.rim_px) / 2.0, g.rim_px - 10.0})
+      for (double r : {g.innerPx + 18.0, (g.innerPx + g.rimPx) / 2.0, g.rimPx - 10.0})
         ASSERT_EQ(w.polar(from + da, r), 3 + k % 5) << "wedge " << k << " at " << da << ", " << r;
   }
   for (double deg = 0; deg < 360; deg += 10)
-    for (double r : {10.0, 30.0, static_cast<double>(g.hub_px) - 2})
+    for (double r : {10.0, 30.0, static_cast<double>(g.hubPx) - 2})
       ASSERT_EQ(w.polar(deg, r), 2) << "hub at " << deg << ", " << r;
   for (int side : {1, -1}) {
-    EXPECT_EQ(w.at(w.cx() + side * g.rim_px, w.cy()), 2);
-    EXPECT_EQ(w.at(w.cx() + side * g.rings_px[0], w.cy()), 1);
-    EXPECT_EQ(w.at(w.cx() + side * g.rings_px[1], w.cy()), 3);
-    EXPECT_EQ(w.at(w.cx() + side * g.rings_px[2], w.cy()), 1);
-    EXPECT_EQ(w.at(w.cx() + side * (g.rings_px[2] + 3), w.cy()), 2);  // the play area
+    EXPECT_EQ(w.at(w.cx() + side * g.rimPx, w.cy()), 2);
+    EXPECT_EQ(w.at(w.cx() + side * g.ringsPx[0], w.cy()), 1);
+    EXPECT_EQ(w.at(w.cx() + side * g.ringsPx[1], w.cy()), 3);
+    EXPECT_EQ(w.at(w.cx() + side * g.ringsPx[2], w.cy()), 1);
+    EXPECT_EQ(w.at(w.cx() + side * (g.ringsPx[2] + 3), w.cy()), 2);  // the play area
   }
 }
 
@@ -269,17 +272,17 @@ TEST_P(DrawnWheelTest, WheelIsClosed) {
       if (a < 3 || a > 7) continue;
       const double r = w.radiusOf(x, y);
       // The wheel colours stay between the hub and the rim; attribute 3 is also a ring.
-      ASSERT_GT(r, g.hub_px) << x << "," << y << " has " << a;
-      ASSERT_LT(r, (a == 3 ? g.rings_px[1] : g.rim_px) + 1.5) << x << "," << y << " has " << a;
+      ASSERT_GT(r, g.hubPx) << x << "," << y << " has " << a;
+      ASSERT_LT(r, (a == 3 ? g.ringsPx[1] : g.rimPx) + 1.5) << x << "," << y << " has " << a;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, DrawnWheelTest,
+INSTANTIATE_TEST_SUITE_P(BothEditions, DrawnWheelTest,
                          testing::Values(&kSpinwordWheel, &kTurnwordWheel),
-                         [](const auto& test_info) { return std::string(test_info.param->profile->name); });
+                         [](const auto& test_info) { return test_info.param->edition().name; });
 
-TEST(DrawnWheelSectionsTest, FansOfTheOnePageBuild) {
+TEST(DrawnWheelSectionsTest, FansOfTheOnePageEdition) {
   DrawnWheel w(kSpinwordWheel);
   EXPECT_EQ(w.at(500, 30), 8);
   EXPECT_EQ(w.at(320, 30), 13);
@@ -303,7 +306,7 @@ TEST(DrawnWheelSectionsTest, FansOfTheOnePageBuild) {
   }
 }
 
-TEST(DrawnWheelSectionsTest, SectionsAndFrameShapesOfTheTwoPageBuild) {
+TEST(DrawnWheelSectionsTest, SectionsAndFrameShapesOfTheTwoPageEdition) {
   DrawnWheel w(kTurnwordWheel);
   EXPECT_EQ(w.display().shownPage(), 0);  // drawn out of sight
   EXPECT_EQ(w.at(480, 40), 8);
@@ -323,7 +326,7 @@ TEST(DrawnWheelSectionsTest, SectionsAndFrameShapesOfTheTwoPageBuild) {
   Display& d = w.display();
   d.fillBox(0, 0, 639, 349, 5);
   d.setColor(9);
-  w.wheel().drawFrameShapes();
+  runDrawing(d, w.edition().boardFrameShapes);
   for (int y = 154; y <= 226; ++y)
     for (int x = 0; x <= 2; ++x) ASSERT_EQ(w.at(x, y), 2) << x << "," << y;
   EXPECT_EQ(w.at(0, 153), 5);

@@ -27,11 +27,11 @@ const Palette& defaultPalette() {
   return kDefault;
 }
 
-Palette paletteSet(const DisplayProfile& profile, int set) {
+Palette paletteSet(const ScreenShape& shape, int set) {
   Palette palette{};
   if (set < 1 || set > 5) return defaultPalette();
-  const auto& table = profile.palette_tables[static_cast<std::size_t>(set - 1)];
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = paletteEntryColour(profile.palette_format, table[i]);
+  const auto& table = shape.paletteTables[static_cast<std::size_t>(set - 1)];
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = paletteEntryColour(shape.paletteFormat, table[i]);
   return palette;
 }
 

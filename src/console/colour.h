@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 
 namespace sw {
 
@@ -26,7 +26,7 @@ Rgb paletteEntryColour(PaletteFormat format, std::uint32_t entry);
 // The display's default 16 colours (graphics mode before any set, and the text mode).
 const Palette& defaultPalette();
 
-// PaletteSet k (1 to 5) of a profile, built from its table.
-Palette paletteSet(const DisplayProfile& profile, int set);
+// PaletteSet k (1 to 5) of a screen shape, built from its table.
+Palette paletteSet(const ScreenShape& shape, int set);
 
 }  // namespace sw

@@ -10,8 +10,8 @@ Page makePage(int rows, int cols, int width_px, int height_px, bool with_pixels)
   Page page;
   page.rows = rows;
   page.cols = cols;
-  page.width_px = width_px;
-  page.height_px = height_px;
+  page.widthPx = width_px;
+  page.heightPx = height_px;
   page.cells.assign(static_cast<std::size_t>(rows * cols), Cell{});
   if (with_pixels) page.pixels.assign(static_cast<std::size_t>(width_px * height_px), 0);
   return page;
@@ -19,11 +19,11 @@ Page makePage(int rows, int cols, int width_px, int height_px, bool with_pixels)
 
 }  // namespace
 
-Display::Display(const DisplayProfile& profile, Backend& backend) : profile_(profile), backend_(backend) {
+Display::Display(const ScreenShape& shape, Backend& backend) : shape_(shape), backend_(backend) {
   text_ = makePage(kTextModeRows, kTextModeCols, kTextModeCols * kTextModeCellW,
                    kTextModeRows * kTextModeCellH, false);
-  for (int i = 0; i < std::max(1, profile_.pages); ++i) {
-    pages_.push_back(makePage(profile_.text_rows, profile_.text_cols, profile_.width_px, profile_.height_px, true));
+  for (int i = 0; i < std::max(1, shape_.pages); ++i) {
+    pages_.push_back(makePage(shape_.textRows, shape_.textCols, shape_.widthPx, shape_.heightPx, true));
   }
   palette_ = defaultPalette();
   backend_.attach(*this);
@@ -40,8 +40,8 @@ const Page& Display::page(int index) const {
   return pages_[static_cast<std::size_t>(std::min(index, static_cast<int>(pages_.size()) - 1))];
 }
 
-int Display::rows() const { return mode_ == Mode::Text ? kTextModeRows : profile_.text_rows; }
-int Display::cols() const { return mode_ == Mode::Text ? kTextModeCols : profile_.text_cols; }
+int Display::rows() const { return mode_ == Mode::Text ? kTextModeRows : shape_.textRows; }
+int Display::cols() const { return mode_ == Mode::Text ? kTextModeCols : shape_.textCols; }
 
 void Display::textMode() {
   sayPrintedLine();
@@ -109,7 +109,7 @@ void Display::setColor(int fg, std::optional<int> bg) {
 
 void Display::setPaletteSet(int set) {
   if (set < 1 || set > 5) return;
-  palette_ = paletteSet(profile_, set);
+  palette_ = paletteSet(shape_, set);
   palette_set_ = set;
   backend_.paletteSetApplied(set);
   touch();

@@ -14,7 +14,7 @@
 
 #include "console/backend.h"
 #include "console/colour.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/keys.h"
 #include "console/speech.h"
 
@@ -33,8 +33,8 @@ struct Cell {
 struct Page {
   int rows = 0;
   int cols = 0;
-  int width_px = 0;
-  int height_px = 0;
+  int widthPx = 0;
+  int heightPx = 0;
   std::vector<Cell> cells;            // rows x cols
   std::vector<std::uint8_t> pixels;   // width x height attributes; empty for the text screen
 
@@ -46,12 +46,12 @@ struct Page {
 
 // The pen of the drawing command strings. The point is kept in 1/256 pixel.
 struct Pen {
-  std::int64_t x_256 = 0;
-  std::int64_t y_256 = 0;
+  std::int64_t x256 = 0;
+  std::int64_t y256 = 0;
   std::uint8_t attr = 0;
-  int angle_deg = 0;
+  int angleDeg = 0;
   bool blank = false;
-  bool no_update = false;
+  bool noUpdate = false;
 };
 
 // A drawing command string outside the language (an error of the calling code).
@@ -62,11 +62,11 @@ struct DrawError {
 
 class Display {
  public:
-  Display(const DisplayProfile& profile, Backend& backend);
+  Display(const ScreenShape& shape, Backend& backend);
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  const DisplayProfile& profile() const { return profile_; }
+  const ScreenShape& shape() const { return shape_; }
 
   // ---- Screens and text ----
   void textMode();
@@ -107,7 +107,14 @@ class Display {
   void bell();
 
   // ---- Keyboard ----
-  // Never waits: "" when no key is queued, one character, or character 0 and the scan code.
+  // Keys and key events are taken in the order they were pressed, from one queue. A key
+  // event (an event key armed when it was pressed) runs its action at the first step
+  // boundary at which it is first in line: a key read, a pause, a tone or a rest. It runs
+  // only if its key is still armed then; a disarmed one is dropped. Keys pressed after it
+  // stay queued for whatever reads next.
+  //
+  // Never waits: "" when no key is queued or when a key event ran instead, one character, or
+  // character 0 and the scan code.
   std::string readKey();
   // Polls readKey until a key arrives and returns it (consumed).
   std::string waitKey();
@@ -115,12 +122,18 @@ class Display {
   void armKey(KeyEvent event);
   void disarmKey(KeyEvent event);
   bool armed(KeyEvent event) const;
-  // A key pressed by the user (called by back ends): an armed event key becomes a pending
-  // event, run at the next waiting point; any other key joins the queue.
+  // A key pressed by the user (called by back ends). It joins the queue; an event key armed
+  // at this moment joins it as a key event.
   void pressKey(const std::string& key);
-  bool keyQueued() const { return !queue_.empty(); }
-  // Runs the actions of pending events (called at every waiting point).
-  void runPendingEvents();
+  // One of the window's keys for spoken play (called by back ends). It joins the same queue
+  // and is answered at the first step boundary at which it is first in line, so it reads
+  // what the keys pressed before it made; it is no key to the game.
+  void pressSpeechKey(SpeechRequest request);
+  // A key or key event is queued (a reading key of spoken play is neither).
+  bool keyQueued() const;
+  // A step boundary: runs the key event first in line, if one is. Returns whether an action
+  // ran.
+  bool runKeyEvent();
 
   // ---- Lock keys ----
   std::uint8_t keyLocks() const { return locks_; }
@@ -150,7 +163,7 @@ class Display {
   void say(SpeechKind kind, std::string_view text);
   // The game's answers to the reading keys (the board, the used letters, the money).
   void onSpeechRequest(std::function<void(SpeechRequest)> handler);
-  // One of the window's keys for spoken play (called by back ends at a waiting point).
+  // Answers one of the window's keys for spoken play now.
   void requestSpeech(SpeechRequest request);
 
   // ---- What is on the screen (for back ends, the driver and tests) ----
@@ -185,7 +198,7 @@ class Display {
   // The text printed on the text screen since the last line end or move, said as one line.
   void sayPrintedLine();
 
-  const DisplayProfile& profile_;
+  const ScreenShape& shape_;
   Backend& backend_;
 
   Mode mode_ = Mode::Text;
@@ -202,8 +215,12 @@ class Display {
   int palette_set_ = 0;
   Pen pen_;
 
-  std::deque<std::string> queue_;
-  std::deque<KeyEvent> pending_;
+  struct QueuedKey {
+    std::string key;
+    std::optional<KeyEvent> event;  // armed when it was pressed
+    std::optional<SpeechRequest> reading;  // a reading key of spoken play, not a key
+  };
+  std::deque<QueuedKey> queue_;
   std::array<std::function<void()>, kKeyEventCount> actions_{};
   std::array<bool, kKeyEventCount> armed_{};
   std::uint8_t locks_ = 0;

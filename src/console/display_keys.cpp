@@ -19,15 +19,15 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 
 std::string Display::readKey() {
   backend_.checkpoint();
-  runPendingEvents();
+  if (runKeyEvent()) return "";
   if (queue_.empty()) {
     sayPrintedLine();  // what the player is asked stands complete
     // The back end may deliver keys while idle.
     backend_.idle();
-    runPendingEvents();
+    if (runKeyEvent()) return "";
   }
-  if (queue_.empty()) return "";
-  std::string key = std::move(queue_.front());
+  if (queue_.empty()) return "";  // nothing, or only reading keys, which have been answered
+  std::string key = std::move(queue_.front().key);
   queue_.pop_front();
   return key;
 }
@@ -49,21 +49,38 @@ bool Display::armed(KeyEvent event) const { return armed_[static_cast<std::size_
 
 void Display::pressKey(const std::string& key) {
   if (key.empty()) return;
-  if (const auto event = keyEventOf(key); event && armed(*event)) {
-    pending_.push_back(*event);
-  } else {
-    queue_.push_back(key);
-  }
+  std::optional<KeyEvent> event = keyEventOf(key);
+  if (event && !armed(*event)) event.reset();  // an ordinary key, and it stays one
+  queue_.push_back(QueuedKey{key, event, std::nullopt});
 }
 
-void Display::runPendingEvents() {
-  while (!pending_.empty()) {
-    // Taken off first: an action may leave by an exception (a transfer to its continuation).
-    const KeyEvent event = pending_.front();
-    pending_.pop_front();
+void Display::pressSpeechKey(SpeechRequest request) {
+  queue_.push_back(QueuedKey{"", std::nullopt, request});
+}
+
+bool Display::keyQueued() const {
+  for (const QueuedKey& queued : queue_) {
+    if (!queued.reading) return true;
+  }
+  return false;
+}
+
+bool Display::runKeyEvent() {
+  while (!queue_.empty() && (queue_.front().event || queue_.front().reading)) {
+    if (const std::optional<SpeechRequest> reading = queue_.front().reading) {
+      queue_.pop_front();
+      requestSpeech(*reading);  // the game's step goes on as it was
+      continue;
+    }
+    const KeyEvent event = *queue_.front().event;
+    queue_.pop_front();
+    // Disarmed since it was pressed (an earlier action disarmed it): dropped.
+    if (!armed(event)) continue;
     const auto& action = actions_[static_cast<std::size_t>(event)];
     if (action) action();
+    return true;
   }
+  return false;
 }
 
 // ---- Lock keys ----
@@ -74,8 +91,15 @@ void Display::restoreKeyLocks() { locks_ = saved_locks_; }
 
 // ---- Sound ----
 
-void Display::tone(double frequency_hz, double duration_ticks) { backend_.tone(frequency_hz, duration_ticks); }
-void Display::rest(double duration_ticks) { backend_.rest(duration_ticks); }
+void Display::tone(double frequency_hz, double duration_ticks) {
+  backend_.tone(frequency_hz, duration_ticks);
+  runKeyEvent();
+}
+
+void Display::rest(double duration_ticks) {
+  backend_.rest(duration_ticks);
+  runKeyEvent();
+}
 void Display::click() { backend_.click(); }
 void Display::bell() { backend_.bell(); }
 
@@ -84,10 +108,10 @@ void Display::bell() { backend_.bell(); }
 double Display::seconds() { return backend_.timeOfDay(); }
 
 void Display::pause(int whole_seconds) {
-  runPendingEvents();
+  runKeyEvent();
   if (keyQueued()) return;
   backend_.wait(static_cast<double>(whole_seconds), true);
-  runPendingEvents();
+  runKeyEvent();
 }
 
 void Display::pace(double seconds) { backend_.wait(seconds, false); }

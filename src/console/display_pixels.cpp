@@ -22,8 +22,8 @@ std::int64_t roundDiv(std::int64_t num, std::int64_t den) { return floorDiv(2 * 
 
 void Display::setPixel(int x, int y, int attr) {
   Page& p = written();
-  if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return;
-  p.pixels[static_cast<std::size_t>(y * p.width_px + x)] = static_cast<std::uint8_t>(attr & 15);
+  if (p.pixels.empty() || x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return;
+  p.pixels[static_cast<std::size_t>(y * p.widthPx + x)] = static_cast<std::uint8_t>(attr & 15);
   touch();
 }
 
@@ -40,7 +40,7 @@ void Display::line(int x1, int y1, int x2, int y2, int attr) {
     std::swap(ax, bx);
     std::swap(ay, by);
   }
-  const std::int64_t w = p.width_px, h = p.height_px;
+  const std::int64_t w = p.widthPx, h = p.heightPx;
   const auto plot = [&](std::int64_t x, std::int64_t y) {
     if (x >= 0 && y >= 0 && x < w && y < h) p.pixels[static_cast<std::size_t>(y * w + x)] = colour;
   };
@@ -59,11 +59,11 @@ void Display::line(int x1, int y1, int x2, int y2, int attr) {
 void Display::fillBox(int x1, int y1, int x2, int y2, int attr) {
   Page& p = written();
   if (p.pixels.empty()) return;
-  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), p.width_px - 1);
-  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), p.height_px - 1);
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), p.widthPx - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), p.heightPx - 1);
   if (left > right || top > bottom) return;
   for (int y = top; y <= bottom; ++y) {
-    auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y * p.width_px);
+    auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y * p.widthPx);
     std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attr & 15));
   }
   touch();
@@ -74,18 +74,18 @@ void Display::fillBox(int x1, int y1, int x2, int y2, int attr) {
 // hold the fill attribute without the fill going round in circles.
 void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> border) {
   Page& p = written();
-  if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return;
+  if (p.pixels.empty() || x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return;
   const auto fill_attr = static_cast<std::uint8_t>(fill.value_or(fg_) & 15);
   const auto border_attr = static_cast<std::uint8_t>(border.value_or(fill_attr) & 15);
-  const int w = p.width_px, h = p.height_px;
+  const int w = p.widthPx, h = p.heightPx;
   const auto at = [w](int px, int py) { return static_cast<std::size_t>(py * w + px); };
   if (p.pixels[at(x, y)] == border_attr) return;
 
   std::vector<std::uint8_t> visited(p.pixels.size(), 0);
   const auto open = [&](int px, int py) { return p.pixels[at(px, py)] != border_attr && !visited[at(px, py)]; };
   struct Seed {
-    int x;
-    int y;
+    int x = 0;
+    int y = 0;
   };
   std::vector<Seed> seeds{{x, y}};
   while (!seeds.empty()) {
@@ -113,8 +113,8 @@ void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> bo
 }
 
 void Display::placePen(int x, int y) {
-  pen_.x_256 = static_cast<std::int64_t>(x) * 256;
-  pen_.y_256 = static_cast<std::int64_t>(y) * 256;
+  pen_.x256 = static_cast<std::int64_t>(x) * 256;
+  pen_.y256 = static_cast<std::int64_t>(y) * 256;
   pen_.attr = fg_;
   setPixel(x, y, fg_);
 }
@@ -126,7 +126,7 @@ void Display::circle(int cx, int cy, int radius, int attr, std::optional<double>
                      std::optional<double> end_rad) {
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   const double rx = std::abs(static_cast<double>(radius));
-  const double ry = rx * profile_.pixel_aspect;
+  const double ry = rx * shape_.pixelAspect;
   double start = start_rad.value_or(0.0), end = end_rad.value_or(kTwoPi);
   const bool start_spoke = start < 0, end_spoke = end < 0;
   start = std::fmod(std::abs(start), kTwoPi);
@@ -155,8 +155,8 @@ void Display::circle(int cx, int cy, int radius, int attr, std::optional<double>
     line(cx, cy, sx, sy, attr);
   }
   if (end_spoke) line(cx, cy, px, py, attr);
-  pen_.x_256 = static_cast<std::int64_t>(cx) * 256;
-  pen_.y_256 = static_cast<std::int64_t>(cy) * 256;
+  pen_.x256 = static_cast<std::int64_t>(cx) * 256;
+  pen_.y256 = static_cast<std::int64_t>(cy) * 256;
   touch();
 }
 

@@ -54,8 +54,8 @@ void Display::renderRgb(std::vector<std::uint8_t>& out, int& width, int& height)
     width = page.cols * kTextModeCellW;
     height = page.rows * kTextModeCellH;
   } else {
-    width = page.width_px;
-    height = page.height_px;
+    width = page.widthPx;
+    height = page.heightPx;
   }
   out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
   if (mode_ == Mode::Text) {

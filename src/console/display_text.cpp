@@ -54,7 +54,7 @@ void Display::scrollUp() {
   std::move(p.cells.begin() + static_cast<std::ptrdiff_t>(cols_n), p.cells.end(), p.cells.begin());
   std::fill(p.cells.end() - static_cast<std::ptrdiff_t>(cols_n), p.cells.end(), Cell{0, fg_, bg_, false});
   if (!p.pixels.empty()) {
-    const auto row_bytes = static_cast<std::size_t>(p.width_px) * static_cast<std::size_t>(profile_.cell_h_px);
+    const auto row_bytes = static_cast<std::size_t>(p.widthPx) * static_cast<std::size_t>(shape_.cellHeightPx);
     const auto text_bytes = row_bytes * static_cast<std::size_t>(p.rows);
     std::memmove(p.pixels.data(), p.pixels.data() + row_bytes, text_bytes - row_bytes);
     std::fill(p.pixels.begin() + static_cast<std::ptrdiff_t>(text_bytes - row_bytes),
@@ -66,12 +66,12 @@ void Display::scrollUp() {
 // A character replaces its whole cell: glyph pixels in the foreground, the rest attribute 0.
 void Display::drawGlyph(Page& page, int row, int col) {
   const Cell& cell = page.cell(row, col);
-  const int cell_h = profile_.cell_h_px;
+  const int cell_h = shape_.cellHeightPx;
   const std::uint8_t* rows_bits = glyphRows(cell_h, cell.ch);
-  const int x0 = (col - 1) * profile_.cell_w_px;
+  const int x0 = (col - 1) * shape_.cellWidthPx;
   const int y0 = (row - 1) * cell_h;
   for (int r = 0; r < cell_h; ++r) {
-    std::uint8_t* out = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.width_px + x0);
+    std::uint8_t* out = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.widthPx + x0);
     const unsigned bits = rows_bits[r];
     for (int b = 0; b < 8; ++b) out[b] = (bits & (0x80U >> b)) ? cell.fg : std::uint8_t{0};
   }

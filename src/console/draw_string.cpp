@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/display.h"
+#include "text/blanks.h"
 
 namespace sw {
 namespace {
@@ -24,8 +25,6 @@ constexpr long kArgMax = std::numeric_limits<std::int16_t>::max();
 constexpr double kNearMarginPx = 4096.0;
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,8 +41,8 @@ std::string byteName(char c) {
 std::int64_t wholePixel(std::int64_t v_256) { return (v_256 + 128) >> 8; }
 
 struct Rotation {
-  double cos_a = 1.0;
-  double sin_a = 0.0;
+  double cosA = 1.0;
+  double sinA = 0.0;
 };
 
 // Quarter turns are exact, so that "A1" or "TA90" moves stay on whole pixels.
@@ -80,7 +79,7 @@ class Interpreter {
         case 'G': move(start, -1, 1); break;
         case 'H': move(start, -1, -1); break;
         case 'B': pen_.blank = true; break;
-        case 'N': pen_.no_update = true; break;
+        case 'N': pen_.noUpdate = true; break;
         case 'A': quarterAngle(start); break;
         case 'T': turnAngle(start); break;
         case 'C': colour(start); break;
@@ -158,7 +157,7 @@ class Interpreter {
   void quarterAngle(std::size_t cmd) {
     const long n = requiredNumber(cmd, "A");
     if (n < 0 || n > 3) fail(cmd, "A takes 0 to 3, not " + std::to_string(n));
-    pen_.angle_deg = static_cast<int>(n * 90);
+    pen_.angleDeg = static_cast<int>(n * 90);
   }
 
   void turnAngle(std::size_t cmd) {
@@ -167,7 +166,7 @@ class Interpreter {
     ++at_;
     const long n = requiredNumber(cmd, "TA");
     if (n < -360 || n > 360) fail(cmd, "TA takes -360 to 360, not " + std::to_string(n));
-    pen_.angle_deg = static_cast<int>(n < 0 ? n + 360 : n);
+    pen_.angleDeg = static_cast<int>(n < 0 ? n + 360 : n);
   }
 
   static bool isAttribute(long n) { return n >= 0 && n <= 15; }
@@ -186,10 +185,10 @@ class Interpreter {
     const long border_attr = requiredNumber(cmd, "P's border");
     if (!isAttribute(fill_attr) || !isAttribute(border_attr))
       fail(cmd, "P takes attributes 0 to 15");
-    const std::int64_t x = wholePixel(pen_.x_256);
-    const std::int64_t y = wholePixel(pen_.y_256);
-    const DisplayProfile& screen = display_.profile();
-    if (x < 0 || y < 0 || x >= screen.width_px || y >= screen.height_px) return;
+    const std::int64_t x = wholePixel(pen_.x256);
+    const std::int64_t y = wholePixel(pen_.y256);
+    const ScreenShape& screen = display_.shape();
+    if (x < 0 || y < 0 || x >= screen.widthPx || y >= screen.heightPx) return;
     display_.paint(static_cast<int>(x), static_cast<int>(y), static_cast<int>(fill_attr),
                    static_cast<int>(border_attr));
   }
@@ -200,34 +199,34 @@ class Interpreter {
     const double dy = static_cast<double>(unit_y * n);
     double rx = dx;
     double ry = dy;
-    if (pen_.angle_deg % 360 != 0) {
+    if (pen_.angleDeg % 360 != 0) {
       // The aspect terms keep a turned move the same length on the screen as it would be
       // unturned, on a screen whose pixels are k times as wide as high.
-      const double k = display_.profile().pixel_aspect;
-      const Rotation r = rotationFor(pen_.angle_deg);
-      rx = dx * r.cos_a + dy * r.sin_a / k;
-      ry = dy * r.cos_a - dx * r.sin_a * k;
+      const double k = display_.shape().pixelAspect;
+      const Rotation r = rotationFor(pen_.angleDeg);
+      rx = dx * r.cosA + dy * r.sinA / k;
+      ry = dy * r.cosA - dx * r.sinA * k;
     }
-    const std::int64_t to_x = pen_.x_256 + std::llround(rx * 256.0);
-    const std::int64_t to_y = pen_.y_256 + std::llround(ry * 256.0);
-    if (!pen_.blank) drawLine(pen_.x_256, pen_.y_256, to_x, to_y);
-    if (!pen_.no_update) {
-      pen_.x_256 = to_x;
-      pen_.y_256 = to_y;
+    const std::int64_t to_x = pen_.x256 + std::llround(rx * 256.0);
+    const std::int64_t to_y = pen_.y256 + std::llround(ry * 256.0);
+    if (!pen_.blank) drawLine(pen_.x256, pen_.y256, to_x, to_y);
+    if (!pen_.noUpdate) {
+      pen_.x256 = to_x;
+      pen_.y256 = to_y;
     }
     pen_.blank = false;
-    pen_.no_update = false;
+    pen_.noUpdate = false;
   }
 
   void drawLine(std::int64_t x1_256, std::int64_t y1_256, std::int64_t x2_256,
                 std::int64_t y2_256) {
-    const DisplayProfile& screen = display_.profile();
+    const ScreenShape& screen = display_.shape();
     double x1 = static_cast<double>(wholePixel(x1_256));
     double y1 = static_cast<double>(wholePixel(y1_256));
     double x2 = static_cast<double>(wholePixel(x2_256));
     double y2 = static_cast<double>(wholePixel(y2_256));
-    const double w = screen.width_px;
-    const double h = screen.height_px;
+    const double w = screen.widthPx;
+    const double h = screen.heightPx;
     // Nothing of it can show.
     if (std::max(x1, x2) < 0 || std::min(x1, x2) >= w || std::max(y1, y2) < 0 ||
         std::min(y1, y2) >= h)

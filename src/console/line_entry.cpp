@@ -3,19 +3,12 @@
 #include <string>
 
 #include "console/display.h"
+#include "text/blanks.h"
 
 namespace sw {
 namespace {
 
 constexpr std::size_t kLongestLine = 255;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool onlyBlanks(std::string_view s) { return trimBlanks(s).empty(); }
 

@@ -1,10 +1,10 @@
 // Adding a puzzle: the length checks of both entries, the duplicate check, the append.
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 

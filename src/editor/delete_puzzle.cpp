@@ -1,10 +1,10 @@
 // Deleting a puzzle: by its number from the EDIT menu, or the one on the EDIT screen, always
 // after a Y/N question.
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/edit_frames.h"
 #include "editor/puzzle_editor.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The middle lines of the title frames of the EDIT menu's screens that both builds share,
-// as code page 437 bytes (the EDIT menu and viewer titles differ per build: see Edition).
+// The middle lines of the title frames of the EDIT menu's screens that both editions share,
+// as code page 437 bytes (the EDIT menu and viewer titles differ per edition: see Edition).
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // The EDIT menu and the two ways to open a puzzle: by its phrase and by its number.
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/edit_frames.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 

@@ -4,14 +4,18 @@
 
 #include "console/cp437.h"
 #include "console/display.h"
+#include "edition/edition.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 
 namespace {
 constexpr int kTextCols = 80;
 }  // namespace
+
+EditorExit runPuzzleEditor(Display& display, const Edition& edition, PuzzleFile& file) {
+  return PuzzleEditor(display, edition, file).run();
+}
 
 PuzzleEditor::PuzzleEditor(Display& display, const Edition& edition, PuzzleFile& file)
     : display_(display), edition_(edition), file_(file) {}

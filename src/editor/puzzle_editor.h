@@ -7,13 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/editor.h"
+
 namespace sw {
-
-class Display;
-class PuzzleFile;
-struct Edition;
-
-enum class EditorExit { Play, Quit };
 
 class PuzzleEditor {
  public:

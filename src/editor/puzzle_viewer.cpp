@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "console/display.h"
+#include "edition/edition.h"
 #include "editor/puzzle_editor.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 
 namespace sw {
 

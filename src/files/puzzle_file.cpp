@@ -11,6 +11,7 @@
 
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
+#include "files/posix_io.h"
 
 namespace sw {
 namespace {
@@ -95,36 +96,15 @@ PuzzleRecord PuzzleFile::read(int n) {
   if (n < 1) throw std::out_of_range("read: record " + std::to_string(n) + " is below 1");
   if (fd_ < 0) throw std::logic_error("read: the puzzle file " + name() + " is not open");
   // What the file does not hold stays as zero bytes.
-  std::string bytes(kPuzzleRecordSize, '\0');
-  const auto start = static_cast<off_t>(n - 1) * static_cast<off_t>(kPuzzleRecordSize);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                start + static_cast<off_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw FileFailure(name(), recordAction("read", n), errno);
-    }
-    if (got == 0) break;  // the end of the file
-    done += static_cast<std::size_t>(got);
-  }
+  const std::string bytes = readBytesAt(fd_, static_cast<std::uint64_t>(n - 1) * kPuzzleRecordSize,
+                                        kPuzzleRecordSize, name(), recordAction("read", n));
   return PuzzleRecord{bytes.substr(0, kCategoryWidth), bytes.substr(kCategoryWidth)};
 }
 
 void PuzzleFile::writeAt(std::uint64_t offset, const std::string& bytes, const std::string& action) {
   if (fd_ < 0) throw std::logic_error(action + ": the puzzle file " + name() + " is not open");
   if (read_only_) throw FileFailure(name(), action + " (the file may only be read)", EACCES);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(offset + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw FileFailure(name(), action, errno);
-    }
-    if (put == 0) throw FileFailure(name(), action + " (nothing was written)", 0);
-    done += static_cast<std::size_t>(put);
-  }
+  writeBytesAt(fd_, offset, bytes, name(), action);
 }
 
 void PuzzleFile::write(int n, const PuzzleRecord& record) {

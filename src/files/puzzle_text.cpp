@@ -17,17 +17,11 @@
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
+#include "text/blanks.h"
 
 namespace sw {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // A character as the user can read it in a message.
 std::string shown(char c) {

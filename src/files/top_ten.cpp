@@ -1,4 +1,4 @@
-// The top-ten list: CHAMP.DAT is opened, used and closed within each step, with POSIX calls.
+// The top-ten list in CHAMP.DAT: opened, used and closed within each step, with POSIX calls.
 #include "files/top_ten.h"
 
 #include <fcntl.h>
@@ -8,10 +8,10 @@
 #include <cmath>
 #include <utility>
 
-#include "console/display.h"
 #include "files/file_failure.h"
 #include "files/fixed_field.h"
-#include "game/edition.h"
+#include "files/posix_io.h"
+#include "text/blanks.h"
 
 namespace sw {
 namespace {
@@ -20,6 +20,12 @@ constexpr double kSixDigitLimit = 999999;
 constexpr double kFiveDigitLimit = 99999;
 
 using Entries = std::array<ChampionRecord, kChampEntries>;
+
+// The printed form of a whole number in running text, without its trailing blank: the sign
+// position (blank or "-") and the digits.
+std::string printedWhole(double whole) {
+  return (whole < 0 ? "-" : " ") + std::to_string(static_cast<long long>(std::fabs(whole)));
+}
 
 // One open of CHAMP.DAT, closed when it goes out of scope.
 class ChampFile {
@@ -36,32 +42,11 @@ class ChampFile {
 
   // Bytes beyond the end of the file read as zero bytes.
   std::string readAt(std::size_t offset, std::size_t size, const std::string& action) {
-    std::string bytes(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t got = ::pread(fd_, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw FileFailure(name_, action, errno);
-      }
-      if (got == 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    return bytes;
+    return readBytesAt(fd_, offset, size, name_, action);
   }
 
   void writeAt(std::size_t offset, const std::string& bytes, const std::string& action) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put =
-          ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throw FileFailure(name_, action, errno);
-      }
-      if (put == 0) throw FileFailure(name_, action + " (nothing was written)", 0);
-      done += static_cast<std::size_t>(put);
-    }
+    writeBytesAt(fd_, offset, bytes, name_, action);
   }
 
   void close() {
@@ -104,18 +89,15 @@ std::string scoreText(float total) {
   // give up the sign position so they keep their value and sort above the others.
   if (whole > kFiveDigitLimit) {
     if (whole >= kSixDigitLimit) return "999999";
-    std::string digits = numberText(whole);
-    return digits.substr(1, kChampScoreWidth);
+    return printedWhole(whole).substr(1, kChampScoreWidth);
   }
   if (whole < -kFiveDigitLimit) return "-99999";
-  std::string printed = numberText(whole);
-  printed.pop_back();  // the trailing blank
-  return padLeft(printed, kChampScoreWidth);
+  return padLeft(printedWhole(whole), kChampScoreWidth);
 }
 
 double scoreValue(const std::string& score) {
   std::size_t i = 0;
-  while (i < score.size() && (score[i] == ' ' || score[i] == '\t')) ++i;
+  while (i < score.size() && isBlank(score[i])) ++i;
   bool negative = false;
   if (i < score.size() && (score[i] == '-' || score[i] == '+')) {
     negative = score[i] == '-';
@@ -130,7 +112,8 @@ double scoreValue(const std::string& score) {
 }
 
 void sortChampions(Entries& entries) {
-  // The list's own gap sort, written with 1-based entry numbers as the list describes it.
+  // A gap sort over entries numbered 1 to 11, the gaps halving from the largest power of two
+  // within the list. It is not stable: entries with equal scores keep the order it gives them.
   auto entry = [&entries](int n) -> ChampionRecord& { return entries[static_cast<std::size_t>(n - 1)]; };
   int gap = 1;
   while (gap <= kChampEntries) gap *= 2;
@@ -146,52 +129,16 @@ void sortChampions(Entries& entries) {
   }
 }
 
-TopTenList::TopTenList(Display& display, const Edition& edition, std::filesystem::path dir)
-    : display_(display), edition_(edition), path_(std::move(dir) / kChampFileName) {}
-
-void TopTenList::enterAndShow(const std::string& name, float total) {
-  Display& d = display_;
-  const Edition& e = edition_;
-
-  if (e.id == EditionId::Turnword) {
-    d.graphicsMode(0, 0);
-  } else {
-    d.setPaletteSet(1);
-  }
-  d.clear();
-
-  const ChampionRecord entry{padRight(name, kChampNameWidth), scoreText(total)};
+std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest) {
   {
-    ChampFile file(path_, O_RDWR | O_CREAT);
-    file.writeAt(recordOffset(kChampEntries), recordBytes(entry), "write record 11");
+    ChampFile file(path, O_RDWR | O_CREAT);
+    file.writeAt(recordOffset(kChampEntries), recordBytes(latest), "write record 11");
     file.close();
-  }
-
-  const std::pair<const Box&, int> frame[] = {
-      {e.topTenBackground, 3}, {e.topTenPanel, 4}, {e.topTenShadowBelow, 1}, {e.topTenShadowRight, 1}};
-  for (const auto& [box, colour] : frame) d.fillBox(box.x1, box.y1, box.x2, box.y2, colour);
-  for (int i = 1; i <= 5; ++i) {
-    d.circle(210 + 35 * i, e.topTenCloudY, 30, 9);
-    d.draw("P9,9");
-  }
-
-  d.setColor(14);
-  d.locate(5, 33);
-  d.print("TOP TEN WHEELERS", false);
-  d.locate(8, 13);
-  d.print("No." + std::string(15, ' ') + "NAME" + std::string(20, ' ') + "SCORE", false);
-  for (int i = 1; i <= 10; ++i) {
-    std::string rank = numberText(i);
-    rank.pop_back();
-    d.locate(10 + i, 12);
-    d.print("   ", false);
-    d.locate(10 + i, 15 - static_cast<int>(rank.size()));
-    d.print(rank, false);
   }
 
   Entries entries{};
   {
-    ChampFile file(path_, O_RDONLY);
+    ChampFile file(path, O_RDONLY);
     const std::string bytes = file.readAt(0, kChampEntries * kChampRecordSize, "read records 1 to 11");
     file.close();
     for (int n = 1; n <= kChampEntries; ++n) {
@@ -203,27 +150,19 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
     sortChampions(entries);
     std::string list;
     for (int n = 1; n <= 10; ++n) list += recordBytes(entries[static_cast<std::size_t>(n - 1)]);
-    ChampFile file(path_, O_RDWR | O_CREAT);
+    ChampFile file(path, O_RDWR | O_CREAT);
     file.writeAt(0, list, "write records 1 to 10");
     file.close();
   }
 
-  ChampFile file(path_, O_RDONLY);
+  ChampFile file(path, O_RDONLY);
   const std::string shown = file.readAt(0, 10 * kChampRecordSize, "read records 1 to 10");
   file.close();
+  std::array<ChampionRecord, 10> list;
   for (int n = 1; n <= 10; ++n) {
-    const ChampionRecord record = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
-    d.locate(10 + n, 25);
-    d.print(record.name, false);
-    d.locate(10 + n, 55);
-    d.print(record.score, false);
+    list[static_cast<std::size_t>(n - 1)] = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
   }
-  d.say(SpeechKind::ScreenLine, "TOP TEN WHEELERS");
-  for (int n = 1; n <= 10; ++n) {
-    const ChampionRecord record = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
-    if (trimRight(record.name).empty()) continue;
-    d.say(SpeechKind::ScreenLine, std::to_string(n) + ". " + trimRight(record.name) + " " + record.score);
-  }
+  return list;
 }
 
 }  // namespace sw

@@ -1,15 +1,11 @@
 #pragma once
-// The top-ten list in CHAMP.DAT (26-byte records: a 20-byte name and a 6-byte score text) and
-// the TOP TEN screen.
+// The top-ten list in CHAMP.DAT (26-byte records: a 20-byte name and a 6-byte score text).
 
 #include <array>
 #include <filesystem>
 #include <string>
 
 namespace sw {
-
-class Display;
-struct Edition;
 
 inline constexpr std::size_t kChampNameWidth = 20;
 inline constexpr std::size_t kChampScoreWidth = 6;
@@ -27,20 +23,13 @@ struct ChampionRecord {
 std::string scoreText(float total);
 // The value of a score text: its number read as a decimal, 0 when it holds none.
 double scoreValue(const std::string& score);
-// Sorts eleven entries best first by byte-wise score comparison with the list's own gap
-// sort, whose tie order the list relies on.
+// Sorts eleven entries best first by byte-wise score comparison, with a gap sort that is not
+// stable: the order it leaves equal scores in is the list's order.
 void sortChampions(std::array<ChampionRecord, kChampEntries>& entries);
 
-class TopTenList {
- public:
-  TopTenList(Display& display, const Edition& edition, std::filesystem::path dir);
-  // Enters the winner, rewrites the list and shows the TOP TEN screen (left on display).
-  void enterAndShow(const std::string& name, float total);
-
- private:
-  Display& display_;
-  const Edition& edition_;
-  std::filesystem::path path_;
-};
+// Writes `latest` as the latest game's entry (record 11), sorts it into the list when its
+// score is not 0, and returns the ten places as the file then holds them. The file is made
+// when it does not exist; a failure throws FileFailure naming the step.
+std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest);
 
 }  // namespace sw

@@ -8,6 +8,7 @@
 
 #include "console/display.h"
 #include "files/fixed_field.h"
+#include "game/drawing.h"
 #include "game/game.h"
 #include "game/spoken_play.h"
 
@@ -34,16 +35,8 @@ constexpr int kLongestPlacedPhrase = 39;
 int panelCol(int p) { return 22 * p - 8; }
 int moneyCol(int p) { return 22 * p - 7; }
 
-bool twoPages(const Edition& e) { return e.profile->pages > 1; }
-
-// The board's text colour; TURNWORD asks for background 0 with it.
-void boardColour(Display& d, const Edition& e, int fg) {
-  if (twoPages(e)) {
-    d.setColor(fg, 0);
-  } else {
-    d.setColor(fg);
-  }
-}
+// The board's text colour, with the edition's background asked for with it.
+void boardColour(Display& d, const Edition& e, int fg) { d.setColor(fg, e.boardBackground); }
 
 // The two columns a phrase character shows as while hidden, or before it is ever hidden.
 std::string_view cellForm(char c) {
@@ -71,22 +64,18 @@ void Game::drawBoardFrame() {
     d_.locate(kMoneyRow, moneyCol(p));
     d_.printUsing(kMoneyFormat, 0);
   }
-  if (twoPages(e_)) {
-    d_.setColor(14, 15);
-  } else {
-    d_.setColor(14);
-  }
-  d_.locate(e_.hubLabelAt.row, e_.hubLabelAt.col);
+  d_.setColor(14, e_.hubLabelBackground);
+  d_.locate(e_.hubAt.row, e_.hubAt.col);
   d_.print(e_.hubLabel, true);
-  if (twoPages(e_)) {
+  if (e_.buildsBoardBehindSetUp) {
     d_.graphicsMode(1, 1);  // the frame is complete: the board comes into view
-    d_.setColor(14, 0);
+    boardColour(d_, e_, 14);
   }
   for (std::size_t i = 0; i < kLegend.size(); ++i) {
     d_.locate(kLegendFirstRow + static_cast<int>(i), e_.legendCol);
     d_.print(kLegend[i], true);
   }
-  if (twoPages(e_)) wheel_.drawFrameShapes();
+  runDrawing(d_, e_.boardFrameShapes);
   d_.locate(e_.versionAt.row, e_.versionAt.col);
   d_.print(e_.versionText, false);
   d_.setPaletteSet(1);
@@ -96,9 +85,9 @@ Step Game::startRound() {
   s_.usedLetters.clear();
   clearNoticeBox();
   for (int p = 1; p <= s_.playerCount; ++p) s_.player(p).roundMoney = 0;
-  d_.paint(e_.hubFillPoint.x, e_.hubFillPoint.y, 2, 2);
+  d_.paint(e_.wheelCentre.x, e_.wheelCentre.y, 2, 2);
   boardColour(d_, e_, 14);
-  d_.locate(e_.hubLabelAt.row, e_.hubLabelAt.col);
+  d_.locate(e_.hubAt.row, e_.hubAt.col);
   d_.print(e_.hubLabel, true);
 
   d_.locate(e_.roundTitleAt.row, e_.roundTitleAt.col);

@@ -13,7 +13,7 @@ Game::Game(Display& display, const Edition& edition, std::filesystem::path dir)
     : d_(display),
       e_(edition),
       dir_(std::move(dir)),
-      wheel_(display),
+      wheel_(display, edition),
       puzzles_(dir_ / edition.puzzleFileName) {
   d_.onSpeechRequest([this](SpeechRequest request) { answerReading(d_, s_, request); });
 }

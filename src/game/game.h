@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/wheel.h"
+#include "edition/edition.h"
 #include "files/puzzle_file.h"
-#include "game/edition.h"
 #include "game/game_state.h"
 #include "game/letter_limit.h"
+#include "game/wheel.h"
 
 namespace sw {
 
@@ -81,6 +81,7 @@ class Game {
 
   // Turns
   Step turnMenu();
+  void disarmMenuKeys();
   Step spinAction();
   Step buyVowelAction();
   void soundToggleAction();
@@ -108,7 +109,7 @@ class Game {
   Wheel wheel_;
   PuzzleFile puzzles_;
   int exit_status_ = 0;
-  // The continuation chosen by an armed function key's action while the turn menu waits.
+  // The step chosen by F1, F2, F3 or F5 while the turn menu waits.
   std::optional<Step> chosen_;
   LetterLimit letter_limit_ = kDefaultLetterSeconds;
   bool menu_told_ = false;  // spoken play tells the turn menu's keys once a run

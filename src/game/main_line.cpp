@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/display.h"
-#include "editor/puzzle_editor.h"
+#include "editor/editor.h"
 #include "game/game.h"
 #include "game/spoken_play.h"
 
@@ -31,9 +31,9 @@ constexpr std::string_view kAddPuzzlesHint =
     "Add puzzles with the puzzle editor: answer Y when asked to edit.";
 
 struct InstructionPage {
-  int first_row;
-  std::array<std::string_view, 20> lines;
-  int line_count;
+  int firstRow = 1;
+  std::array<std::string_view, 20> lines{};
+  int lineCount = 0;
 };
 
 // Page 1 begins with the edition's heading; page 3 has the edition's turn-limit line at 12.
@@ -124,8 +124,6 @@ bool yesOrNo(Display& d) {
   }
 }
 
-bool twoPages(const Edition& e) { return e.profile->pages > 1; }
-
 }  // namespace
 
 void Game::startUp() {
@@ -156,12 +154,12 @@ Step Game::showInstructions() {
   for (std::size_t page = 0; page < pages.size(); ++page) {
     const InstructionPage& text = pages[page];
     d_.clear();
-    if (text.first_row != 1) d_.locate(text.first_row, 1);
-    for (int i = 0; i < text.line_count; ++i) {
+    if (text.firstRow != 1) d_.locate(text.firstRow, 1);
+    for (int i = 0; i < text.lineCount; ++i) {
       std::string_view line = text.lines[static_cast<std::size_t>(i)];
       if (page == 0 && i == kHeadingLine) line = e_.instructionsHeading;
       if (page == 2 && i == kTurnLimitLine) line = limit_line;
-      d_.print(line, i + 1 < text.line_count);
+      d_.print(line, i + 1 < text.lineCount);
     }
     d_.waitKey();
   }
@@ -178,8 +176,7 @@ Step Game::askEditPuzzles() {
 }
 
 Step Game::runEditor() {
-  PuzzleEditor editor(d_, e_, puzzles_);
-  return editor.run() == EditorExit::Play ? Step::AskPlayerCount : exitWith(0);
+  return runPuzzleEditor(d_, e_, puzzles_) == EditorExit::Play ? Step::AskPlayerCount : exitWith(0);
 }
 
 Step Game::askPlayerCount() {
@@ -212,20 +209,19 @@ Step Game::askPlayerNames() {
 }
 
 Step Game::bindFunctionKeys() {
-  // The turn menu returns the choice. Once a choice is made the wait is over, so a second
-  // event run in the same batch neither replaces it nor toggles the sound.
+  // F1, F2, F3 and F5 disarm all five keys first, so no later key event acts, and leave
+  // their step as the turn menu's choice; F4 returns into the menu's wait.
   const auto choose = [this](Step step) {
     return [this, step] {
-      if (!chosen_) chosen_ = step;
+      disarmMenuKeys();
+      chosen_ = step;
     };
   };
   d_.onKey(KeyEvent::F1, choose(Step::SpinAction));
   d_.onKey(KeyEvent::F2, choose(Step::BuyVowelAction));
   d_.onKey(KeyEvent::F3, choose(Step::GuessAction));
   d_.onKey(KeyEvent::F5, choose(Step::ShowStandings));
-  d_.onKey(KeyEvent::F4, [this] {
-    if (!chosen_) soundToggleAction();
-  });
+  d_.onKey(KeyEvent::F4, [this] { soundToggleAction(); });
   return Step::StartGame;
 }
 
@@ -260,15 +256,14 @@ Step Game::startGame() {
     return exitWith(1);
   }
 
-  if (twoPages(e_)) {
+  if (e_.buildsBoardBehindSetUp) {
     // The wheel and the board are drawn on page 1 while the set-up screen stays shown.
     d_.graphicsMode(1, 0);
     d_.setColor(2, 0);
-    d_.clear();
   } else {
     d_.graphicsMode();
-    d_.clear();
   }
+  d_.clear();
   d_.setPaletteSet(1);
   wheel_.draw();
   drawBoardFrame();
@@ -285,12 +280,8 @@ Step Game::startGame() {
 }
 
 Step Game::restartGame() {
-  const bool turnword = twoPages(e_);
-  if (turnword) {
-    d_.graphicsMode(0, d_.shownPage());
-  } else {
-    d_.graphicsMode();
-  }
+  const bool kept_board = e_.keepsBoardPage;
+  d_.graphicsMode(0, d_.shownPage());
   for (int p = 1; p <= s_.playerCount; ++p) {
     Player& player = s_.player(p);
     player.total = 0;
@@ -300,14 +291,14 @@ Step Game::restartGame() {
   }
   s_.round = 1;
   s_.currentPlayer = 1;
-  if (!turnword) puzzles_.close();
-  if (turnword) d_.graphicsMode(1, 1);  // the board of the last game shows again
+  if (!kept_board) puzzles_.close();
+  if (kept_board) d_.graphicsMode(1, 1);  // the board of the last game shows again
   d_.setPaletteSet(1);
   for (int row = kRestartBlankFirstRow; row <= kRestartBlankLastRow; ++row) {
     d_.locate(row, 1);
     d_.print(std::string(kRestartBlankWidth, ' '), false);
   }
-  if (!turnword) return Step::StartGame;
+  if (!kept_board) return Step::StartGame;  // a new set-up screen and wheel
   d_.bell();  // heard whether or not the sound is on
   return Step::StartRound;
 }

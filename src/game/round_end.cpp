@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/display.h"
-#include "files/top_ten.h"
 #include "game/game.h"
 #include "game/spoken_play.h"
+#include "game/top_ten_screen.h"
 
 namespace sw {
 
@@ -15,12 +15,6 @@ constexpr float kMinimumPrize = 200;
 // The guess is shown centred with a blank after it; 78 characters start at column 1.
 constexpr std::size_t kMaxGuessLength = 78;
 const std::string kBlankRow(79, ' ');
-
-void disarmMenuKeys(Display& d) {
-  for (KeyEvent k : {KeyEvent::F1, KeyEvent::F2, KeyEvent::F3, KeyEvent::F4, KeyEvent::F5}) {
-    d.disarmKey(k);
-  }
-}
 
 void blankRows(Display& d, std::pair<int, int> rows) {
   for (int r = rows.first; r <= rows.second; ++r) {
@@ -32,7 +26,7 @@ void blankRows(Display& d, std::pair<int, int> rows) {
 }  // namespace
 
 Step Game::guessAction() {
-  disarmMenuKeys(d_);
+  disarmMenuKeys();
   s_.guess.clear();
   d_.locate(e_.promptRow, 1);
   d_.print("What is your guess ? ", false);
@@ -81,7 +75,8 @@ Step Game::roundWon() {
       d_.rest(2);
     }
   }
-  // Separate items, so the text output's wrap treats each as the original line did.
+  // Separate items: each one that does not fit in the rest of the row starts on the next row,
+  // so after a long name the words that follow move to the next row whole.
   d_.locate(e_.congratulationsRow, 1);
   d_.setColor(14);
   d_.print("Congratulations!! ", false);
@@ -109,7 +104,7 @@ Step Game::roundWon() {
 }
 
 Step Game::showStandings() {
-  disarmMenuKeys(d_);
+  disarmMenuKeys();
   --s_.round;  // the rounds completed; a round left by F5 counts for nobody
   if (e_.keepsBoardPage) {
     // Build the standings on page 0 while the board stays on view.

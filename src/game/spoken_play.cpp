@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/wheel.h"
+#include "game/wheel.h"
 
 namespace sw {
 namespace {

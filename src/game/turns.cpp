@@ -20,10 +20,6 @@ constexpr float kVowelPrice = 250;
 constexpr std::string_view kNoMoreConsonants = "There are NO MORE CONSONANTS!";
 constexpr int kNoticeCol = 51;
 
-void disarmMenuKeys(Display& d) {
-  for (KeyEvent k : kMenuKeys) d.disarmKey(k);
-}
-
 // The time of day starts again at 0 at midnight, so the elapsed time is taken modulo a day:
 // a prompt opened just before midnight still runs out 15 seconds later.
 double secondsBetween(double start_s, double now_s) {
@@ -40,26 +36,31 @@ Step Game::turnMenu() {
   s_.buyingVowel = false;
   clearPromptBox();
   if (s_.hiddenVowels == 0 && s_.hiddenConsonants == 0) return Step::RoundWon;
+  chosen_.reset();
   for (KeyEvent k : kMenuKeys) d_.armKey(k);
   d_.say(SpeechKind::Turn, turnMessage(s_));
   if (!menu_told_) d_.say(SpeechKind::Menu, menuMessage());
   menu_told_ = true;
-  for (;;) {
-    chosen_.reset();
+  // Key events run at the step boundaries of this wait: a read, or the end of a tone. F4's
+  // leaves nothing chosen and the wait goes on; a choice ends it at once.
+  while (!chosen_) {
     const std::string key = d_.readKey();
-    // An armed key's action ran inside readKey; F4's leaves nothing chosen and the wait goes on.
-    if (chosen_) return *chosen_;
     if (key.empty()) continue;
     d_.say(SpeechKind::Menu, menuMessage());  // a key the menu does not take asks for it
     if (s_.soundOn) {
       d_.tone(523, 6);
-      d_.rest(1);
+      if (!chosen_) d_.rest(1);
     }
   }
+  return *chosen_;
+}
+
+void Game::disarmMenuKeys() {
+  for (KeyEvent k : kMenuKeys) d_.disarmKey(k);
 }
 
 Step Game::spinAction() {
-  disarmMenuKeys(d_);
+  disarmMenuKeys();
   if (s_.hiddenConsonants == 0) return noMoreConsonants();
   s_.landedValue = wheel_.spin(s_.round, s_.soundOn);
   d_.say(SpeechKind::Wheel, wheelMessage(s_.landedValue));
@@ -78,7 +79,7 @@ Step Game::spinAction() {
 }
 
 Step Game::buyVowelAction() {
-  disarmMenuKeys(d_);
+  disarmMenuKeys();
   s_.landedValue = 0;
   if (s_.hiddenVowels == 0 || s_.current().roundMoney < kVowelPrice) {
     // Refusals: the check is made before anything is charged.
@@ -193,7 +194,7 @@ Step Game::noMoreConsonants() {
 
 Step Game::missTurn() {
   if (s_.soundOn) {
-    for (const Note& note : e_.missJingle) d_.tone(note.frequency_hz, note.duration_ticks);
+    for (const Note& note : e_.missJingle) d_.tone(note.frequencyHz, note.durationTicks);
     if (e_.missJinglePauseSeconds > 0) d_.pause(e_.missJinglePauseSeconds);
     if (e_.missJingleRestTicks > 0) d_.rest(e_.missJingleRestTicks);
   }

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "programs/harness/driver_session.h"
-#include "programs/settings.h"
+#include "programs/settings/settings.h"
 
 namespace {
 

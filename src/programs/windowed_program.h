@@ -1,6 +1,6 @@
 #pragma once
 // The entry logic the two windowed programs share: a window, the console layer of the
-// build's profile, and one run of the game in the working directory.
+// edition's screen, and one run of the game in the working directory.
 
 #include <cctype>
 #include <cstdio>
@@ -8,19 +8,17 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/display_profile.h"
 #include "console/sdl/sdl_backend.h"
 #include "console/sdl/sdl_speech_out.h"
 #include "console/speech/voice_sink.h"
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "game/game.h"
-#include "programs/settings.h"
+#include "programs/settings/settings.h"
 
 namespace sw {
 
 // `args` are the command line's arguments after the program's name.
-inline int runWindowedProgram(const DisplayProfile& profile, const Edition& edition,
-                              const std::vector<std::string>& args = {}) {
+inline int runWindowedProgram(const Edition& edition, const std::vector<std::string>& args = {}) {
   std::string program = edition.name;  // "spinword": its settings folder
   for (char& c : program) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::vector<std::string> others;
@@ -30,16 +28,16 @@ inline int runWindowedProgram(const DisplayProfile& profile, const Edition& edit
                  program.c_str(), arg.c_str());
   }
   try {
-    SdlBackend backend(profile.name);
-    backend.setVolume(settings.volume_percent);
+    SdlBackend backend(edition.name);
+    backend.setVolume(settings.volumePercent);
     SdlSpeechOut speech_out;
     VoiceSink voice(program, serviceOrEspeak(program, &speech_out));
-    Display display(profile, backend);
+    Display display(edition.screen, backend);
     display.setSpeech(&voice, settings.speak);
     // The game saves this byte at start and gives it back at the end.
     display.setKeyLocks(backend.realKeyLocks());
     Game game(display, edition, ".");
-    game.setLetterLimit(settings.letter_limit);
+    game.setLetterLimit(settings.letterLimit);
     try {
       const int status = game.runSession();
       if (status != 0) backend.holdUntilKey();  // the error report stays readable

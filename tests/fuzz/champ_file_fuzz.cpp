@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "console/display.h"
+#include "edition/edition.h"
 #include "files/fixed_field.h"
 #include "files/top_ten.h"
-#include "game/edition.h"
+#include "game/top_ten_screen.h"
 #include "support/test_backend.h"
 
 namespace {
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::filesystem::temp_directory_path() / ("champ-fuzz-" + std::to_string(getpid()));
   // The list is drawn on the text screen: the file is what is under test, and there the
   // figures of the screen cost nothing while every text still lands in the grid.
-  static sw::test::TestDisplay t(sw::kSpinwordProfile);
+  static sw::test::TestDisplay t(sw::spinwordEdition().screen);
   std::filesystem::create_directories(dir);
   const auto file = dir / sw::kChampFileName;
 

@@ -1,4 +1,4 @@
-// Arbitrary bytes as a drawing command string, in both builds: the interpreter either draws
+// Arbitrary bytes as a drawing command string, in both editions: the interpreter either draws
 // or refuses the string with a DrawError that names it, and never reads or writes out of
 // bounds. Whatever it does, the screen keeps its size and holds attributes 0 to 15 only, the
 // pen keeps a colour and an angle it can use, and the text grid is left alone.
@@ -36,8 +36,8 @@ __attribute__((no_sanitize("coverage"))) bool onlyAttributes(const std::vector<s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static sw::test::TestDisplay spin(sw::kSpinwordProfile);
-  static sw::test::TestDisplay turn(sw::kTurnwordProfile);
+  static sw::test::TestDisplay spin(sw::spinwordEdition().screen);
+  static sw::test::TestDisplay turn(sw::turnwordEdition().screen);
   static const bool ready = [] {
     spin.display.graphicsMode();
     turn.display.graphicsMode(1, 1);
@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const sw::Page& after = d.shown();
-  if (after.pixels.size() != static_cast<std::size_t>(d.profile().width_px * d.profile().height_px)) {
+  if (after.pixels.size() != static_cast<std::size_t>(d.shape().widthPx * d.shape().heightPx)) {
     fault();
   }
   if (!onlyAttributes(after.pixels) || !sameText(text_before, after.cells)) fault();
   const sw::Pen& pen = d.pen();
-  if (pen.attr > 15 || pen.angle_deg < 0 || pen.angle_deg > 360) fault();
+  if (pen.attr > 15 || pen.angleDeg < 0 || pen.angleDeg > 360) fault();
   return 0;
 }

@@ -85,7 +85,7 @@ void checkNumber(std::string_view line) {
 // The line the keys make up to the first Enter, as the echo rules build it.
 struct TypedLine {
   std::string text;
-  std::size_t keys_used = 0;
+  std::size_t keysUsed = 0;
   bool ended = false;
 };
 
@@ -93,7 +93,7 @@ TypedLine typedLine(const std::vector<std::string>& keys, std::size_t from) {
   TypedLine out;
   for (std::size_t i = from; i < keys.size(); ++i) {
     const std::string& k = keys[i];
-    ++out.keys_used;
+    ++out.keysUsed;
     if (sw::isExtended(k)) continue;
     const auto ch = static_cast<std::uint8_t>(k[0]);
     if (ch == sw::keychar::Enter) {
@@ -123,8 +123,8 @@ std::string screenText(const sw::Display& d, std::size_t length) {
 }
 
 void checkTyping(FuzzedDataProvider& in) {
-  static sw::test::TestDisplay spin(sw::kSpinwordProfile);
-  static sw::test::TestDisplay turn(sw::kTurnwordProfile);
+  static sw::test::TestDisplay spin(sw::spinwordEdition().screen);
+  static sw::test::TestDisplay turn(sw::turnwordEdition().screen);
   const bool use_turn = in.ConsumeBool();
   const bool graphics = in.ConsumeBool();
   const bool as_number = in.ConsumeBool();
@@ -150,7 +150,7 @@ void checkTyping(FuzzedDataProvider& in) {
   }
   for (const std::string& k : keys) d.pressKey(k);
   // When the keys run out before a line is accepted the prompt would wait for ever.
-  t.backend.on_idle = [] { throw OutOfKeys{}; };
+  t.backend.onIdle = [] { throw OutOfKeys{}; };
 
   // What the prompt must return: the first line its rule accepts.
   std::optional<std::string> expected_text;
@@ -166,7 +166,7 @@ void checkTyping(FuzzedDataProvider& in) {
       first_line_last = !line.ended;
     }
     if (!line.ended) break;
-    from += line.keys_used;
+    from += line.keysUsed;
     if (as_number) {
       bool overflow = false;
       expected_number = sw::parseLineNumber(line.text, &overflow);
@@ -191,7 +191,7 @@ void checkTyping(FuzzedDataProvider& in) {
   } catch (const OutOfKeys&) {
     if (expected_text || expected_number) fault();
   }
-  t.backend.on_idle = nullptr;
+  t.backend.onIdle = nullptr;
   while (d.keyQueued()) (void)d.readKey();
   if (d.cursorRow() < 1 || d.cursorRow() > d.rows() || d.cursorCol() < 1 || d.cursorCol() > d.cols()) {
     fault();

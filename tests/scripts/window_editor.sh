@@ -7,7 +7,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 # A small puzzle file: 60-byte records, a 20-byte category and a 40-byte phrase.
 printf '%-20s%-40s' "PHRASE" "HELLO WORLD" "PERSON" "ALAN TURING" "THING" "A RED APPLE" >"$work/before.dat"
 cp "$work/before.dat" "$work/window/SPINWORD.DAT"
@@ -56,16 +56,7 @@ keys 2          # the EDIT menu
 keys 3          # view
 keys 1 Return   # from puzzle 1
 
-# The text cursor blinks in the window and is never in the headless picture: of a few
-# pictures a blink apart, one must match exactly.
-n=""
-for attempt in 1 2 3 4; do
-  snap "$work/window" "$work/viewer.png"
-  n="$(differing "$work/viewer.png" "$work/driver/viewer.png")"
-  [ "$n" = "0" ] && break
-  sleep 0.3
-done
-[ "$n" = "0" ] || fail "the viewer page differs from the headless one in $n pixels"
+until_picture 10 "$work/driver/viewer.png" "$work/viewer.png"
 [ "$(size_of "$work/viewer.png")" = "640x400" ] || fail "the viewer picture is $(size_of "$work/viewer.png")"
 
 # The file holds the old records unchanged and the new one after them, exactly once.

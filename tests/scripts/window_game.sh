@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # One whole game of SPINWORD in a real window, from the opening questions to the closing
-# screen: one player, ended at once with F5. The standings and the TOP TEN screen are the
-# same pictures, pixel for pixel, as the headless game's for the same keys (with F5 in round
-# 1 the totals are 0, so neither depends on the puzzle drawn). The program then ends with
+# screen: one player, ended at once with F5. The turn menu, the standings and the TOP TEN
+# screen are the same pictures, pixel for pixel, as the headless game's for the same keys. The program then ends with
 # status 0 and leaves the same top-ten file as the headless game.
 set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
-# A small puzzle file: 60-byte records, a 20-byte category and a 40-byte phrase.
-printf '%-20s%-40s' "PHRASE" "HELLO WORLD" "PERSON" "ALAN TURING" "THING" "A RED APPLE" \
-  >"$work/window/SPINWORD.DAT"
+begin_window_test spinword
+# A puzzle file of one puzzle (a 60-byte record: a 20-byte category and a 40-byte phrase),
+# so that the board does not depend on the random pick.
+printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
 cp "$work/window/SPINWORD.DAT" "$work/driver/"
 
 driver_session spinword "$work/driver" "run
@@ -24,6 +23,7 @@ run
 text ANN
 key Enter
 run
+png $work/driver/turn_menu.png
 key F5
 run
 png $work/driver/standings.png
@@ -44,34 +44,15 @@ keys n          # no editing
 keys 1          # one player
 keys a n n Return   # Caps Lock is held on: these are capitals
 
-# The set-up screen, its pause and the start flash take about 4.5 s; F5 acts only once the
-# turn menu waits (an F5 before that is an ordinary key the menu ignores), so try again
-# until the standings show.
-sleep 4.5
-standings_shown=0
-for attempt in $(seq 1 12); do
-  keys F5
-  snap "$work/window" "$work/standings.png"
-  if [ "$(differing "$work/standings.png" "$work/driver/standings.png")" = "0" ]; then
-    standings_shown=1
-    break
-  fi
-  sleep 0.5
-done
-[ "$standings_shown" -eq 1 ] ||
-  fail "the standings never matched the headless picture ($(differing "$work/standings.png" "$work/driver/standings.png") pixels differ)"
+# The set-up screen, its pause and the start flash come first; F5 acts only once the turn
+# menu waits (an F5 before that is an ordinary key the menu ignores).
+until_picture 30 "$work/driver/turn_menu.png" "$work/turn_menu.png"
+keys F5
+until_picture 10 "$work/driver/standings.png" "$work/standings.png"
 
 keys space
-# Drawing the TOP TEN screen reads and writes the top-ten file: give it a moment when busy.
-n=""
-for attempt in 1 2 3; do
-  snap "$work/window" "$work/top_ten.png"
-  n="$(differing "$work/top_ten.png" "$work/driver/top_ten.png")"
-  [ "$n" = "0" ] && break
-  sleep 0.5
-done
+until_picture 10 "$work/driver/top_ten.png" "$work/top_ten.png"
 [ "$(size_of "$work/top_ten.png")" = "640x480" ] || fail "the TOP TEN picture is $(size_of "$work/top_ten.png")"
-[ "$n" = "0" ] || fail "the TOP TEN screen differs from the headless one in $n pixels"
 
 keys n          # no second game
 keys space      # the closing screen

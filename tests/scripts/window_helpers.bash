@@ -5,31 +5,54 @@
 # Skips (exit 77) when the tools of a window test are missing.
 need_window_tools() {
   local tool
-  for tool in xvfb-run xdotool import convert compare python3; do
+  for tool in Xvfb xdotool import convert compare identify python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
   done
 }
 
-# Runs the calling script again inside its own virtual X screen.
+# at_exit COMMAND: runs COMMAND when the script ends (the latest first); $exit_status holds
+# the script's status.
+exit_actions=()
+at_exit() {
+  exit_actions=("$1" "${exit_actions[@]}")
+}
+run_exit_actions() {
+  exit_status=$?
+  local action
+  for action in "${exit_actions[@]}"; do
+    eval "$action" || true
+  done
+  exit "$exit_status"
+}
+trap run_exit_actions EXIT
+
+# under_xvfb: gives the script its own virtual X screen (DISPLAY), gone when it ends. The
+# server picks a free display itself (-displayfd) and says which once it takes clients.
 under_xvfb() {
-  if [ -z "${SW_UNDER_XVFB:-}" ]; then
-    SW_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-  fi
+  XVFB_DIR="$(mktemp -d)"
+  mkfifo "$XVFB_DIR/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XVFB_DIR/display" \
+    >"$XVFB_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  at_exit 'kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; rm -rf "$XVFB_DIR"'
+  local number=""
+  read -r -t 30 number <"$XVFB_DIR/display" || true
+  [ -n "$number" ] || fail "Xvfb did not start: $(tail -n 3 "$XVFB_DIR/xvfb.log")"
+  export DISPLAY=":$number"
 }
 
-# begin_window_test PROGRAM ARGS...: the common start of a window test. Skips when the tools
-# or the program are missing, runs the test in its own virtual X screen, and makes the work
-# folder $work with window/ and driver/ in it; it is removed at the end unless the test
-# failed, when its pictures and files stay to be looked at.
+# begin_window_test PROGRAM: the common start of a window test. Skips when the tools or the
+# program are missing, gives the test its own virtual X screen, and makes the work folder
+# $work with window/ and driver/ in it; it is removed at the end unless the test failed,
+# when its pictures and files stay to be looked at.
 begin_window_test() {
   local program="$1"
-  shift
   need_window_tools
   [ -x "$BUILD_DIR/bin/$program" ] || { echo "skipped: this build has no window programs"; exit 77; }
-  under_xvfb "$@"
+  under_xvfb
   work="$(mktemp -d)"
-  trap 'status=$?; kill "${PROGRAM_PID:-0}" 2>/dev/null || true
-        if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "pictures and files kept in $work" >&2; fi' EXIT
+  at_exit 'if [ "$exit_status" -eq 0 ]; then rm -rf "$work"; else echo "pictures and files kept in $work" >&2; fi'
+  at_exit '[ -z "${PROGRAM_PID:-}" ] || kill "$PROGRAM_PID" 2>/dev/null'
   mkdir "$work/window" "$work/driver"
 }
 
@@ -41,42 +64,68 @@ fail() {
   exit 1
 }
 
-# start_program PROGRAM DIR: runs BUILD_DIR/bin/PROGRAM in DIR; sets PROGRAM_PID and WINDOW.
+# start_program PROGRAM DIR: runs BUILD_DIR/bin/PROGRAM in DIR; sets PROGRAM_PID, WINDOW and
+# PROGRAM_DIR, and returns once the program takes keys (it has answered a screenshot key).
 start_program() {
   local name
   name="$(echo "$1" | tr '[:lower:]' '[:upper:]')"
-  (cd "$2" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/bin/$1" >"$2/stdout.txt" 2>"$2/stderr.txt") &
+  PROGRAM_DIR="$2"
+  (cd "$2" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec "$BUILD_DIR/bin/$1" \
+    >"$2/stdout.txt" 2>"$2/stderr.txt") &
   PROGRAM_PID=$!
-  WINDOW="$(timeout 10 xdotool search --sync --name "^$name\$" | head -n 1)" || true
-  [ -n "$WINDOW" ] || fail "no $name window appeared"
+  await_window "$name"
+  snap "$PROGRAM_DIR" "$PROGRAM_DIR/ready.png"
+  rm "$PROGRAM_DIR/ready.png"
+}
+
+# await_window NAME: waits until a window of that name is on the screen (sets WINDOW) and
+# has the keyboard.
+await_window() {
+  WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)" || true
+  [ -n "$WINDOW" ] || fail "no $1 window appeared"
   # Keys go to the window under the pointer: there is no window manager.
   xdotool mousemove 600 500
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
-  sleep 0.3
 }
 
-# keys KEY...: presses keys as a user would (the X server's own key events).
+# keys KEY...: presses keys as a user would (the X server's own key events). The program
+# takes them in order when it comes to read them.
 keys() {
   xdotool key --delay 30 "$@"
-  sleep 0.3
 }
 
-# snap DIR OUT: Ctrl+F5 in the window, then moves the picture it saved to OUT.
+# snap DIR OUT: Ctrl+F5 in the window, then moves the picture it saved to OUT once whole.
 snap() {
-  local shots i
+  local shots deadline=$((SECONDS + 10))
   shots=("$1"/*-[0-9][0-9][0-9][0-9].png)
   [ -e "${shots[0]}" ] && fail "screenshots left over in $1"
   xdotool key ctrl+F5
-  for i in $(seq 1 50); do
+  while [ "$SECONDS" -le "$deadline" ]; do
     shots=("$1"/*-[0-9][0-9][0-9][0-9].png)
-    if [ -e "${shots[0]}" ]; then
-      sleep 0.1
+    if [ -e "${shots[0]}" ] && tail -c 12 "${shots[0]}" | grep -qa IEND; then
       mv "${shots[0]}" "$2"
       return 0
     fi
-    sleep 0.1
+    sleep 0.05
   done
   fail "Ctrl+F5 saved no picture"
+}
+
+# until_picture SECONDS EXPECTED OUT [KEY...]: takes pictures of the window into OUT
+# (pressing KEY... before each) until one is EXPECTED pixel for pixel; fails after SECONDS.
+# A text cursor blinks in the window and never shows in the headless pictures: this waits
+# for a moment with it hidden too.
+until_picture() {
+  local deadline=$((SECONDS + $1)) expected="$2" out="$3" n
+  shift 3
+  while :; do
+    [ $# -eq 0 ] || keys "$@"
+    snap "$PROGRAM_DIR" "$out"
+    n="$(differing "$out" "$expected")"
+    [ "$n" = 0 ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "$out differs from $expected in $n pixels"
+    sleep 0.1
+  done
 }
 
 # differing PICTURE PICTURE: the number of pixels that differ.

@@ -8,7 +8,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
 cp "$work/window/SPINWORD.DAT" "$work/driver/"
 
@@ -44,14 +44,8 @@ keys x BackSpace
 keys alt+Return
 keys alt+Return
 
-n=""
-for attempt in 1 2 3 4; do
-  snap "$work/window" "$work/name.png"
-  n="$(differing "$work/name.png" "$work/driver/name.png")"
-  [ "$n" = "0" ] && break
-  sleep 0.3
-done
-[ "$n" = "0" ] || fail "the name line differs from the headless one (AbcDE1) in $n pixels"
+# The keys must come to AbcDE1.
+until_picture 10 "$work/driver/name.png" "$work/name.png"
 
 # Enter starts the set-up screen and its 3-second pause; the window closes in the middle.
 keys Return

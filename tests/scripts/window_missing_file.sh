@@ -6,7 +6,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 
 driver_session spinword "$work/driver" "run
 text N
@@ -23,10 +23,8 @@ driver_status="$(sed -n 's/^exited //p' "$work/driver/driver.txt" | head -n 1)"
 start_program spinword "$work/window"
 keys n n 1 Return
 # The set-up screen comes first and pauses 3 s; then the puzzle file is looked for.
-sleep 3.5
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the window closed with the message on it"
-snap "$work/window" "$work/message.png"
-same_picture "$work/message.png" "$work/driver/message.png" "the message screen"
+until_picture 15 "$work/driver/message.png" "$work/message.png"
+# Nothing may end the program now but a key: it is still there a second later.
 sleep 1
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the window did not wait for a key"
 

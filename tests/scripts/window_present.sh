@@ -10,10 +10,10 @@ BUILD_DIR="$(cd "$2" && pwd)"
 need_window_tools
 [ -f "$BUILD_DIR/libswsdl.a" ] || { echo "skipped: the window back end is not built"; exit 77; }
 command -v pkg-config >/dev/null || { echo "skipped: pkg-config is not installed"; exit 77; }
-under_xvfb "$@"
+under_xvfb
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 cat >"$work/check.cpp" <<'CPP'
 #include <cstdio>
 #include <cstring>
@@ -24,11 +24,11 @@ cat >"$work/check.cpp" <<'CPP'
 #include <SDL.h>
 
 #include "console/display.h"
-#include "console/display_profile.h"
 #include "console/sdl/picture.h"
 #include "console/sdl/picture_scaler.h"
 #include "console/sdl/sdl_screen.h"
-#include "console/wheel.h"
+#include "edition/edition.h"
+#include "game/wheel.h"
 
 namespace {
 
@@ -52,19 +52,19 @@ void expectWhole(sw::SdlScreen& screen, const sw::Display& display, const sw::Cu
   const sw::Picture picture = sw::renderPicture(display, cursor);
   const sw::Area area = sw::letterbox(surface->w, surface->h);
   // Worked out pixel by pixel, across then down, without the scaler's short cuts.
-  const sw::AxisMap xs = sw::axisMap(picture.width_px, area.w, sw::coveringFactor(picture.width_px, area.w));
-  const sw::AxisMap ys = sw::axisMap(picture.height_px, area.h, sw::coveringFactor(picture.height_px, area.h));
+  const sw::AxisMap xs = sw::axisMap(picture.widthPx, area.w, sw::coveringFactor(picture.widthPx, area.w));
+  const sw::AxisMap ys = sw::axisMap(picture.heightPx, area.h, sw::coveringFactor(picture.heightPx, area.h));
   std::vector<std::uint32_t> expected(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
   for (int y = 0; y < area.h; ++y) {
     for (int x = 0; x < area.w; ++x) {
       const auto across = [&](int source_row) {
-        const std::uint32_t* line = picture.argb.data() + static_cast<std::ptrdiff_t>(source_row) * picture.width_px;
+        const std::uint32_t* line = picture.argb.data() + static_cast<std::ptrdiff_t>(source_row) * picture.widthPx;
         const int s = xs.first[static_cast<std::size_t>(x)];
-        const std::uint32_t w = xs.next_weight_256[static_cast<std::size_t>(x)];
+        const std::uint32_t w = xs.nextWeight256[static_cast<std::size_t>(x)];
         return w == 0 ? line[s] : sw::blendArgb(line[s], line[s + 1], w);
       };
       const int s = ys.first[static_cast<std::size_t>(y)];
-      const std::uint32_t w = ys.next_weight_256[static_cast<std::size_t>(y)];
+      const std::uint32_t w = ys.nextWeight256[static_cast<std::size_t>(y)];
       expected[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w) + static_cast<std::size_t>(x)] =
           w == 0 ? across(s) : sw::blendArgb(across(s), across(s + 1), w);
     }
@@ -101,19 +101,22 @@ void resize(sw::SdlScreen& screen, int w, int h) {
 
 using Step = std::function<void(sw::Display&, sw::CursorLook&)>;
 
-void run(const sw::DisplayProfile& profile, const std::vector<std::pair<std::string, Step>>& steps) {
-  sw::SdlScreen screen(profile.name);
+const sw::Edition* edition = nullptr;  // of the run going on
+
+void run(const sw::Edition& e, const std::vector<std::pair<std::string, Step>>& steps) {
+  edition = &e;
+  sw::SdlScreen screen(e.name);
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1280, 960}, {800, 600}, {1000, 500},
                                                               {500, 700}, {333, 250}}) {
     resize(screen, w, h);
     QuietBackend backend;
-    sw::Display display(profile, backend);
+    sw::Display display(e.screen, backend);
     sw::CursorLook cursor;
     screen.present(display, cursor);
     for (const auto& [what, step] : steps) {
       step(display, cursor);
       screen.present(display, cursor);
-      expectWhole(screen, display, cursor, std::string(profile.name) + ": " + what);
+      expectWhole(screen, display, cursor, e.name + ": " + what);
     }
   }
 }
@@ -123,23 +126,23 @@ void run(const sw::DisplayProfile& profile, const std::vector<std::pair<std::str
 int main() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 77;
   const std::vector<std::pair<std::string, Step>> graphics = {
-      {"the wheel drawn", [](sw::Display& d, sw::CursorLook&) { d.graphicsMode(); sw::Wheel(d).draw(); }},
+      {"the wheel drawn", [](sw::Display& d, sw::CursorLook&) { d.graphicsMode(); sw::Wheel(d, *edition).draw(); }},
       {"a step of a spin", [](sw::Display& d, sw::CursorLook&) {
          d.setPaletteSet(2);
-         d.locate(d.profile().hub_row, d.profile().hub_col);
+         d.locate(edition->hubAt.row, edition->hubAt.col);
          d.print(" BANKRUPT ", false);
        }},
       {"the next step", [](sw::Display& d, sw::CursorLook&) { d.setPaletteSet(3); }},
       {"the corner pixels", [](sw::Display& d, sw::CursorLook&) {
          d.setPixel(0, 0, 15);
-         d.setPixel(d.profile().width_px - 1, d.profile().height_px - 1, 14);
+         d.setPixel(d.shape().widthPx - 1, d.shape().heightPx - 1, 14);
        }},
       {"a corner pixel back and a colour it holds changed", [](sw::Display& d, sw::CursorLook&) {
          d.setPixel(0, 0, 2);
          d.setPaletteSet(4);
        }},
       {"stripes far apart", [](sw::Display& d, sw::CursorLook&) {
-         for (int y = 0; y < d.profile().height_px; y += 40) d.line(0, y, d.profile().width_px - 1, y, 12);
+         for (int y = 0; y < d.shape().heightPx; y += 40) d.line(0, y, d.shape().widthPx - 1, y, 12);
        }},
       {"the palette put back", [](sw::Display& d, sw::CursorLook&) { d.resetPalette(); }},
       {"the text screen", [](sw::Display& d, sw::CursorLook& c) {
@@ -169,21 +172,27 @@ int main() {
          d.fillBox(100, 100, 200, 150, 5);
        }},
   };
-  run(sw::kSpinwordProfile, graphics);
+  run(sw::spinwordEdition(), graphics);
   std::vector<std::pair<std::string, Step>> pages = graphics;
   pages.push_back({"the other page shown", [](sw::Display& d, sw::CursorLook&) {
                      d.graphicsMode(1, 0);
-                     sw::Wheel(d).draw();
+                     sw::Wheel(d, *edition).draw();
                      d.graphicsMode(1, 1);
                    }});
   pages.push_back({"and back", [](sw::Display& d, sw::CursorLook&) { d.graphicsMode(0, 0); }});
-  run(sw::kTurnwordProfile, pages);
+  run(sw::turnwordEdition(), pages);
   SDL_Quit();
   if (failures != 0) return 1;
   std::printf("window_present: ok\n");
   return 0;
 }
 CPP
-c++ -std=c++20 -O1 -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswcore.a" \
+# Built as the back end was: with its compiler, and with the sanitizers when it has them.
+compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
+flags=()
+grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" && flags=(-fsanitize=address,undefined -fno-omit-frame-pointer)
+"${compiler:-c++}" -std=c++20 -O1 "${flags[@]}" -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+  "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --cflags --libs sdl2) -lpng -lpthread -o "$work/check" || fail "the check did not build"
-(cd "$work" && SDL_AUDIODRIVER=dummy ./check) || fail "the window does not hold the whole picture"
+# Presented as the programs present: on the window system's own surface, not through OpenGL.
+(cd "$work" && SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 ./check) || fail "the window does not hold the whole picture"

@@ -8,7 +8,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test turnword "$@"
+begin_window_test turnword
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
 cp "$work/window/TURNWORD.DAT" "$work/driver/"
 
@@ -23,20 +23,46 @@ run
 text A
 key Enter
 run
+png $work/driver/board.png
 sounds"
 grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt" || true
 [ -s "$work/expected.txt" ] || fail "the headless start flash made no sound"
 
 # The file driver plays in real time into a file of 16-bit mono samples.
-(cd "$work/window" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-  exec "$BUILD_DIR/bin/turnword" >"$work/window/stdout.txt" 2>"$work/window/stderr.txt") &
-PROGRAM_PID=$!
-WINDOW="$(timeout 10 xdotool search --sync --name '^TURNWORD$' | head -n 1)" || true
-[ -n "$WINDOW" ] || fail "no TURNWORD window appeared"
-xdotool mousemove 600 500
-sleep 0.3
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program turnword "$work/window"
 keys n n 1 Return a Return
-sleep 4
+# The start flash sounds on after the board shows: wait until the device has played as many
+# sounds as the game asked for and some silence after the last.
+until_picture 30 "$work/driver/board.png" "$work/board.png"
+deadline=$((SECONDS + 15))
+until python3 - "$work/sound.raw" "$work/expected.txt" <<'PY'
+import array, sys
+samples = array.array("h")
+samples.frombytes(open(sys.argv[1], "rb").read())
+# Sounds as the check below counts them: stretches of samples split by 2 ms of silence.
+RATE = 44100
+count, last, start = 0, None, None
+for i, v in enumerate(samples):
+    if v == 0:
+        continue
+    if last is None or i - last > RATE // 500:
+        count += 1
+    last = i
+wanted = 0
+previous_tone = False
+for line in open(sys.argv[2]):
+    word = line.split()
+    tone = word[0] == "tone" and 0 < float(word[1]) < 20000
+    if tone and not previous_tone or word[0] in ("click", "bell"):
+        wanted += 1
+    previous_tone = tone
+quiet_after = len(samples) - 1 - last if last is not None else 0
+sys.exit(0 if count >= wanted and quiet_after > RATE // 20 else 1)
+PY
+do
+  [ "$SECONDS" -lt "$deadline" ] || break
+  sleep 0.2
+done
 close_window
 wait_exit 5
 [ -s "$work/sound.raw" ] || fail "no sound was played"

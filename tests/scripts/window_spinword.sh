@@ -7,7 +7,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test spinword "$@"
+begin_window_test spinword
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/window/"
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/driver/"
 
@@ -24,9 +24,8 @@ start_program spinword "$work/window"
 geometry="$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Geometry: //p')"
 [ "$geometry" = "1280x960" ] || fail "the window opened at $geometry, not 1280x960"
 
-snap "$work/window" "$work/first.png"
+until_picture 10 "$work/driver/first.png" "$work/first.png"
 [ "$(size_of "$work/first.png")" = "640x400" ] || fail "the text screen is $(size_of "$work/first.png")"
-same_picture "$work/first.png" "$work/driver/first.png" "the first question"
 
 # What the window shows is that picture, enlarged: the title screen is light grey on blue.
 import -window "$WINDOW" "$work/window.png"
@@ -38,14 +37,14 @@ error="$({ compare -metric RMSE "$work/window_small.png" "$work/first.png" null:
 python3 -c "import sys; sys.exit(0 if float('$error') < 0.015 else 1)" ||
   fail "the window's picture is not the screen enlarged (RMSE $error)"
 
+# Shift+N (a small n) leaves the first question; had it been taken as N, the next key
+# would not lead to the second question.
 keys shift+n
-snap "$work/window" "$work/small_n.png"
-same_picture "$work/small_n.png" "$work/driver/small_n.png" "Shift+N (a small n) at the first question"
+until_picture 10 "$work/driver/small_n.png" "$work/small_n.png"
 same_picture "$work/small_n.png" "$work/first.png" "Shift+N changed the screen"
 
 keys n
-snap "$work/window" "$work/second.png"
-same_picture "$work/second.png" "$work/driver/second.png" "N at the first question"
+until_picture 10 "$work/driver/second.png" "$work/second.png"
 [ "$(differing "$work/second.png" "$work/first.png")" -gt 100 ] || fail "N did not lead to the next question"
 
 # The screenshot key saves pictures without a trace on the screen.
@@ -54,18 +53,26 @@ same_picture "$work/second_again.png" "$work/second.png" "a screenshot changed t
 
 # A window of another shape keeps the picture at 4:3, centred between black borders, and
 # still the same picture (smoothed down to 666 x 500 here).
-xdotool windowsize "$WINDOW" 1000 500
-sleep 0.5
-import -window "$WINDOW" "$work/resized.png"
-[ "$(size_of "$work/resized.png")" = "1000x500" ] || fail "the window was not resized: $(size_of "$work/resized.png")"
-for border in 10,250 990,250; do
-  colour="$(convert "$work/resized.png" -format "%[pixel:p{$border}]" info:)"
-  case "$colour" in srgb\(0,0,0\) | "rgb(0,0,0)" | black) ;; *) fail "the border at $border is $colour, not black" ;; esac
+xdotool windowsize --sync "$WINDOW" 1000 500
+# resized_problem: what is wrong with the window's picture, or nothing; it is redrawn soon.
+resized_problem() {
+  local border colour error
+  import -window "$WINDOW" "$work/resized.png"
+  [ "$(size_of "$work/resized.png")" = "1000x500" ] || { echo "the window was not resized: $(size_of "$work/resized.png")"; return; }
+  for border in 10,250 990,250; do
+    colour="$(convert "$work/resized.png" -format "%[pixel:p{$border}]" info:)"
+    case "$colour" in srgb\(0,0,0\) | "rgb(0,0,0)" | black) ;; *) echo "the border at $border is $colour, not black"; return ;; esac
+  done
+  convert "$work/resized.png" -crop 666x500+167+0 +repage -filter box -resize '640x400!' "$work/resized_small.png"
+  error="$({ compare -metric RMSE "$work/resized_small.png" "$work/second.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
+  python3 -c "import sys; sys.exit(0 if float('$error') < 0.015 else 1)" ||
+    echo "the resized window does not show the screen at 4:3 in the middle (RMSE $error)"
+}
+deadline=$((SECONDS + 10))
+while problem="$(resized_problem)" && [ -n "$problem" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "$problem"
+  sleep 0.1
 done
-convert "$work/resized.png" -crop 666x500+167+0 +repage -filter box -resize '640x400!' "$work/resized_small.png"
-error="$({ compare -metric RMSE "$work/resized_small.png" "$work/second.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')"
-python3 -c "import sys; sys.exit(0 if float('$error') < 0.015 else 1)" ||
-  fail "the resized window does not show the screen at 4:3 in the middle (RMSE $error)"
 
 close_window
 wait_exit 5

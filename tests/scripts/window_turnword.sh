@@ -6,7 +6,7 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test turnword "$@"
+begin_window_test turnword
 # One puzzle, so the board does not depend on the random pick.
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
 cp "$work/window/TURNWORD.DAT" "$work/driver/"
@@ -26,19 +26,11 @@ run
 png $work/driver/board.png"
 
 start_program turnword "$work/window"
-snap "$work/window" "$work/title.png"
-same_picture "$work/title.png" "$work/driver/title.png" "the first question"
+until_picture 10 "$work/driver/title.png" "$work/title.png"
 keys n n 1 Return a n n Return
 
-# The set-up and the start flash take a moment: try until the board shows.
-n=""
-for attempt in $(seq 1 20); do
-  snap "$work/window" "$work/board.png"
-  n="$(differing "$work/board.png" "$work/driver/board.png")"
-  [ "$n" = "0" ] && break
-  sleep 0.3
-done
-[ "$n" = "0" ] || fail "the board differs from the headless one in $n pixels"
+# The set-up and the start flash take a moment.
+until_picture 30 "$work/driver/board.png" "$work/board.png"
 [ "$(size_of "$work/board.png")" = "640x350" ] || fail "the board picture is $(size_of "$work/board.png")"
 
 # 350 lines fill the 4:3 window's height: each is stretched by 48/35, no borders.

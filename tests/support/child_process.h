@@ -13,7 +13,7 @@ namespace sw::test {
 
 struct ChildReport {
   std::string text;     // what `work` returned, or what went wrong
-  int wait_status = 0;  // as waitpid gives it
+  int waitStatus = 0;  // as waitpid gives it
   bool ran = false;     // the child was started and its report read
 };
 
@@ -44,7 +44,7 @@ inline ChildReport runInChild(const std::function<std::string()>& work) {
   ssize_t got = 0;
   while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) out.text.append(buffer, static_cast<std::size_t>(got));
   ::close(fds[0]);
-  ::waitpid(pid, &out.wait_status, 0);
+  ::waitpid(pid, &out.waitStatus, 0);
   out.ran = true;
   return out;
 }

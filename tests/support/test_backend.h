@@ -8,51 +8,65 @@
 
 #include "console/backend.h"
 #include "console/display.h"
+#include "edition/edition.h"
 
 namespace sw::test {
 
 class TestBackend : public Backend {
  public:
   void attach(Display& display) override { display_ = &display; }
-  double timeOfDay() override { return clock_s; }
+  double timeOfDay() override { return clockSeconds; }
   void idle() override {
-    ++idle_polls;
-    clock_s += idle_step_s;
-    if (on_idle) on_idle();
+    ++idlePolls;
+    clockSeconds += idleStepSeconds;
+    if (onIdle) onIdle();
   }
   void wait(double seconds, bool until_key) override {
     if (until_key && display_ && display_->keyQueued()) return;
-    clock_s += seconds;
-    waited_s += seconds;
+    clockSeconds += seconds;
+    waitedSeconds += seconds;
   }
   void tone(double frequency_hz, double duration_ticks) override {
     sounds.push_back("tone " + std::to_string(frequency_hz) + " " + std::to_string(duration_ticks));
-    clock_s += duration_ticks / kTicksPerSecond;
+    clockSeconds += duration_ticks / kTicksPerSecond;
   }
   void rest(double duration_ticks) override {
     sounds.push_back("rest " + std::to_string(duration_ticks));
-    clock_s += duration_ticks / kTicksPerSecond;
+    clockSeconds += duration_ticks / kTicksPerSecond;
   }
   void click() override { sounds.push_back("click"); }
   void bell() override { sounds.push_back("bell"); }
-  void paletteSetApplied(int set) override { palette_sets.push_back(set); }
+  void paletteSetApplied(int set) override { paletteSets.push_back(set); }
 
-  double clock_s = 43200;
-  double idle_step_s = 1.0 / kTicksPerSecond;
-  int idle_polls = 0;
-  double waited_s = 0;
+  double clockSeconds = 43200;
+  double idleStepSeconds = 1.0 / kTicksPerSecond;
+  int idlePolls = 0;
+  double waitedSeconds = 0;
   std::vector<std::string> sounds;
-  std::vector<int> palette_sets;
+  std::vector<int> paletteSets;
   // Runs at every idle poll: a test may press keys here.
-  std::function<void()> on_idle;
+  std::function<void()> onIdle;
 
  private:
   Display* display_ = nullptr;
 };
 
-// A Display of one build over a TestBackend.
+// The characters of one row of the screen now written (blanks for empty cells), without the
+// blanks at its end.
+inline std::string rowText(const Display& d, int row) {
+  const Page& p = d.page(d.mode() == Mode::Text ? -1 : d.writtenPage());
+  std::string s;
+  for (int c = 1; c <= p.cols; ++c) {
+    const std::uint8_t ch = p.cell(row, c).ch;
+    s += ch == 0 ? ' ' : static_cast<char>(ch);
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A Display of one edition over a TestBackend.
 struct TestDisplay {
-  explicit TestDisplay(const DisplayProfile& profile) : display(profile, backend) {}
+  explicit TestDisplay(const ScreenShape& screen) : display(screen, backend) {}
   TestBackend backend;
   Display display;
 };

@@ -1,10 +1,8 @@
 #pragma once
-// The headless back end: an in-memory screen (the Display itself), a virtual clock, a sound
-// log and the idle handshake with whoever drives the game (the driver, or a test).
+// The headless back end: an in-memory screen (the Display itself), a virtual clock and a sound
+// log. Whoever drives the game decides at each idle point whether the game goes on.
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,10 +12,23 @@ namespace sw {
 
 class HeadlessBackend : public Backend {
  public:
-  explicit HeadlessBackend(double start_time_of_day);
+  // What the back end asks of whoever drives the game.
+  class Driver {
+   public:
+    virtual ~Driver() = default;
+    // The game polled an empty key queue, the clock having moved `elapsed_s` seconds since the
+    // start. True: the clock moves on by one tick and the game polls again (time is being let
+    // pass); false: the game may go on now (keys may have been queued meanwhile). Throws
+    // GameStopped when the session ends.
+    virtual bool idle(double elapsed_s) = 0;
+    // A waiting point or a busy operation: throws GameStopped when the session has ended.
+    virtual void checkpoint() = 0;
+  };
+
+  HeadlessBackend(double start_time_of_day, Driver& driver);
 
   void attach(Display& display) override { display_ = &display; }
-  double timeOfDay() override;
+  double timeOfDay() override { return clock_s_; }
   void idle() override;
   void wait(double seconds, bool until_key) override;
   void tone(double frequency_hz, double duration_ticks) override;
@@ -25,35 +36,20 @@ class HeadlessBackend : public Backend {
   void click() override;
   void bell() override;
   void paletteSetApplied(int set) override;
-  void checkpoint() override;
+  void checkpoint() override { driver_.checkpoint(); }
 
-  // ---- The driving side (any thread) ----
-  // Lets the game run (on its own thread) until it is idle again; `advance_to` > 0 moves the
-  // virtual clock on by a tick at each empty poll until that many seconds have passed.
-  // Returns false when the game did not become idle within `real_timeout_s`.
-  enum class Outcome { Idle, Ended, Busy };
-  Outcome resume(double advance_seconds, double real_timeout_s);
-  // The game thread calls these when the game starts and ends.
-  void gameEnded();
-  // Ends the session: the game throws GameStopped at its next waiting point.
-  void stop();
-  bool stopped() const;
-
+  // ---- For the driving side, while the game waits ----
   std::vector<std::string> takeSounds();  // "tone 523 6", "rest 1", "click", "bell"
   std::vector<int> takePaletteSets();
-  double now() const;  // virtual time of day
+  double now() const { return clock_s_; }  // virtual time of day
 
  private:
   void advanceClock(double seconds);
 
+  Driver& driver_;
   Display* display_ = nullptr;
-  mutable std::mutex mutex_;
-  std::condition_variable cv_;
-  double clock_s_;           // virtual time of day, 0 to 86400
-  double advance_left_s_ = 0;
-  bool running_ = false;     // the game may run
-  bool ended_ = false;
-  bool stop_ = false;
+  double clock_s_ = 0;    // virtual time of day, 0 to 86400
+  double elapsed_s_ = 0;  // since the start, not wrapped
   std::vector<std::string> sounds_;
   std::vector<int> palette_sets_;
 };

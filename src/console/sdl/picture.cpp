@@ -94,9 +94,9 @@ const std::array<std::uint32_t, 16>& textColours() {
 void renderPixels(const Page& page, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
                   int pitch_px) {
   const std::uint8_t* in = page.pixels.data();
-  for (int y = 0; y < page.height_px; ++y) {
+  for (int y = 0; y < page.heightPx; ++y) {
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch_px;
-    for (int x = 0; x < page.width_px; ++x) line[x] = colours[*in++ & 15U];
+    for (int x = 0; x < page.widthPx; ++x) line[x] = colours[*in++ & 15U];
   }
 }
 
@@ -109,8 +109,8 @@ std::array<std::uint32_t, 16> shownColours(const Display& display) {
 
 void pictureSize(const Display& display, int& width_px, int& height_px) {
   const Page& page = display.shown();
-  width_px = page.width_px;
-  height_px = page.height_px;
+  width_px = page.widthPx;
+  height_px = page.heightPx;
 }
 
 void renderPicture(const Display& display, const CursorLook& cursor, std::uint32_t* out, int pitch_px) {
@@ -144,9 +144,9 @@ void renderTextCell(const Display& display, const CursorLook& cursor, int row, i
 
 Picture renderPicture(const Display& display, const CursorLook& cursor) {
   Picture picture;
-  pictureSize(display, picture.width_px, picture.height_px);
-  picture.argb.assign(static_cast<std::size_t>(picture.width_px) * static_cast<std::size_t>(picture.height_px), 0);
-  renderPicture(display, cursor, picture.argb.data(), picture.width_px);
+  pictureSize(display, picture.widthPx, picture.heightPx);
+  picture.argb.assign(static_cast<std::size_t>(picture.widthPx) * static_cast<std::size_t>(picture.heightPx), 0);
+  renderPicture(display, cursor, picture.argb.data(), picture.widthPx);
   return picture;
 }
 

@@ -20,8 +20,8 @@ struct CursorLook {
 // The shown screen at its native size (640 x 400 text, 640 x 480 or 640 x 350 graphics),
 // 0xAARRGGBB per pixel, the text cursor drawn over it.
 struct Picture {
-  int width_px = 0;
-  int height_px = 0;
+  int widthPx = 0;
+  int heightPx = 0;
   std::vector<std::uint32_t> argb;
 };
 

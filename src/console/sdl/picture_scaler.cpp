@@ -77,7 +77,7 @@ void readersOf(const AxisMap& map, int source_px, std::vector<int>& first, std::
   for (int o = 0; o < map.size(); ++o) {
     const auto i = static_cast<std::size_t>(o);
     reads(map.first[i], o);
-    if (map.next_weight_256[i] != 0) reads(map.first[i] + 1, o);
+    if (map.nextWeight256[i] != 0) reads(map.first[i] + 1, o);
   }
 }
 
@@ -110,7 +110,7 @@ AxisMap axisMap(int source_px, int output_px, int factor) {
   factor = std::max(1, factor);
   const long long enlarged = static_cast<long long>(source_px) * factor;
   map.first.resize(static_cast<std::size_t>(output_px));
-  map.next_weight_256.resize(static_cast<std::size_t>(output_px));
+  map.nextWeight256.resize(static_cast<std::size_t>(output_px));
   for (int o = 0; o < output_px; ++o) {
     // Where the centre of output pixel o falls on the enlarged picture, in its pixels.
     const double at = (o + 0.5) * static_cast<double>(enlarged) / output_px - 0.5;
@@ -122,7 +122,7 @@ AxisMap axisMap(int source_px, int output_px, int factor) {
     const auto s1 = static_cast<int>(e1 / factor);
     map.first[static_cast<std::size_t>(o)] = s0;
     // Inside one enlarged source pixel both neighbours are the same colour: no blend.
-    map.next_weight_256[static_cast<std::size_t>(o)] =
+    map.nextWeight256[static_cast<std::size_t>(o)] =
         s1 == s0 ? 0U : static_cast<std::uint32_t>(std::lround(t * 256));
   }
   return map;
@@ -171,7 +171,7 @@ void PictureScaler::scaleLine(const std::uint32_t* source_line, int first_col, i
   for (int x = first_col; x < end_col; ++x) {
     const auto i = static_cast<std::size_t>(x);
     const int s = xs_.first[i];
-    const std::uint32_t w = xs_.next_weight_256[i];
+    const std::uint32_t w = xs_.nextWeight256[i];
     out[x] = w == 0 ? source_line[s] : blendArgb(source_line[s], source_line[s + 1], w);
   }
 }
@@ -192,7 +192,7 @@ void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_r
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
-    std::uint32_t w = ys_.next_weight_256[i];
+    std::uint32_t w = ys_.nextWeight256[i];
     const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
     const std::uint32_t* lower = upper + source_w_px_;
     if (w != 0 && sameRows(upper, lower, first_source_col, end_source_col)) w = 0;
@@ -237,7 +237,7 @@ void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int en
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
-    std::uint32_t w = ys_.next_weight_256[i];
+    std::uint32_t w = ys_.nextWeight256[i];
     const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
     if (w != 0 && sameRows(upper, upper + source_w_px_, first_source_col, end_source_col)) w = 0;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;

@@ -12,7 +12,7 @@ namespace sw {
 // Per output pixel of one axis: the source pixel and how much of the next one joins it.
 struct AxisMap {
   std::vector<int> first;
-  std::vector<std::uint32_t> next_weight_256;  // 0 to 256
+  std::vector<std::uint32_t> nextWeight256;  // 0 to 256
 
   int size() const { return static_cast<int>(first.size()); }
 };

@@ -11,7 +11,7 @@
 #include <SDL.h>
 
 #include "console/display.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/sdl/picture.h"
 #include "console/sdl/quiet_stderr.h"
 #include "console/sdl/sdl_audio.h"
@@ -125,10 +125,10 @@ struct SdlBackend::Impl {
         redraw = true;
         break;
       case KeyAction::Screenshot: screenshot(); break;
-      case KeyAction::Speech: display->requestSpeech(outcome.speech); break;
+      case KeyAction::Speech: display->pressSpeechKey(outcome.speech); break;
       case KeyAction::ToggleLock:
         // Only the game's byte changes; the user's keyboard lights are left alone.
-        display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lock_bit));
+        display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lockBit));
         break;
     }
   }

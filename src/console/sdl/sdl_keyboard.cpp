@@ -21,7 +21,7 @@ KeyOutcome deliver(std::string key) {
 KeyOutcome act(KeyAction action, std::uint8_t lock_bit = 0) {
   KeyOutcome out;
   out.action = action;
-  out.lock_bit = lock_bit;
+  out.lockBit = lock_bit;
   return out;
 }
 
@@ -60,7 +60,7 @@ std::optional<std::uint8_t> extendedScan(SDL_Scancode code) {
 struct KeypadKey {
   SDL_Scancode code;
   char digit;
-  std::uint8_t scan_code;  // 0: none (the middle key)
+  std::uint8_t scanCode;  // 0: none (the middle key)
 };
 constexpr std::array<KeypadKey, 11> kKeypad = {{
     {SDL_SCANCODE_KP_0, '0', scan::Ins},  {SDL_SCANCODE_KP_1, '1', scan::End},
@@ -149,8 +149,8 @@ KeyOutcome SdlKeyboard::keyDown(const SDL_KeyboardEvent& event, std::uint8_t loc
     // Whatever the real Num Lock makes of this key, the game's byte decides.
     swallow_text_ = true;
     if ((locks & lockbit::NumLock) != 0) return deliver(ordinaryKey(static_cast<std::uint8_t>(k.digit)));
-    if (k.scan_code == 0) return KeyOutcome{};
-    return deliver(extendedKey(k.scan_code));
+    if (k.scanCode == 0) return KeyOutcome{};
+    return deliver(extendedKey(k.scanCode));
   }
   return KeyOutcome{};  // its character, if any, comes as text
 }

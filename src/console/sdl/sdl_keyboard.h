@@ -18,14 +18,14 @@ enum class KeyAction {
   Deliver,           // `keys` go to the game
   ToggleFullscreen,  // Alt+Enter
   Screenshot,        // Ctrl+F5
-  ToggleLock,        // a real lock key: flip `lock_bit` of the game's byte
+  ToggleLock,        // a real lock key: flip `lockBit` of the game's byte
   Speech,            // Ctrl+R, B, U, M, S: the `speech` request of spoken play
 };
 
 struct KeyOutcome {
   KeyAction action = KeyAction::None;
   std::vector<std::string> keys;
-  std::uint8_t lock_bit = 0;
+  std::uint8_t lockBit = 0;
   SpeechRequest speech = SpeechRequest::Repeat;
 };
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "console/display.h"
-#include "programs/harness/png_writer.h"
+#include "console/png_writer.h"
 
 namespace sw {
 namespace {
@@ -158,7 +158,7 @@ std::filesystem::path saveScreenshot(const Picture& picture, std::string_view na
     rgb.push_back(static_cast<std::uint8_t>(p >> 8));
     rgb.push_back(static_cast<std::uint8_t>(p));
   }
-  if (!writePng(file, rgb, picture.width_px, picture.height_px, error)) return {};
+  if (!writePng(file, rgb, picture.widthPx, picture.heightPx, error)) return {};
   return file;
 }
 

@@ -45,16 +45,16 @@ bool ShownPicture::continuesWith(const Display& display) const {
   int width_px = 0;
   int height_px = 0;
   pictureSize(display, width_px, height_px);
-  return made_ && showsPixels(display) == pixels_ && width_px == picture_.width_px &&
-         height_px == picture_.height_px;
+  return made_ && showsPixels(display) == pixels_ && width_px == picture_.widthPx &&
+         height_px == picture_.heightPx;
 }
 
 void ShownPicture::renderAll(const Display& display, const CursorLook& cursor) {
-  pictureSize(display, picture_.width_px, picture_.height_px);
-  const auto width = static_cast<std::size_t>(std::max(0, picture_.width_px));
-  const auto height = static_cast<std::size_t>(std::max(0, picture_.height_px));
+  pictureSize(display, picture_.widthPx, picture_.heightPx);
+  const auto width = static_cast<std::size_t>(std::max(0, picture_.widthPx));
+  const auto height = static_cast<std::size_t>(std::max(0, picture_.heightPx));
   picture_.argb.assign(width * height, 0);
-  renderPicture(display, cursor, picture_.argb.data(), picture_.width_px);
+  renderPicture(display, cursor, picture_.argb.data(), picture_.widthPx);
   colours_ = shownColours(display);
   pixels_ = showsPixels(display);
   cursor_ = cursor;
@@ -63,7 +63,7 @@ void ShownPicture::renderAll(const Display& display, const CursorLook& cursor) {
   if (pixels_) {
     attrs_ = page.pixels;
     attr_spans_.assign(height, {});
-    for (int y = 0; y < picture_.height_px; ++y) scanRow(y);
+    for (int y = 0; y < picture_.heightPx; ++y) scanRow(y);
     cells_.clear();
   } else {
     cells_ = page.cells;
@@ -87,8 +87,8 @@ std::vector<PixelRect> ShownPicture::update(const Display& display, const Cursor
 void ShownPicture::scanRow(int y) {
   std::array<RowSpan, 16>& spans = attr_spans_[static_cast<std::size_t>(y)];
   spans.fill(RowSpan{});
-  const std::uint8_t* row = attrs_.data() + static_cast<std::ptrdiff_t>(y) * picture_.width_px;
-  for (int x = 0; x < picture_.width_px; ++x) {
+  const std::uint8_t* row = attrs_.data() + static_cast<std::ptrdiff_t>(y) * picture_.widthPx;
+  for (int x = 0; x < picture_.widthPx; ++x) {
     RowSpan& span = spans[row[x] & 15U];
     if (span.end == 0) span.first = static_cast<std::int16_t>(x);
     span.end = static_cast<std::int16_t>(x + 1);
@@ -102,9 +102,9 @@ void ShownPicture::updatePixels(const Display& display) {
     if (colours[a] != colours_[a]) recoloured |= 1U << a;
   }
   colours_ = colours;
-  const int width = picture_.width_px;
+  const int width = picture_.widthPx;
   const std::uint8_t* now_pixels = display.shown().pixels.data();
-  for (int y = 0; y < picture_.height_px; ++y) {
+  for (int y = 0; y < picture_.heightPx; ++y) {
     const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(y) * width;
     const std::uint8_t* now = now_pixels + row_start;
     std::uint8_t* was = attrs_.data() + row_start;
@@ -153,8 +153,8 @@ void ShownPicture::updateCells(const Display& display, const CursorLook& cursor)
       if (cursor.row == row) mark(cursor.col);
     }
     if (last_col == 0) continue;
-    renderTextCells(display, cursor, row, first_col, last_col, picture_.argb.data(), picture_.width_px);
-    for (int y = (row - 1) * kTextModeCellH; y < row * kTextModeCellH && y < picture_.height_px; ++y) {
+    renderTextCells(display, cursor, row, first_col, last_col, picture_.argb.data(), picture_.widthPx);
+    for (int y = (row - 1) * kTextModeCellH; y < row * kTextModeCellH && y < picture_.heightPx; ++y) {
       changed_[static_cast<std::size_t>(y)].include((first_col - 1) * kTextModeCellW, last_col * kTextModeCellW);
     }
   }

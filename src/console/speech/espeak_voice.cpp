@@ -65,7 +65,7 @@ class EspeakVoice : public Voice {
       return stop.load();
     }
     if (stop || speech.samples.empty()) return true;
-    if (!out_.play(speech.samples, speech.rate_hz, stop, why)) {
+    if (!out_.play(speech.samples, speech.rateHz, stop, why)) {
       *why = "eSpeak NG: " + *why;
       return false;
     }
@@ -85,7 +85,7 @@ bool renderWithEspeak(const std::string& utf8, RenderedSpeech& out, const std::a
   const std::lock_guard lock(engineMutex());
   if (!started(why)) return false;
   out.samples.clear();
-  out.rate_hz = espeak_ng_GetSampleRate();
+  out.rateHz = espeak_ng_GetSampleRate();
   Rendering rendering{&out, stop};
   espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
                                                  espeakCHARS_UTF8, nullptr, &rendering);

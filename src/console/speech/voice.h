@@ -47,7 +47,7 @@ std::unique_ptr<Voice> openEspeak(SoundOut& out, std::string* why);
 // or the rendering stopped because `stop` was set.
 struct RenderedSpeech {
   std::vector<std::int16_t> samples;
-  int rate_hz = 0;
+  int rateHz = 0;
 };
 bool renderWithEspeak(const std::string& utf8, RenderedSpeech& out, const std::atomic<bool>* stop, std::string* why);
 

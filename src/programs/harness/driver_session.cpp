@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/display_profile.h"
+#include "console/screen_shape.h"
 #include "console/headless/decimal_text.h"
 
 namespace sw {
@@ -86,97 +88,132 @@ void DriverSession::answerRun(const RunResult& result, std::ostream& out) {
   out << result.text() << "\n";
 }
 
-bool DriverSession::dispatch(std::string_view command, std::string_view rest, std::ostream& out) {
-  if (command == "text") {
-    // Blanks are part of the text: only the single blank after the command is dropped.
-    const std::string bytes = cp437(rest);
-    if (bytes.size() != characterCount(rest)) {
-      throw CommandError{"text: a character is not in code page 437 (nothing was queued)"};
-    }
-    harness_.text(rest);
-    return true;
+// ---- The commands, one handler each ----
+
+void DriverSession::text(const Request& r) {
+  // Blanks are part of the text: only the single blank after the command is dropped.
+  const std::string bytes = cp437(r.rest);
+  if (bytes.size() != characterCount(r.rest)) {
+    throw CommandError{"text: a character is not in code page 437 (nothing was queued)"};
   }
-  const std::vector<std::string_view> args = splitWords(rest);
-  if (command == "key") {
-    if (args.empty()) throw CommandError{"usage: key NAME..."};
-    std::string error;
-    if (!harness_.key(rest, &error)) throw CommandError{error + " (nothing was queued)"};
-  } else if (command == "run") {
-    expectArguments(args, 0, "run");
-    answerRun(harness_.run(), out);
-  } else if (command == "advance") {
-    expectArguments(args, 1, "advance SECONDS");
-    double seconds = 0;
-    const char* end = args[0].data() + args[0].size();
-    const auto result = std::from_chars(args[0].data(), end, seconds);
-    if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(seconds) ||
-        seconds < 0) {
-      throw CommandError{"advance: SECONDS must be a decimal number of 0 or more, not \"" +
-                         std::string(args[0]) + "\""};
-    }
-    answerRun(harness_.advance(seconds), out);
-  } else if (command == "screen") {
-    if (args.size() > 1) throw CommandError{"usage: screen [PAGE]"};
-    std::optional<int> page;
-    if (args.size() == 1) {
-      const Display& d = harness_.display();
-      if (d.mode() != Mode::Graphics) throw CommandError{"screen: the text screen has no pages"};
-      page = wholeArgument<int>(args[0], 0, d.profile().pages - 1, "screen: PAGE");
-    }
-    out << harness_.screenHeader() << "\n";
-    for (const std::string& l : harness_.lines(page)) out << l << "\n";
-  } else if (command == "attrs") {
-    expectArguments(args, 0, "attrs");
-    for (const std::string& l : harness_.attrs()) out << l << "\n";
-  } else if (command == "pixel") {
-    expectArguments(args, 2, "pixel X Y");
+  harness_.text(r.rest);
+}
+
+void DriverSession::key(const Request& r) {
+  if (r.args.empty()) throw CommandError{"usage: key NAME..."};
+  std::string error;
+  if (!harness_.key(r.rest, &error)) throw CommandError{error + " (nothing was queued)"};
+}
+
+void DriverSession::run(const Request& r) {
+  expectArguments(r.args, 0, "run");
+  answerRun(harness_.run(), r.out);
+}
+
+void DriverSession::advance(const Request& r) {
+  expectArguments(r.args, 1, "advance SECONDS");
+  double seconds = 0;
+  const char* end = r.args[0].data() + r.args[0].size();
+  const auto result = std::from_chars(r.args[0].data(), end, seconds);
+  if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(seconds) || seconds < 0) {
+    throw CommandError{"advance: SECONDS must be a decimal number of 0 or more, not \"" +
+                       std::string(r.args[0]) + "\""};
+  }
+  answerRun(harness_.advance(seconds), r.out);
+}
+
+void DriverSession::screen(const Request& r) {
+  if (r.args.size() > 1) throw CommandError{"usage: screen [PAGE]"};
+  std::optional<int> page;
+  if (r.args.size() == 1) {
     const Display& d = harness_.display();
-    const bool graphics = d.mode() == Mode::Graphics;
-    // The text screen is pictured at its native size from its cells.
-    const int width_px = graphics ? d.shown().width_px : kTextModeCols * kTextModeCellW;
-    const int height_px = graphics ? d.shown().height_px : kTextModeRows * kTextModeCellH;
-    const int x = wholeArgument<int>(args[0], 0, width_px - 1, "pixel: X");
-    const int y = wholeArgument<int>(args[1], 0, height_px - 1, "pixel: Y");
-    const Rgb colour = harness_.pixelColour(x, y);
-    out << harness_.pixelAttr(x, y) << " " << int{colour.r} << " " << int{colour.g} << " "
-        << int{colour.b} << "\n";
-  } else if (command == "png") {
-    if (rest.empty()) throw CommandError{"usage: png FILE"};
-    std::string error;
-    if (!harness_.png(std::filesystem::path(std::string(rest)), &error)) {
-      throw CommandError{error};
-    }
-  } else if (command == "sounds") {
-    expectArguments(args, 0, "sounds");
-    for (const std::string& s : harness_.sounds()) out << s << "\n";
-  } else if (command == "speech") {
-    expectArguments(args, 0, "speech");
-    for (const std::string& s : harness_.speech()) out << s << "\n";
-  } else if (command == "palettes") {
-    expectArguments(args, 0, "palettes");
-    std::string line;
-    for (const int set : harness_.palettes()) {
-      if (!line.empty()) line += ' ';
-      line += std::to_string(set);
-    }
-    out << line << "\n";
-  } else if (command == "state") {
-    expectArguments(args, 0, "state");
-    out << harness_.stateJson() << "\n";
-  } else if (command == "locks") {
-    expectArguments(args, 1, "locks N");
-    harness_.locks(wholeArgument<std::uint8_t>(args[0], 0, 255, "locks: N"));
-  } else if (command == "time") {
-    expectArguments(args, 0, "time");
-    out << decimalText(harness_.time()) << "\n";
-  } else if (command == "quit") {
-    return false;
-  } else if (command.empty()) {
-    throw CommandError{"empty command"};
-  } else {
-    throw CommandError{"unknown command: " + std::string(command)};
+    if (d.mode() != Mode::Graphics) throw CommandError{"screen: the text screen has no pages"};
+    page = wholeArgument<int>(r.args[0], 0, d.shape().pages - 1, "screen: PAGE");
   }
-  return true;
+  r.out << harness_.screenHeader() << "\n";
+  for (const std::string& l : harness_.lines(page)) r.out << l << "\n";
+}
+
+void DriverSession::attrs(const Request& r) {
+  expectArguments(r.args, 0, "attrs");
+  for (const std::string& l : harness_.attrs()) r.out << l << "\n";
+}
+
+void DriverSession::pixel(const Request& r) {
+  expectArguments(r.args, 2, "pixel X Y");
+  const Display& d = harness_.display();
+  const bool graphics = d.mode() == Mode::Graphics;
+  // The text screen is pictured at its native size from its cells.
+  const int width_px = graphics ? d.shown().widthPx : kTextModeCols * kTextModeCellW;
+  const int height_px = graphics ? d.shown().heightPx : kTextModeRows * kTextModeCellH;
+  const int x = wholeArgument<int>(r.args[0], 0, width_px - 1, "pixel: X");
+  const int y = wholeArgument<int>(r.args[1], 0, height_px - 1, "pixel: Y");
+  const Rgb colour = harness_.pixelColour(x, y);
+  r.out << harness_.pixelAttr(x, y) << " " << int{colour.r} << " " << int{colour.g} << " "
+        << int{colour.b} << "\n";
+}
+
+void DriverSession::png(const Request& r) {
+  if (r.rest.empty()) throw CommandError{"usage: png FILE"};
+  std::string error;
+  if (!harness_.png(std::filesystem::path(std::string(r.rest)), &error)) throw CommandError{error};
+}
+
+void DriverSession::sounds(const Request& r) {
+  expectArguments(r.args, 0, "sounds");
+  for (const std::string& s : harness_.sounds()) r.out << s << "\n";
+}
+
+void DriverSession::speech(const Request& r) {
+  expectArguments(r.args, 0, "speech");
+  for (const std::string& s : harness_.speech()) r.out << s << "\n";
+}
+
+void DriverSession::palettes(const Request& r) {
+  expectArguments(r.args, 0, "palettes");
+  std::string line;
+  for (const int set : harness_.palettes()) {
+    if (!line.empty()) line += ' ';
+    line += std::to_string(set);
+  }
+  r.out << line << "\n";
+}
+
+void DriverSession::state(const Request& r) {
+  expectArguments(r.args, 0, "state");
+  r.out << harness_.stateJson() << "\n";
+}
+
+void DriverSession::locks(const Request& r) {
+  expectArguments(r.args, 1, "locks N");
+  harness_.locks(wholeArgument<std::uint8_t>(r.args[0], 0, 255, "locks: N"));
+}
+
+void DriverSession::time(const Request& r) {
+  expectArguments(r.args, 0, "time");
+  r.out << decimalText(harness_.time()) << "\n";
+}
+
+void DriverSession::quit(const Request&) { quitting_ = true; }
+
+bool DriverSession::dispatch(std::string_view command, std::string_view rest, std::ostream& out) {
+  static constexpr std::pair<std::string_view, Handler> kCommands[] = {
+      {"text", &DriverSession::text},       {"key", &DriverSession::key},
+      {"run", &DriverSession::run},         {"advance", &DriverSession::advance},
+      {"screen", &DriverSession::screen},   {"attrs", &DriverSession::attrs},
+      {"pixel", &DriverSession::pixel},     {"png", &DriverSession::png},
+      {"sounds", &DriverSession::sounds},   {"palettes", &DriverSession::palettes},
+      {"speech", &DriverSession::speech},   {"state", &DriverSession::state},
+      {"locks", &DriverSession::locks},     {"time", &DriverSession::time},
+      {"quit", &DriverSession::quit},
+  };
+  if (command.empty()) throw CommandError{"empty command"};
+  for (const auto& [name, handler] : kCommands) {
+    if (name != command) continue;
+    (this->*handler)(Request{rest, splitWords(rest), out});
+    return !quitting_;
+  }
+  throw CommandError{"unknown command: " + std::string(command)};
 }
 
 }  // namespace sw

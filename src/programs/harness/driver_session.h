@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "programs/harness/harness.h"
 
@@ -25,11 +26,38 @@ class DriverSession {
   bool busy() const { return busy_; }
 
  private:
+  // One command line after its command word: the rest as typed, its words, and the answer's
+  // stream.
+  struct Request {
+    std::string_view rest;
+    std::vector<std::string_view> args;
+    std::ostream& out;
+  };
+  using Handler = void (DriverSession::*)(const Request&);
+
+  // Finds the command's handler in the table of commands and runs it; false after `quit`.
   bool dispatch(std::string_view command, std::string_view rest, std::ostream& out);
   void answerRun(const RunResult& result, std::ostream& out);
 
+  void text(const Request& r);
+  void key(const Request& r);
+  void run(const Request& r);
+  void advance(const Request& r);
+  void screen(const Request& r);
+  void attrs(const Request& r);
+  void pixel(const Request& r);
+  void png(const Request& r);
+  void sounds(const Request& r);
+  void speech(const Request& r);
+  void palettes(const Request& r);
+  void state(const Request& r);
+  void locks(const Request& r);
+  void time(const Request& r);
+  void quit(const Request& r);
+
   Harness harness_;
   bool busy_ = false;
+  bool quitting_ = false;
 };
 
 }  // namespace sw

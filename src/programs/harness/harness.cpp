@@ -7,8 +7,9 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
-#include "programs/harness/png_writer.h"
+#include "console/png_writer.h"
 #include "programs/harness/state_json.h"
+#include "text/blanks.h"
 
 namespace sw {
 
@@ -60,9 +61,9 @@ std::vector<std::string_view> splitWords(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && isBlank(text[i])) ++i;
     std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+    while (j < text.size() && !isBlank(text[j])) ++j;
     if (j > i) out.push_back(text.substr(i, j - i));
     i = j;
   }
@@ -93,20 +94,22 @@ std::string RunResult::text() const {
 }
 
 Harness::Harness(EditionId edition_id, std::filesystem::path dir, double start_time_of_day)
-    : backend_(std::make_unique<HeadlessBackend>(start_time_of_day)),
-      display_(std::make_unique<Display>(*edition(edition_id).profile, *backend_)),
+    : handshake_(std::make_unique<Handshake>()),
+      backend_(std::make_unique<HeadlessBackend>(start_time_of_day, *handshake_)),
+      display_(std::make_unique<Display>(edition(edition_id).screen, *backend_)),
       game_(std::make_unique<Game>(*display_, edition(edition_id), std::move(dir))) {}
 
 Harness::~Harness() {
   if (!thread_.joinable()) return;
-  backend_->stop();
-  if (backend_->resume(0, kStopGraceSeconds) == HeadlessBackend::Outcome::Ended) {
+  handshake_->stop();
+  if (handshake_->resume(0, kStopGraceSeconds) == Handshake::Outcome::Ended) {
     thread_.join();
     return;
   }
   // The game is stuck where no waiting point comes: it still uses these, so they are left
   // to it rather than destroyed under it.
   thread_.detach();
+  (void)handshake_.release();
   (void)backend_.release();
   (void)display_.release();
   (void)game_.release();
@@ -166,7 +169,10 @@ std::vector<std::string> Harness::speech() { return speech_->take(); }
 
 void Harness::requestSpeech(SpeechRequest request) {
   if (busy_ || ended()) return;  // only a game waiting at an idle point is ours to touch
-  display_->requestSpeech(request);
+  // Queued behind the keys pressed before it, as a window's reading key is; the game runs to
+  // its next idle point, answering it at the first step boundary.
+  display_->pressSpeechKey(request);
+  if (started_) (void)resume(0);
 }
 
 RunResult Harness::run() { return resume(0); }
@@ -183,34 +189,34 @@ RunResult Harness::resume(double advance_seconds) {
     thread_ = std::thread([this] {
       int status = 1;
       try {
-        backend_->checkpoint();  // waits for the first run
+        handshake_->checkpoint();  // waits for the first run
         status = game_->runSession();
       } catch (const GameStopped&) {
         status = 1;
       } catch (const DrawError& e) {
         std::fprintf(stderr, "%s: a drawing string is out of the language (%s): %s\n",
-                     std::string(display_->profile().name).c_str(), e.message.c_str(),
+                     game_->edition().name.c_str(), e.message.c_str(),
                      e.commands.c_str());
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", std::string(display_->profile().name).c_str(), e.what());
+        std::fprintf(stderr, "%s: %s\n", game_->edition().name.c_str(), e.what());
       } catch (...) {
-        std::fprintf(stderr, "%s: an unexpected error\n",
-                     std::string(display_->profile().name).c_str());
+        std::fprintf(stderr, "%s: an unexpected error\n", game_->edition().name.c_str());
       }
       exit_status_ = status;
-      backend_->gameEnded();
+      handshake_->gameEnded();
     });
   }
-  switch (backend_->resume(advance_seconds, kBusyTimeoutSeconds)) {
-    case HeadlessBackend::Outcome::Idle: return {RunResult::Kind::Idle, 0};
-    case HeadlessBackend::Outcome::Ended:
+  busy_time_ = backend_->now();  // the game waits: the clock is ours to read
+  switch (handshake_->resume(advance_seconds, kBusyTimeoutSeconds)) {
+    case Handshake::Outcome::Idle: return {RunResult::Kind::Idle, 0};
+    case Handshake::Outcome::Ended:
       thread_.join();
       return {RunResult::Kind::Exited, exit_status_};
-    case HeadlessBackend::Outcome::Busy: break;
+    case Handshake::Outcome::Busy: break;
   }
   busy_ = true;
-  backend_->stop();
-  if (backend_->resume(0, kStopGraceSeconds) == HeadlessBackend::Outcome::Ended) thread_.join();
+  handshake_->stop();
+  if (handshake_->resume(0, kStopGraceSeconds) == Handshake::Outcome::Ended) thread_.join();
   return {RunResult::Kind::Busy, 0};
 }
 
@@ -218,7 +224,7 @@ RunResult Harness::resume(double advance_seconds) {
 
 std::vector<std::string> Harness::lines(std::optional<int> page) const {
   const Display& d = *display_;
-  if (page && (d.mode() != Mode::Graphics || *page < 0 || *page >= d.profile().pages)) return {};
+  if (page && (d.mode() != Mode::Graphics || *page < 0 || *page >= d.shape().pages)) return {};
   const Page& p = page ? d.page(*page) : d.shown();
   std::vector<std::string> out;
   for (int r = 1; r <= p.rows; ++r) {
@@ -272,8 +278,8 @@ int Harness::pixelAttr(int x, int y) const {
   const Display& d = *display_;
   const Page& p = d.shown();
   if (d.mode() == Mode::Graphics) {
-    if (x < 0 || y < 0 || x >= p.width_px || y >= p.height_px) return -1;
-    return p.pixels[static_cast<std::size_t>(y * p.width_px + x)];
+    if (x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return -1;
+    return p.pixels[static_cast<std::size_t>(y * p.widthPx + x)];
   }
   // The text screen keeps no pixels: the attribute is the one whose colour is shown there.
   std::vector<std::uint8_t> rgb;
@@ -309,14 +315,15 @@ bool Harness::png(const std::filesystem::path& file, std::string* error) const {
   return writePng(file, rgb, w, h, error);
 }
 
-std::vector<std::string> Harness::sounds() { return backend_->takeSounds(); }
+// A busy game may still be running: its sound log and clock are not ours to read.
+std::vector<std::string> Harness::sounds() { return busy_ ? std::vector<std::string>{} : backend_->takeSounds(); }
 
-std::vector<int> Harness::palettes() { return backend_->takePaletteSets(); }
+std::vector<int> Harness::palettes() { return busy_ ? std::vector<int>{} : backend_->takePaletteSets(); }
 
 std::string Harness::stateJson() const {
   return sw::stateJson(game_->state(), game_->wheel().position(), display_->keyLocks());
 }
 
-double Harness::time() const { return backend_->now(); }
+double Harness::time() const { return busy_ ? busy_time_ : backend_->now(); }
 
 }  // namespace sw

@@ -1,7 +1,7 @@
 #pragma once
 // A whole game in the headless back end, driven in-process: the same machinery the driver
 // program speaks for on its command line. The game runs on its own thread and stops at each
-// idle point (a poll of an empty key queue) until the next run.
+// idle point (a poll of an empty key queue) until the next run (see Handshake).
 
 #include <cstdint>
 #include <filesystem>
@@ -15,8 +15,9 @@
 
 #include "console/display.h"
 #include "console/headless/headless_backend.h"
-#include "game/edition.h"
+#include "edition/edition.h"
 #include "game/game.h"
+#include "programs/harness/handshake.h"
 
 namespace sw {
 
@@ -59,7 +60,8 @@ class Harness {
   // ---- Spoken play ----
   // What was said since the last call (empty unless spoken play is on).
   std::vector<std::string> speech();
-  // A reading key of the window (Ctrl+R, B, U, M, S), handled at once while the game waits.
+  // A reading key of the window (Ctrl+R, B, U, M, S): queued behind the keys pressed before
+  // it, and the waiting game runs to its next idle point, which answers it.
   void requestSpeech(SpeechRequest request);
 
   // ---- Running ----
@@ -90,6 +92,7 @@ class Harness {
  private:
   RunResult resume(double advance_seconds);
 
+  std::unique_ptr<Handshake> handshake_;
   std::unique_ptr<HeadlessBackend> backend_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Game> game_;
@@ -97,6 +100,7 @@ class Harness {
   std::thread thread_;
   bool started_ = false;
   bool busy_ = false;
+  double busy_time_ = 0;  // the clock at the start of the run that found the game busy
   int exit_status_ = 0;
 };
 

@@ -24,8 +24,8 @@ inline constexpr int kDefaultVolumePercent = 100;
 
 struct Settings {
   bool speak = false;
-  LetterLimit letter_limit = kDefaultLetterSeconds;
-  int volume_percent = kDefaultVolumePercent;
+  LetterLimit letterLimit = kDefaultLetterSeconds;
+  int volumePercent = kDefaultVolumePercent;
 };
 
 // The values as the file and the command line write them; nothing for a bad one.

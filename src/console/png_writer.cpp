@@ -1,4 +1,4 @@
-#include "programs/harness/png_writer.h"
+#include "console/png_writer.h"
 
 #include <png.h>
 

@@ -1,6 +1,7 @@
-#include "game/edition.h"
+#include "edition/edition.h"
 
 #include "console/cp437.h"
+#include "edition/edition_data.h"
 
 namespace sw {
 
@@ -13,7 +14,7 @@ std::vector<std::string> frame(const char* top, const char* middle, const char* 
 Edition makeSpinword() {
   Edition e{};
   e.id = EditionId::Spinword;
-  e.profile = &kSpinwordProfile;
+  e.screen = kSpinwordScreen;
   e.name = "SPINWORD";
   e.puzzleFileName = "SPINWORD.DAT";
   e.puzzleNotFound = "SPINWORD.DAT file not found to run this program.";
@@ -24,13 +25,16 @@ Edition makeSpinword() {
   e.setupTitle = {13, 32};
   e.setupPauseSeconds = 3;
   e.keepsBoardPage = false;
+  e.buildsBoardBehindSetUp = false;
   e.closingThanks = "Thank you for supporting SPINWORD";
   e.closingThanksAt = {3, 20};
   e.closingPressAt = {24, 23};
   e.closingPressLineEnd = true;
 
   e.legendCol = 2;
-  e.hubLabelAt = {14, 36};
+  e.boardBackground = std::nullopt;
+  e.hubLabelBackground = std::nullopt;
+  e.hubAt = {14, 36};
   e.hubLabel = " SPINWORD ";
   e.roundTitleAt = {14, 63};
   e.promptRow = 23;
@@ -42,8 +46,11 @@ Edition makeSpinword() {
   e.noticeBoxCorner = {400, 366};
   e.promptBoxCorner = {0, 366};
   e.boxClearString = "A0C2U20R248D20L248BE7P2,2";
-  e.hubFillPoint = {320, 216};
   e.showsTotalsAtRoundStart = true;
+  e.boardFrameShapes = {};
+
+  e.wheelCentre = {320, 216};
+  e.wheelDrawing = spinwordWheel(e.wheelCentre);
   e.hubFormat = "  $#####  ";
 
   e.timeUp = "Time's up!  Next Player";
@@ -63,6 +70,7 @@ Edition makeSpinword() {
   e.standingsHeadingAt = {9, 1};
   e.winnerColour = 12;
 
+  e.topTenPaletteSet = 1;
   e.topTenBackground = {0, 0, 639, 400};
   e.topTenPanel = {20, 20, 619, 360};
   e.topTenShadowBelow = {25, 360, 624, 365};
@@ -86,7 +94,7 @@ Edition makeSpinword() {
 Edition makeTurnword() {
   Edition e = makeSpinword();
   e.id = EditionId::Turnword;
-  e.profile = &kTurnwordProfile;
+  e.screen = kTurnwordScreen;
   e.name = "TURNWORD";
   e.puzzleFileName = "TURNWORD.DAT";
   e.puzzleNotFound = "TURNWORD.DAT file not found to run this program.";
@@ -97,13 +105,16 @@ Edition makeTurnword() {
   e.setupTitle = {12, 32};
   e.setupPauseSeconds = 0;
   e.keepsBoardPage = true;
+  e.buildsBoardBehindSetUp = true;
   e.closingThanks = "Thank you for playing TURNWORD";
   e.closingThanksAt = {2, 20};
   e.closingPressAt = {24, 24};
   e.closingPressLineEnd = false;
 
   e.legendCol = 1;
-  e.hubLabelAt = {13, 36};
+  e.boardBackground = 0;
+  e.hubLabelBackground = 15;
+  e.hubAt = {13, 36};
   e.hubLabel = " TURNWORD ";
   e.roundTitleAt = {13, 63};
   e.promptRow = 21;
@@ -115,8 +126,11 @@ Edition makeTurnword() {
   e.noticeBoxCorner = {400, 292};
   e.promptBoxCorner = {0, 292};
   e.boxClearString = "C2U16R248D16L248BE7P2,2";
-  e.hubFillPoint = {320, 175};
   e.showsTotalsAtRoundStart = false;
+  e.boardFrameShapes = turnwordFrameShapes();
+
+  e.wheelCentre = {320, 175};
+  e.wheelDrawing = turnwordWheel(e.wheelCentre);
   e.hubFormat = " $$#####  ";
 
   e.timeUp = "Time's up! Next Player";
@@ -135,6 +149,7 @@ Edition makeTurnword() {
   e.standingsHeadingAt = {5, 15};
   e.winnerColour = 15;
 
+  e.topTenPaletteSet = 0;
   e.topTenBackground = {0, 0, 639, 349};
   e.topTenPanel = {20, 20, 619, 319};
   e.topTenShadowBelow = {25, 319, 624, 324};
@@ -168,7 +183,11 @@ const Edition& turnwordEdition() {
 }
 
 const Edition& edition(EditionId id) {
-  return id == EditionId::Spinword ? spinwordEdition() : turnwordEdition();
+  switch (id) {
+    case EditionId::Spinword: break;
+    case EditionId::Turnword: return turnwordEdition();
+  }
+  return spinwordEdition();
 }
 
 }  // namespace sw

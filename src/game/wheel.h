@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "edition/edition.h"
+
 namespace sw {
 
 class Display;
@@ -20,18 +22,16 @@ inline constexpr double kSpinStepSeconds = 0.065;
 
 class Wheel {
  public:
-  explicit Wheel(Display& display);
+  Wheel(Display& display, const Edition& edition);
 
   // The value of slot 1 to 24 in round 1 to 5.
   static std::int16_t slotValue(int round, int slot);
-  // The 10-character hub text of a value code in this build's hub format.
+  // The 10-character hub text of a value code in the edition's hub format.
   std::string hubText(std::int16_t value) const;
 
-  // The play area, the background sections and the wheel (with the graphics screen cleared
-  // and palette set 1 in force).
+  // The edition's wheel drawing: the play area, the background sections and the wheel (with
+  // the graphics screen cleared and palette set 1 in force).
   void draw();
-  // TURNWORD: the legend's left bar and the black band behind the prompt rows.
-  void drawFrameShapes();
   // One spin for the round; returns the landed value code.
   std::int16_t spin(int round, bool sound_on);
 
@@ -42,6 +42,7 @@ class Wheel {
 
  private:
   Display& display_;
+  const Edition& edition_;
   std::int16_t position_ = 0;
 };
 

@@ -1,5 +1,5 @@
 // The player's settings file and options.
-#include "programs/settings.h"
+#include "programs/settings/settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,13 +106,13 @@ std::string applySetting(Settings& settings, std::string_view key, std::string_v
     return v ? "" : badValue(k, "on or off", value, "off");
   }
   if (k == "letter-seconds") {
-    const bool good = letterSecondsValue(value, settings.letter_limit);
-    if (!good) settings.letter_limit = kDefaultLetterSeconds;
+    const bool good = letterSecondsValue(value, settings.letterLimit);
+    if (!good) settings.letterLimit = kDefaultLetterSeconds;
     return good ? "" : badValue(k, "5 to 120 or off", value, std::to_string(kDefaultLetterSeconds));
   }
   if (k == "volume") {
     const auto v = volumeValue(value);
-    settings.volume_percent = v.value_or(kDefaultVolumePercent);
+    settings.volumePercent = v.value_or(kDefaultVolumePercent);
     return v ? "" : badValue(k, "0 to 100", value, std::to_string(kDefaultVolumePercent));
   }
   return "unknown setting \"" + std::string(trimmed(key)) + "\" (the settings are speak, letter-seconds, volume); ignored";
