@@ -8,7 +8,7 @@ SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 pkg-config --exists espeak-ng 2>/dev/null || { echo "skipped: eSpeak NG (libespeak-ng-dev) is not installed"; exit 77; }
-begin_window_test spinword "$@"
+begin_window_test spinword
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
 cp "$work/window/SPINWORD.DAT" "$work/driver/"
 mkdir "$work/config" "$work/runtime"
@@ -29,33 +29,48 @@ png $work/driver/name.png"
 speak() {
   local name="$1"
   shift
+  PROGRAM_DIR="$work/window"
   (cd "$work/window" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
     SPEECHD_ADDRESS="unix_socket:$work/runtime/none.sock" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
     exec "$BUILD_DIR/bin/spinword" "$@" >"$work/window/stdout.txt" 2>"$work/window/stderr.txt") &
   PROGRAM_PID=$!
-  WINDOW="$(timeout 10 xdotool search --sync --name '^SPINWORD$' | head -n 1)" || true
-  [ -n "$WINDOW" ] || fail "no SPINWORD window appeared ($name)"
-  xdotool mousemove 600 500
-  sleep 0.3
+  await_window SPINWORD
+  snap "$PROGRAM_DIR" "$work/$name-ready.png"  # it takes keys
+}
+
+# the_name_line NAME: the window shows the name line as the headless game has it for ANN.
+the_name_line() {
+  until_picture 20 "$work/driver/name.png" "$work/$1-name.png"
+}
+
+# voiced RAW: RAW holds at least half a second of loud samples (at 22050 a second).
+voiced() {
+  python3 - "$1" <<'PY'
+import array, os, sys
+a = array.array("h")
+if os.path.exists(sys.argv[1]):
+    data = open(sys.argv[1], "rb").read()
+    a.frombytes(data[: len(data) // 2 * 2])
+sys.exit(0 if sum(1 for v in a if abs(v) > 1000) >= 22050 // 2 else 1)
+PY
 }
 
 speak spoken --speak
 # The title lines and the first question take a few seconds to say; the game does not wait.
 keys n n 1 Return
 keys A ctrl+r ctrl+b ctrl+u ctrl+m ctrl+s ctrl+s N N
-n=""
-for attempt in 1 2 3 4; do
-  snap "$work/window" "$work/name.png"
-  n="$(differing "$work/name.png" "$work/driver/name.png")"
-  [ "$n" = "0" ] && break
-  sleep 0.3
+the_name_line spoken
+deadline=$((SECONDS + 30))
+until voiced "$work/spoken.raw"; do
+  [ "$SECONDS" -lt "$deadline" ] || break  # the check below says what was heard
+  sleep 0.2
 done
-[ "$n" = "0" ] || fail "the name line differs from the headless one (ANN) in $n pixels"
-sleep 2
 close_window
 wait_exit 5
 [ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
 
+# Without --speak, the title and the first question are silent (no key is typed: a typed
+# key clicks). Nothing marks a silence's end, so this listens for two seconds.
 speak silent
 sleep 2
 close_window

@@ -8,35 +8,99 @@ set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
-begin_window_test turnword "$@"
+begin_window_test turnword
 printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
+cp "$work/window/TURNWORD.DAT" "$work/driver/"
 mkdir -p "$work/config/turnword"
 
+# The sounds of the start flash, as the headless game lists them: the window's run is over
+# once as many have sounded.
+driver_session turnword "$work/driver" "run
+text N
+run
+text N
+run
+text 1
+key Enter
+run
+text A
+key Enter
+run
+sounds"
+grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt" || true
+[ -s "$work/expected.txt" ] || fail "the headless start flash made no sound"
+
+# played RAW [SAMPLES]: the start flash has sounded into RAW: every sound it asks for and a
+# little quiet after the last; with SAMPLES (a silent run), RAW holds that many samples.
+played() {
+  python3 - "$1" "$work/expected.txt" "${2:-}" <<'PY'
+import array, os, sys
+RATE = 44100
+samples = array.array("h")
+if os.path.exists(sys.argv[1]):
+    data = open(sys.argv[1], "rb").read()
+    samples.frombytes(data[: len(data) // 2 * 2])
+if sys.argv[3]:
+    sys.exit(0 if len(samples) >= int(sys.argv[3]) else 1)
+count, last = 0, None
+for i, v in enumerate(samples):
+    if v == 0:
+        continue
+    if last is None or i - last > RATE // 500:
+        count += 1
+    last = i
+wanted, previous_tone = 0, False
+for line in open(sys.argv[2]):
+    word = line.split()
+    tone = word[0] == "tone" and 0 < float(word[1]) < 20000
+    if tone and not previous_tone or word[0] in ("click", "bell"):
+        wanted += 1
+    previous_tone = tone
+quiet_after = len(samples) - 1 - last if last is not None else 0
+sys.exit(0 if count >= wanted and quiet_after > RATE // 20 else 1)
+PY
+}
+
+# The end of the last sound of a run: the length a silent run must reach.
+sound_end() {
+  python3 - "$1" <<'PY'
+import array, sys
+samples = array.array("h")
+samples.frombytes(open(sys.argv[1], "rb").read())
+print(max((i for i, v in enumerate(samples) if v != 0), default=0) + 1)
+PY
+}
+
 # play NAME SETTINGS ARGS...: the start flash with SETTINGS as the settings file ("" for none);
-# the samples go to $work/NAME.raw.
+# the samples go to $work/NAME.raw. A silent run (volume 0) waits for $full_end samples.
 play() {
-  local name="$1" settings="$2"
+  local name="$1" settings="$2" deadline need=""
   shift 2
   if [ -n "$settings" ]; then
     printf '%s\n' "$settings" >"$work/config/turnword/settings"
   else
     rm -f "$work/config/turnword/settings"
   fi
+  PROGRAM_DIR="$work/window"
   (cd "$work/window" && XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
     exec "$BUILD_DIR/bin/turnword" "$@" >"$work/window/stdout.txt" 2>"$work/window/stderr.txt") &
   PROGRAM_PID=$!
-  WINDOW="$(timeout 10 xdotool search --sync --name '^TURNWORD$' | head -n 1)" || true
-  [ -n "$WINDOW" ] || fail "no TURNWORD window appeared ($name)"
-  xdotool mousemove 600 500
-  sleep 0.3
+  await_window TURNWORD
+  snap "$PROGRAM_DIR" "$work/$name-ready.png"  # it takes keys
   keys n n 1 Return a Return
-  sleep 3
+  deadline=$((SECONDS + 30))
+  [ "$name" != none ] || need="$full_end"
+  until played "$work/$name.raw" "$need"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the start flash did not sound within 30 s ($name)"
+    sleep 0.2
+  done
   close_window
   wait_exit 5
   [ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages ($name): $(cat "$work/window/stderr.txt")"
 }
 
 play full ""
+full_end="$(sound_end "$work/full.raw")"
 play half "volume = 50"
 play none "volume = 50" --volume 0
 play over "volume = 0" --volume=100
