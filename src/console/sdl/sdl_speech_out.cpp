@@ -9,6 +9,22 @@
 #include "console/sdl/sdl_audio_lock.h"
 
 namespace sw {
+namespace {
+
+// SDL keeps data of its own for each thread that calls it (its error text), and lets it go by
+// itself only for the threads it made. The speech thread is ours: when it ends, so does that.
+struct SdlThreadData {
+  bool used = false;
+  SdlThreadData() = default;
+  SdlThreadData(const SdlThreadData&) = delete;
+  SdlThreadData& operator=(const SdlThreadData&) = delete;
+  ~SdlThreadData() {
+    if (used) SDL_TLSCleanup();
+  }
+};
+thread_local SdlThreadData t_sdl_thread;
+
+}  // namespace
 
 SdlSpeechOut::~SdlSpeechOut() {
   release();
@@ -19,6 +35,7 @@ SdlSpeechOut::~SdlSpeechOut() {
 bool SdlSpeechOut::open(int rate_hz, std::string* why) {
   if (device_ != 0 && device_rate_hz_ == rate_hz) return true;
   release();
+  t_sdl_thread.used = true;
   const std::lock_guard lock(sdlAudioDeviceLock());
   const QuietStderr quiet;  // the sound libraries complain on their own while probing
   if (!subsystem_) subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
