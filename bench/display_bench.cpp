@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console model's hot paths: presenting a frame, a full-screen fill, a screen of text.
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,15 @@
+// SPDX-License-Identifier: MIT
 // The editor's full scans on the largest puzzle file there can be (32767 records): the
-// duplicate check of a new puzzle and the search by phrase read every record in order.
+// duplicate check of a new puzzle and the search by phrase read every record in order. Each
+// is measured beside its floor, the whole file read in one call and scanned in memory, in the
+// same run; the `ratio` counter is the scan's time over the floor's.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -73,10 +82,53 @@ class ScriptBackend : public Backend {
   std::size_t next_ = 0;
 };
 
+// The floor of a scan: open the file, read it whole in one call, compare each phrase in memory.
+int readOnceAndScan(const std::filesystem::path& path, const std::string& phrase) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  ::fstat(fd, &info);
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  const std::string_view all(bytes);
+  for (std::size_t at = 0, n = 1; at + kPuzzleRecordSize <= done; at += kPuzzleRecordSize, ++n) {
+    if (all.substr(at + kCategoryWidth, kPhraseWidth) == phrase) return static_cast<int>(n);
+  }
+  return 0;
+}
+
+// Runs `work` and the floor for `phrase` one after the other in each iteration; the
+// benchmark's time is the work's, and the counters give both and their ratio.
+void besideTheFloor(benchmark::State& state, const std::string& phrase, const std::function<void()>& work) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration work_time{}, floor_time{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    work();
+    const auto middle = Clock::now();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(readOnceAndScan(fullFile().path(), phrase));
+    floor_time += Clock::now() - middle;
+    state.ResumeTiming();
+    work_time += middle - start;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  const double work_ms = std::chrono::duration<double, std::milli>(work_time).count() / runs;
+  const double floor_ms = std::chrono::duration<double, std::milli>(floor_time).count() / runs;
+  state.counters["ms"] = work_ms;
+  state.counters["read_once_ms"] = floor_ms;
+  state.counters["ratio"] = work_ms / floor_ms;
+}
+
 void scanFor(benchmark::State& state, const std::string& phrase) {
   PuzzleFile file(fullFile().path());
   file.open(PuzzleFileMode::Editor);
-  for (auto _ : state) benchmark::DoNotOptimize(findPhrase(file, phrase));
+  besideTheFloor(state, phrase, [&] { benchmark::DoNotOptimize(findPhrase(file, phrase)); });
   state.counters["records"] = file.count();
 }
 
@@ -86,28 +138,28 @@ void BM_ScanMiss(benchmark::State& state) { scanFor(state, padRight("NOT IN THE 
 void BM_ScanHitLast(benchmark::State& state) { scanFor(state, FullFile::lastPhrase()); }
 
 // The whole editor screens, keys and all, from the main menu back to it.
-void runEditor(benchmark::State& state, std::vector<std::string> batches) {
+void runEditor(benchmark::State& state, std::vector<std::string> batches, const std::string& phrase) {
   const Edition& e = spinwordEdition();
   ScriptBackend backend(std::move(batches));
   Display display(e.screen, backend);
   PuzzleFile file(fullFile().path());
-  for (auto _ : state) {
+  besideTheFloor(state, phrase, [&] {
     backend.rewind();
     PuzzleEditor editor(display, e, file);
     try {
       editor.run();
     } catch (const GameStopped&) {
     }
-  }
+  });
 }
 
 // Adding a puzzle whose phrase is the last record's: the duplicate check reads them all.
 void BM_AddDuplicateOfLast(benchmark::State& state) {
-  runEditor(state, {"1", "CAT\r", trimRight(FullFile::lastPhrase()) + "\r", " "});
+  runEditor(state, {"1", "CAT\r", trimRight(FullFile::lastPhrase()) + "\r", " "}, FullFile::lastPhrase());
 }
 // Searching for a phrase that is not there: every record is read.
 void BM_SearchMiss(benchmark::State& state) {
-  runEditor(state, {"2", "1", "NOT IN THE FILE\r", " "});
+  runEditor(state, {"2", "1", "NOT IN THE FILE\r", " "}, padRight("NOT IN THE FILE", kPhraseWidth));
 }
 
 BENCHMARK(BM_ScanMiss)->Unit(benchmark::kMillisecond);

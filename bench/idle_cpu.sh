@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures what SPINWORD costs while it waits for a key: the CPU time (user + system, all
 # threads) it uses in 10 s at the first question, under a virtual X screen. The budget is
 # 1% of one core.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A back end for benchmarks: no window, no sound, a clock that stands still and waits that
 // return at once, so only the console model's own work is measured.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing each edition's whole wheel into the in-memory screen, as every game set-up does
 // (SPINWORD per new game): circles, flood fills and the drawing strings of spokes and wedges.
 #include <benchmark/benchmark.h>

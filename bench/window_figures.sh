@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Figures of SPINWORD in a window, under a virtual X screen:
 #   1. start-up: from launching the program to its window existing, being mapped, and
 #      showing its first picture (the first grab of the window that is not all black);
-#      a poller reads the window's pixels every 2 ms, over several launches;
+#      a poller reads the window's pixels every 2 ms, over several launches, by turns with
+#      the floor: the least SDL program with the same window hints (bin/sdl_window_floor);
 #   2. peak memory (VmHWM) after the set-up and after a few spins;
 #   3. CPU time (all threads, from /proc/PID/schedstat) during a spin and while the turn
 #      menu waits.
 #   bash bench/window_figures.sh [BUILD_DIR] [LAUNCHES]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${1:-$here/build}"
+BUILD_DIR="$(cd "${1:-$here/build}" && pwd)"
 LAUNCHES="${2:-5}"
 for tool in xvfb-run xdotool python3; do
   command -v "$tool" >/dev/null || { echo "needs $tool"; exit 77; }
 done
-[ -x "$BUILD_DIR/bin/spinword" ] || { echo "no $BUILD_DIR/bin/spinword"; exit 77; }
+for program in spinword sdl_window_floor; do
+  [ -x "$BUILD_DIR/bin/$program" ] || { echo "no $BUILD_DIR/bin/$program"; exit 77; }
+done
 if [ -z "${SW_UNDER_XVFB:-}" ]; then
   SW_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BUILD_DIR" "$LAUNCHES"
 fi
@@ -24,10 +28,10 @@ trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/"
 
 # ---- 1. Start-up ----
-startup="$(python3 - "$BUILD_DIR/bin/spinword" "$work" "$LAUNCHES" <<'PY'
+startup="$(python3 - "$BUILD_DIR/bin/spinword" "$work" "$LAUNCHES" "$BUILD_DIR/bin/sdl_window_floor" <<'PY'
 import ctypes, os, statistics, subprocess, sys, time
 
-program, folder, launches = sys.argv[1], sys.argv[2], int(sys.argv[3])
+program, folder, launches, floor = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
 x.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -68,7 +72,7 @@ d = x.XOpenDisplay(None)
 root = x.XDefaultRootWindow(d)
 IS_VIEWABLE, Z_PIXMAP = 2, 2
 
-def find_window():
+def find_window(title):
     r, p, n = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint()
     kids = ctypes.POINTER(ctypes.c_ulong)()
     if not x.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids), ctypes.byref(n)):
@@ -77,7 +81,7 @@ def find_window():
     for i in range(n.value):
         name = ctypes.c_char_p()
         if x.XFetchName(d, kids[i], ctypes.byref(name)) and name.value:
-            if name.value == b"SPINWORD":
+            if name.value == title:
                 found = kids[i]
             x.XFree(name)
     if kids:
@@ -96,17 +100,16 @@ def lit(window, attrs):
     x.XFree(img)
     return any(row[i] or row[i + 1] or row[i + 2] for i in range(0, width * step, step))
 
-created, mapped, shown = [], [], []
-env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-for _ in range(launches):
+def launch(command, title):
+    """Seconds from the launch to the window created, mapped and lit, or None."""
     start = time.monotonic()
-    proc = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    window, t_created, t_mapped = None, None, None
+    proc = subprocess.Popen(command, cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window, t_created, t_mapped, got = None, None, None, None
     try:
         while time.monotonic() - start < 10:
             now = time.monotonic() - start
             if window is None:
-                window = find_window()
+                window = find_window(title)
                 if window is not None:
                     t_created = now
             if window is not None:
@@ -115,20 +118,34 @@ for _ in range(launches):
                     if t_mapped is None:
                         t_mapped = now
                     if lit(window, attrs):
-                        created.append(t_created); mapped.append(t_mapped); shown.append(now)
+                        got = (t_created, t_mapped, now)
                         break
             time.sleep(0.002)
     finally:
         proc.terminate()
         proc.wait()
     time.sleep(0.2)
-if not shown:
+    return got
+
+env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+game_runs, floor_runs = [], []
+# The game and the floor (the least SDL program with the same window hints) by turns.
+for _ in range(launches):
+    got = launch([program], b"SPINWORD")
+    if got:
+        game_runs.append(got)
+    got = launch([floor, "FLOOR"], b"FLOOR")
+    if got:
+        floor_runs.append(got)
+if not game_runs or not floor_runs:
     sys.exit("the window never showed a picture")
 ms = lambda v: f"{1000 * statistics.median(v):.0f} ms (range {1000 * min(v):.0f} to {1000 * max(v):.0f})"
-print(f"window created|{ms(created)}")
-print(f"window mapped|{ms(mapped)}")
-print(f"first picture|{ms(shown)}")
-print(f"launches|{len(shown)} of {launches}")
+for i, what in enumerate(["window created", "window mapped", "first picture"]):
+    game = [r[i] for r in game_runs]
+    low = [r[i] for r in floor_runs]
+    ratio = statistics.median(game) / statistics.median(low)
+    print(f"{what}|{ms(game)}; floor {ms(low)}; {ratio:.2f}x")
+print(f"launches|{len(game_runs)} of {launches} (floor {len(floor_runs)})")
 PY
 )"
 

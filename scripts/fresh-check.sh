@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's two commands on a freshly made machine: makes a minimal Debian 12 root with
 # debootstrap (from the Debian mirror this machine's apt uses), clones the committed tree
 # (HEAD) into it, and runs in it, as a new user would:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
 # playing, `install-deps.sh test` for the tests as well. Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default
@@ -18,11 +19,17 @@ play_packages=(
 )
 # The tests: GoogleTest, Google Benchmark, clang with its sanitizer and fuzzer runtime (the
 # release's default version: `clang` and `libclang-rt-dev` follow it together), and the
-# window tests' virtual X screen, keys and pictures.
+# window tests' virtual X screen, keys and pictures; the web pages' compiler, and the browser
+# and Node (with npm for puppeteer-core) that test them; the package check's Debian packaging
+# tools and the validators of its desktop entries and metainfo; strace to stop a program at a
+# chosen file call in the tests that kill it there.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps imagemagick python3
+  emscripten chromium nodejs npm
+  dpkg-dev lintian desktop-file-utils appstream
+  strace
 )
 
 usage() { echo "usage: $0 play|test [--log FILE]" >&2; exit 2; }
@@ -51,6 +58,25 @@ missing=()
 for p in "${wanted[@]}"; do
   [ "${status[$p]:-}" = installed ] || missing+=("$p")
 done
+# A name that an installed package provides is there too (a Node.js build of its own may
+# bring npm, and then conflicts with Debian's npm package).
+if [ ${#missing[@]} -gt 0 ]; then
+  declare -A provided=()
+  while read -r state provides; do
+    [ "$state" = installed ] || continue
+    IFS=',' read -r -a names <<<"$provides"
+    for name in "${names[@]}"; do
+      name="${name# }"
+      name="${name%% *}"
+      [ -n "$name" ] && provided["$name"]=1
+    done
+  done < <(dpkg-query -W -f='${db:Status-Status} ${Provides}\n' 2>/dev/null || true)
+  still=()
+  for p in "${missing[@]}"; do
+    [ -n "${provided[$p]:-}" ] || still+=("$p")
+  done
+  missing=(${still[@]+"${still[@]}"})
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()

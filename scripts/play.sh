@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game and starts it in a window: `scripts/play.sh` for SPINWORD,
 # `scripts/play.sh turnword` for TURNWORD. The game runs in the player's data folder
 # ($XDG_DATA_HOME/<program>, by default ~/.local/share/<program>), which is made (for the

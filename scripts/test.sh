@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the tests need, then builds and runs every test, stage by stage: the unit and
-# scenario tests, the window tests under Xvfb, all of them again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the window back end included), and a short run of each
-# libFuzzer target. Every stage runs even when one before it failed. Each stage says what it
-# found in a line; the full output goes to the log it names. The last line is
-# `N passed, M failed` over all stages, after a line for each failed or skipped test or
-# stage; the status is non-zero when anything failed.
+# scenario tests, the window tests under Xvfb, the web pages in headless chromium, all of the
+# native tests again under AddressSanitizer and UndefinedBehaviorSanitizer (the window back
+# end included), and a short run of each libFuzzer target. Every stage runs even when one
+# before it failed. Each stage says what it found in a line; the full output goes to the log
+# it names. The last line is `N passed, M failed` over all stages, after a line for each
+# failed or skipped test or stage; the status is non-zero when anything failed.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -106,13 +107,61 @@ PY
 }
 
 echo "== Unit and scenario tests, window tests"
+built=false
 if build "the build" "$here/build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON; then
+  built=true
   run_ctest "unit and scenario tests" "$here/build" -E '^script\.'
   # The window tests run one at a time (they are marked so): each has its own X screen,
   # but they press keys and time what they see.
   run_ctest "window tests" "$here/build" -R '^script\.'
 else
   problems+=("failed: unit and scenario tests, window tests: not run, the build failed")
+fi
+
+echo "== The web pages in a browser (chromium, headless)"
+# tests/web/run.sh builds the pages (build-web/) and compares them with the driver of build/;
+# it exits 77 with its reason when a browser, Node, npm or emscripten is missing.
+web_tests() {
+  local stage="web page tests" log="$here/build-web/web-tests.log" start=$SECONDS status line p=0 f=0
+  mkdir -p "$here/build-web"
+  bash "$here/tests/web/run.sh" "$here/build" >"$log" 2>&1
+  status=$?
+  if [ "$status" -eq 77 ]; then
+    line="$(grep -m1 -o 'skipped: .*' "$log" | sed 's/^skipped: //')"
+    problems+=("skipped: $stage: ${line:-no reason given}")
+    echo "$stage: skipped ($(elapsed $((SECONDS - start))); log: $log)"
+    return
+  fi
+  # One line per test ("ok   NAME", or "FAIL NAME" and its message), then "N passed, M failed".
+  while IFS= read -r line; do
+    case "$line" in
+      "FAIL "*) problems+=("failed: $stage: ${line#FAIL }") ;;
+    esac
+  done <"$log"
+  if line="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)" && [ -n "$line" ]; then
+    p="${line%% passed*}"
+    f="${line#*passed, }"
+    f="${f%% failed}"
+    # Each failed test and its message.
+    awk '/^FAIL /{shown=1; print; next} shown && /^     /{print; next} {shown=0}' "$log"
+  fi
+  if [ "$status" -ne 0 ] && [ "$f" -eq 0 ]; then
+    # It stopped before its tests ended (a build that failed, a browser that did not start).
+    tail -n 30 "$log"
+    problems+=("failed: $stage: stopped with status $status (log: $log)")
+    f=1
+  elif [ "$((p + f))" -eq 0 ]; then
+    problems+=("failed: $stage: no tests ran (log: $log)")
+    f=1
+  fi
+  passed=$((passed + p))
+  failed=$((failed + f))
+  echo "$stage: $p passed, $f failed ($(elapsed $((SECONDS - start))); log: $log)"
+}
+if "$built"; then
+  web_tests
+else
+  problems+=("failed: web page tests: not run, the build failed")
 fi
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board: the hidden phrase and its category, the score panels, the markers and the
 // used-letters row at a round start, and the choice of puzzles over a whole run.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 and the glyphs of the screen font.
 #include <gtest/gtest.h>
 

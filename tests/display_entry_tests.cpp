@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line entry: typing with echo and the rules that take one item from a line.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: key events, pauses, the lock-key byte; and the random numbers.
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ TEST(KeyEvents, DisarmedF1ArrivesAsItsTwoCharacterCode) {
   EXPECT_EQ(key[0], '\0');
   EXPECT_EQ(key[1], 59);
   EXPECT_FALSE(ran);
+}
+
+// A poll that watches the clock says how long the back end may sleep; a plain one does not
+// (the window may then sleep until an event), and neither polls with a key queued.
+TEST(KeyEvents, ReadKeyWithinTellsTheBackEndHowLongItMaySleep) {
+  TestDisplay t(spinwordEdition().screen);
+  Display& d = t.display;
+  EXPECT_EQ(d.readKeyWithin(2.5), "");
+  EXPECT_EQ(d.readKey(), "");
+  EXPECT_EQ(t.backend.idlePolls, 2);
+  EXPECT_EQ(t.backend.idleWithinSeconds, std::vector<double>{2.5});
+  d.pressKey("Q");
+  EXPECT_EQ(d.readKeyWithin(1), "Q");
+  EXPECT_EQ(t.backend.idlePolls, 2);
 }
 
 TEST(KeyEvents, ReadKeyPollsTheBackEndOnceWhenEmpty) {

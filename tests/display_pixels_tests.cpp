@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Pixels and colours: boxes, lines, the flood fill, circles, palette sets and the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -115,6 +117,112 @@ TEST(Paint, LongSnakeNeedsNoDeepRecursion) {
   d.paint(0, 0, 6, 2);
   EXPECT_EQ(countAttr(d, 6), open);
   EXPECT_EQ(at(d, 320, 478), 6);
+}
+
+// The fill against a plain four-neighbour search, on a screen of random walls where parts of
+// the regions already hold the fill attribute; fills follow one another on the same screen, so
+// what one fill leaves in its working space shows in the next.
+TEST(Paint, MatchesAPlainSearchFillAfterFill) {
+  TestDisplay t(spinwordEdition().screen);
+  Display& d = t.display;
+  d.graphicsMode();
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245U + 12345U;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int k = 0; k < 400; ++k) {
+    const int x = next(640), y = next(480);
+    d.fillBox(x, y, x + next(40), y + next(3), 1 + next(4));
+  }
+  struct Fill {
+    int x, y, fill, border;
+  };
+  const Fill fills[] = {{3, 3, 2, 1}, {600, 400, 3, 4}, {320, 240, 2, 3}, {5, 470, 4, 2}, {100, 300, 2, 2}};
+  for (const Fill& f : fills) {
+    SCOPED_TRACE(std::to_string(f.x) + "," + std::to_string(f.y));
+    const Page& p = d.page(0);
+    std::vector<std::uint8_t> expected = p.pixels;
+    const auto idx = [&](int x, int y) { return static_cast<std::size_t>(y * 640 + x); };
+    if (expected[idx(f.x, f.y)] != f.border) {
+      std::vector<bool> seen(expected.size());
+      std::vector<std::pair<int, int>> todo{{f.x, f.y}};
+      seen[idx(f.x, f.y)] = true;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        expected[idx(x, y)] = static_cast<std::uint8_t>(f.fill);
+        const std::pair<int, int> around[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& [nx, ny] : around) {
+          if (nx < 0 || ny < 0 || nx >= 640 || ny >= 480 || seen[idx(nx, ny)]) continue;
+          if (p.pixels[idx(nx, ny)] == f.border) continue;
+          seen[idx(nx, ny)] = true;
+          todo.push_back({nx, ny});
+        }
+      }
+    }
+    d.paint(f.x, f.y, f.fill, f.border);
+    ASSERT_TRUE(d.page(0).pixels == expected);
+  }
+}
+
+// The window sends only the rows stamped since it last looked: every way of writing pixels
+// must stamp each row it changed, or the window keeps showing the old pixels there.
+TEST(RowStamps, EveryPixelWriterStampsTheRowsItChanged) {
+  struct Writer {
+    const char* what;
+    void (*write)(Display&);
+  };
+  const Writer writers[] = {
+      {"setPixel", [](Display& d) { d.setPixel(5, 7, 3); }},
+      {"line, steep, bottom to top", [](Display& d) { d.line(10, 400, 12, 20, 4); }},
+      {"line, flat", [](Display& d) { d.line(-20, 30, 700, 41, 5); }},
+      {"fillBox", [](Display& d) { d.fillBox(600, 470, 620, 300, 6); }},
+      {"paint", [](Display& d) { d.paint(300, 100, 7, 2); }},
+      {"circle", [](Display& d) { d.circle(320, 240, 100, 8); }},
+      {"arc", [](Display& d) { d.circle(320, 240, 80, 9, -0.5, -2.0); }},
+      {"drawing string", [](Display& d) { d.placePen(100, 100);
+         d.draw("C10R50D60L20"); }},
+      {"glyph", [](Display& d) {
+         d.locate(20, 30);
+         d.print("W", false);
+       }},
+      {"scroll", [](Display& d) {
+         d.locate(30, 1);
+         d.print("end", true);
+       }},
+      {"clear", [](Display& d) { d.clear(); }},
+      {"putPixels", [](Display& d) {
+         std::vector<std::uint8_t> pixels(d.writtenPixels().size(), 12);
+         d.putPixels(pixels);
+       }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    TestDisplay t(spinwordEdition().screen);
+    Display& d = t.display;
+    d.graphicsMode();
+    // Something on every row, for the clear and the scroll to change; a ring for the fill.
+    d.setColor(1);
+    for (int row = 1; row <= 30; ++row) {
+      d.locate(row, 1);
+      d.print("#", false);
+    }
+    d.circle(300, 100, 30, 2);
+    const std::vector<std::uint8_t> before = d.page(0).pixels;
+    const std::uint64_t seen = d.changeCount();
+    w.write(d);
+    const Page& p = d.page(0);
+    int changed_rows = 0;
+    for (int y = 0; y < p.heightPx; ++y) {
+      const auto start = static_cast<std::ptrdiff_t>(y) * p.widthPx;
+      if (!std::equal(before.begin() + start, before.begin() + start + p.widthPx, p.pixels.begin() + start)) {
+        ++changed_rows;
+        EXPECT_GT(p.rowStamps[static_cast<std::size_t>(y)], seen) << "row " << y;
+      }
+    }
+    EXPECT_GT(changed_rows, 0);
+  }
 }
 
 TEST(Circle, ClosedOutlineHoldsAPaint) {

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Printing on the console: number texts, formats, wrapping, line ends and scrolling.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/display.h"
+#include "console/font.h"
 #include "support/test_backend.h"
 
 namespace sw {
@@ -141,6 +143,33 @@ TEST(Print, GraphicsCharacterReplacesItsWholeCell) {
   }
   EXPECT_GT(fg, 0);
   EXPECT_EQ(fg + zero, 128);  // nothing of the old box, the background draws as 0
+}
+
+// Every character of the code page, in a colour with all four bits: each glyph bit is one
+// pixel, in the foreground where set and attribute 0 elsewhere.
+TEST(Print, GlyphPixelsFollowTheFontBitForBit) {
+  TestDisplay t(spinwordEdition().screen);
+  Display& d = t.display;
+  d.graphicsMode();
+  for (int fg : {15, 6}) {
+    d.setColor(fg);
+    for (int code = 0; code < 256; ++code) {
+      d.locate(2 + code / 64, 1 + code % 64);
+      d.print(std::string(1, static_cast<char>(code)), false);
+    }
+    const Page& p = d.page(0);
+    for (int code = 0; code < 256; ++code) {
+      const std::uint8_t* rows = glyphRows(16, static_cast<std::uint8_t>(code));
+      const int x0 = (code % 64) * 8, y0 = (1 + code / 64) * 16;
+      for (int r = 0; r < 16; ++r) {
+        for (int b = 0; b < 8; ++b) {
+          const int want = (rows[r] & (0x80 >> b)) != 0 ? fg : 0;
+          ASSERT_EQ(p.pixels[static_cast<std::size_t>((y0 + r) * p.widthPx + x0 + b)], want)
+              << "character " << code << " row " << r << " bit " << b;
+        }
+      }
+    }
+  }
 }
 
 TEST(Clear, WrittenPageOnlyAndCellsUnprinted) {

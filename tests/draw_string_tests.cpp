@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing command strings: moves, prefixes, angles, fills, clipping and refused strings.
 #include <gtest/gtest.h>
 

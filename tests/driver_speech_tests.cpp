@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver's spoken play and letter limit, end to end: --speak keeps every message for the
 // `speech` command, --letter-seconds reaches the game, and bad values are refused.
 

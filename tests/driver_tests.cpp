@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver program end to end: commands in on standard input, answers out, run as a
 // subprocess over a small puzzle file.
 
@@ -92,7 +93,9 @@ TEST_F(Driver, BadCommandsAnswerErrAndTheSessionGoesOn) {
       "bogus",       "",          "advance",     "advance -1", "advance x",   "advance 1 2",
       "advance nan", "locks 256", "locks x",     "pixel 640 0", "pixel 0",    "pixel 0 400",
       "screen 0",    "screen x",  "key",         "key F1 Nope", "text \u20ac", "run now",
-      "time x",      "png",       "sounds 1",    "Run"};
+      "time x",      "png",       "sounds 1",    "Run",
+      // Past a day, a wait would only keep the game polling until the session is lost.
+      "advance inf", "advance -inf", "advance 1e300", "advance 86400.5", "advance 1e999"};
   std::vector<std::string> commands = bad;
   commands.push_back("time");
   const DriverRun r = run(commands);

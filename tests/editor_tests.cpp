@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The puzzle editor driven as a user drives it: keys pressed at each idle poll, the text
 // screen and the puzzle file looked at in between.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -315,7 +319,8 @@ TEST_P(EditorDuplicate, ComparesThePaddedPhraseByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorDuplicate,
-    ::testing::Values(DuplicateCase{"LetterCaseDiffers", "big cat", 0, "big cat"},
+    ::testing::Values(DuplicateCase{"SmallLettersAreStoredAsCapitals", "red hat's", 0, "RED HAT'S"},
+                      DuplicateCase{"SmallLettersDuplicateTheirCapitals", "big Cat", 1, ""},
                       DuplicateCase{"InnerBlanksDiffer", "BIG  CAT", 0, "BIG  CAT"},
                       DuplicateCase{"OuterBlanksAreLost", "   BIG CAT   ", 1, ""},
                       DuplicateCase{"FirstEqualRecordNamed", "SAME", 2, ""}),
@@ -447,7 +452,7 @@ TEST_P(EditorEdit, StoresOnlyOnKey4ByTheStoreRule) {
     EXPECT_EQ(s.row(20), c.key == '1' ? "Input PUZZLE:" : "Input CATEGORY:");
   });
   s.line(c.typed).look([&] {
-    EXPECT_EQ(s.row(shown_row), trimRight(label + c.typed));
+    EXPECT_EQ(s.row(shown_row), trimRight(label + (c.key == '1' ? phraseCapitals(c.typed) : c.typed)));
     EXPECT_EQ(s.row(20), "");
     EXPECT_EQ(s.row(22), "");
     EXPECT_EQ(s.fileBytes().substr(60, 60), before) << "nothing is written before key 4";
@@ -467,7 +472,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditorEdit,
     ::testing::Values(EditCase{"PhraseOf45Keeps40", '1', k45, {"CAT 2", k40}},
                       EditCase{"CategoryOf25Keeps20", '2', k20 + "UVWXY", {k20, "PHRASE NUMBER 2"}},
-                      EditCase{"EmptyPhraseIsBlanks", '1', "", {"CAT 2", ""}}),
+                      EditCase{"EmptyPhraseIsBlanks", '1', "", {"CAT 2", ""}},
+                      EditCase{"SmallLettersOfAPhraseBecomeCapitals", '1', "small Words", {"CAT 2", "SMALL WORDS"}},
+                      EditCase{"ACategoryKeepsItsSmallLetters", '2', "small cat", {"small cat", "PHRASE NUMBER 2"}}),
     caseName<EditCase>);
 
 // ---- The viewer ----
@@ -653,6 +660,152 @@ TEST(Editor, EditScreenKey3DeletesThePuzzleShown) {
   EXPECT_TRUE(s.scriptUsedUp());
   EXPECT_EQ(s.records(), (Puzzles{{"CAT 1", "PHRASE NUMBER 1"}, {"CAT 4", "PHRASE NUMBER 4"},
                                   {"CAT 3", "PHRASE NUMBER 3"}}));
+}
+
+// ---- Files the editor may not change ----
+
+// A file of more than 32767 records: the main menu says so, and Add, Edit and Delete are
+// refused before anything is typed, with the same words; nothing is ever cut off. (A file that
+// may only be read is refused the same way: see the fault tests, which can take a user's rights.)
+TEST(Editor, AnOverFullFileIsNeverChanged) {
+  EditorSession s;
+  std::string bytes;
+  for (int n = 1; n <= kMaxPuzzleRecords + 2; ++n)
+    bytes += padRight("CAT " + std::to_string(n), 20) + padRight("PHRASE NUMBER " + std::to_string(n), 40);
+  { std::ofstream(s.path(), std::ios::binary) << bytes; }
+  const std::string message(editor_text::kOverFull);
+  std::vector<std::string> menu;
+  s.look([&] { menu = s.screen(); });
+  const auto refused = [&](const char* what) {
+    return [&s, &message, what] {
+      EXPECT_EQ(s.row(12), at(20, message)) << what;
+      EXPECT_EQ(s.row(23), at(30, "Press any key to continue.")) << what;
+    };
+  };
+  s.keys("1").look(refused("add")).keys(" ");
+  s.keys("22").look(refused("edit")).keys(" ");
+  s.keys("4").look(refused("delete")).keys(" ");
+  // Finding a puzzle still works; only its EDIT screen is refused.
+  s.keys("1").line("PHRASE NUMBER 1").keys(" ").look(refused("edit after a search")).keys(" ");
+  s.keys("5").keys("4");
+  EXPECT_EQ(s.run(), EditorExit::Quit);
+  ASSERT_EQ(menu.size(), 25u);
+  EXPECT_EQ(menu[4], at(32, "There Are  32767  Puzzles."));
+  EXPECT_EQ(menu[18], at((80 - static_cast<int>(message.size())) / 2 + 1, message));
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_EQ(s.fileBytes(), bytes);
+}
+
+// ---- Two editors on one file ----
+
+// What another editor does to the file while this one waits at a prompt.
+struct OtherEditorCase {
+  const char* name;
+  std::vector<std::string> before;  // this editor's keys up to the moment (one batch each)
+  std::function<void(PuzzleFile&)> other;
+  std::vector<std::string> after;   // this editor's keys from then on
+  bool refused;                     // this editor says the file is edited elsewhere
+  Puzzles stored;                   // the file at the end (it starts with numbered(3))
+};
+
+void PrintTo(const OtherEditorCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorWithAnother : public ::testing::TestWithParam<OtherEditorCase> {};
+
+TEST_P(EditorWithAnother, NeitherOverwritesTheOther) {
+  const OtherEditorCase& c = GetParam();
+  EditorSession s;
+  s.store(numbered(3));
+  PuzzleFile other(s.path());
+  ASSERT_TRUE(other.open(PuzzleFileMode::Editor));
+  std::optional<FileLock> held;
+  for (const std::string& keys : c.before) s.keys(keys);
+  s.look([&] {
+    const std::optional<FileLock> lock = other.lockForChange();
+    ASSERT_TRUE(lock);
+    c.other(other);
+  });
+  for (const std::string& keys : c.after) s.keys(keys);
+  bool refused = false;
+  s.look([&] { refused = s.row(12) == at(20, std::string(editor_text::kBusy)); });
+  s.run();
+  EXPECT_EQ(refused, c.refused);
+  EXPECT_EQ(s.records(), c.stored);
+}
+
+const auto kNoChange = [](PuzzleFile&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorWithAnother,
+    ::testing::Values(
+        // Both add: each record gets its own place.
+        OtherEditorCase{"AddAfterAnotherAdd",
+                        {"1", "MINE\r"},
+                        [](PuzzleFile& f) { f.append(PuzzleRecord::make("THEIRS", "THEIR PHRASE")); },
+                        {"MY PHRASE\r"},
+                        false,
+                        [] {
+                          Puzzles p = numbered(3);
+                          p.emplace_back("THEIRS", "THEIR PHRASE");
+                          p.emplace_back("MINE", "MY PHRASE");
+                          return p;
+                        }()},
+        // The duplicate check sees what the other editor added.
+        OtherEditorCase{"AddTheSameAsAnother",
+                        {"1", "MINE\r"},
+                        [](PuzzleFile& f) { f.append(PuzzleRecord::make("THEIRS", "SAME PHRASE")); },
+                        {"SAME PHRASE\r", " "},
+                        false,
+                        [] {
+                          Puzzles p = numbered(3);
+                          p.emplace_back("THEIRS", "SAME PHRASE");
+                          return p;
+                        }()},
+        // The puzzle on the EDIT screen was moved away by another editor's delete.
+        OtherEditorCase{"EditAfterAnotherDelete",
+                        {"2", "2", "3\r"},
+                        [](PuzzleFile& f) { f.remove(1); },
+                        {"1", "NEW PHRASE\r", "4"},
+                        true,
+                        {{"CAT 3", "PHRASE NUMBER 3"}, {"CAT 2", "PHRASE NUMBER 2"}}},
+        // The puzzle to delete was changed by another editor meanwhile.
+        OtherEditorCase{"DeleteAfterAnotherEdit",
+                        {"2", "4", "2\r"},
+                        [](PuzzleFile& f) { f.write(2, PuzzleRecord::make("CAT 2", "CHANGED")); },
+                        {"Y\r"},
+                        true,
+                        {{"CAT 1", "PHRASE NUMBER 1"}, {"CAT 2", "CHANGED"}, {"CAT 3", "PHRASE NUMBER 3"}}},
+        OtherEditorCase{"NothingChangedMeanwhile",
+                        {"2", "4", "2\r"},
+                        kNoChange,
+                        {"Y\r"},
+                        false,
+                        {{"CAT 1", "PHRASE NUMBER 1"}, {"CAT 3", "PHRASE NUMBER 3"}}}),
+    caseName<OtherEditorCase>);
+
+// While another editor holds the lock, every change is refused and nothing is written.
+TEST(EditorWithAnother, AFileLockedElsewhereIsNotChanged) {
+  const std::vector<std::string> changes[] = {
+      {"1", "MINE\r", "MY PHRASE\r"},   // add
+      {"2", "2", "1\r", "4"},           // edit and store
+      {"2", "4", "1\r", "Y\r"},         // delete
+  };
+  for (const auto& keys : changes) {
+    SCOPED_TRACE(keys.front() + keys[1]);
+    EditorSession s;
+    s.store(numbered(3));
+    const int fd = ::open(s.path().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    for (const std::string& k : keys) s.keys(k);
+    std::vector<std::string> shown;
+    s.look([&] { shown = s.screen(); });
+    s.run();
+    ::close(fd);
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown[11], at(20, std::string(editor_text::kBusy)));
+    EXPECT_EQ(s.records(), numbered(3));
+  }
 }
 
 // ---- File failures ----

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program against damaged or unwritable files, through the harness: a puzzle file
 // that may only be read, a disk that fills up in the middle of the editor's append, a top-ten
 // file that is missing, short, cut off in a record or full of bytes that are not digits, and
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "edition/edition.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
+#include "editor/puzzle_editor.h"
 #include "files/top_ten.h"
 #include "game_session.h"
 #include "programs/harness/harness.h"
@@ -106,7 +109,7 @@ const Puzzles kThree = {{"FOOD", "HOT DOG"}, {"PLACE", "NEW YORK"}, {"THING", "R
 
 // ---- A puzzle file that may only be read ----
 
-TEST_P(FaultTest, AReadOnlyPuzzleFilePlaysButTheEditorReportsItsWrite) {
+TEST_P(FaultTest, AReadOnlyPuzzleFilePlaysAndTheEditorRefusesChangesBeforeAnythingIsTyped) {
   const Edition& e = edition(GetParam());
   TempDir dir;
   const auto file = dir / e.puzzleFileName;
@@ -135,17 +138,22 @@ TEST_P(FaultTest, AReadOnlyPuzzleFilePlaysButTheEditorReportsItsWrite) {
     f.expect(r.kind == RunResult::Kind::Idle, "the editor did not open: " + r.text());
     f.expect(screenText(h).find("There Are  3  Puzzles.") != std::string::npos,
              "the main menu does not count the three puzzles:\n" + screenText(h));
-    h.text("1ANIMAL");
-    h.key("Enter");
-    h.text("BIG CAT");
-    h.key("Enter");
+    f.expect(screenText(h).find(editor_text::kReadOnly) != std::string::npos,
+             "the main menu does not say the file is read-only:\n" + screenText(h));
+    // Add, Edit (by number) and Delete: each is refused at once, with the same words.
+    for (const std::string keys : {"1", "22", "24"}) {
+      h.text(keys);
+      r = h.run();
+      const std::string shown = screenText(h);
+      f.expect(r.kind == RunResult::Kind::Idle && shown.find(editor_text::kReadOnly) != std::string::npos &&
+                   shown.find("Press any key to continue.") != std::string::npos,
+               "keys " + keys + " were not refused before typing:\n" + shown);
+      h.text(keys == "1" ? " " : " 5");
+      h.run();
+    }
+    h.text("4");
     r = h.run();
-    f.expect(r.kind == RunResult::Kind::Exited && r.status != 0,
-             "the refused append did not end the run with a failure: " + r.text());
-    const std::string shown = screenText(h);
-    f.expect(shown.find(e.puzzleFileName) != std::string::npos, "the report does not name the file:\n" + shown);
-    f.expect(shown.find(std::strerror(EACCES)) != std::string::npos,
-             "the report does not say the write was refused:\n" + shown);
+    f.expect(r.kind == RunResult::Kind::Exited && r.status == 0, "the editor did not quit cleanly: " + r.text());
     return f.text();
   });
   EXPECT_EQ(editor.findings, "");
@@ -299,6 +307,115 @@ TEST_P(ChampFaultTest, AGameToTheEndLeavesWholeRecordsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChampFaultTest, testing::Combine(testing::ValuesIn(kEditions), testing::ValuesIn(kChampCases)),
                          editionCaseName<ChampCase>);
+
+// ---- Kills and limits in the middle of a write, in the driver process ----
+
+const std::string kDriver = std::string(SW_BINARY_DIR) + "/bin/driver";
+
+// Keys from the start to the TOP TEN screen over a one-puzzle file: one player solves the
+// round, then F5 ends the game.
+const char* const kToTheTopTen =
+    "text NN1ANN\nkey Enter\nrun\nkey F3\nrun\ntext HOT DOG\nkey Enter\nrun\nkey Space\nrun\n"
+    "key F5\nrun\nkey Space\nrun\n";
+
+// Runs the driver over `dir` with `commands` on its input through `wrapper` (a command put in
+// front of it); returns the wait status of the shell, as std::system gives it.
+int runDriverIn(const std::filesystem::path& dir, const std::string& commands, const std::string& wrapper) {
+  writeBytes(dir / "commands", commands);
+  const std::string line = wrapper + " '" + kDriver + "' --edition spinword --dir '" + dir.string() + "' < '" +
+                           (dir / "commands").string() + "' > '" + (dir / "answers").string() + "' 2>&1";
+  const int status = std::system(line.c_str());
+  std::filesystem::remove(dir / "commands");
+  return status;
+}
+
+bool haveStrace() { return std::system("strace -qq -o /dev/null true > /dev/null 2>&1") == 0; }
+
+// A kill at any moment of the top ten's rewrite leaves the old list or the new one, whole.
+TEST(TopTenKill, AKillAtAnyMomentLeavesTheOldListOrTheNewOne) {
+  if (!haveStrace()) GTEST_SKIP() << "strace cannot run here";
+  std::string old_list;
+  for (int n = 1; n <= 10; ++n) old_list += champ("PLAYER " + std::to_string(n), std::to_string(110 - 10 * n));
+  old_list += champ("PLAYER 11", "50");
+  const auto prepare = [&](const TempDir& dir) {
+    writeBytes(dir / "SPINWORD.DAT", puzzleBytes({{"FOOD", "HOT DOG"}}));
+    writeBytes(dir / kChampFileName, old_list);
+  };
+  std::string new_list;
+  {
+    TempDir dir;
+    prepare(dir);
+    ASSERT_EQ(runDriverIn(dir.path(), kToTheTopTen, ""), 0);
+    new_list = readFile(dir / kChampFileName);
+    ASSERT_NE(new_list, old_list);
+    ASSERT_EQ(new_list.substr(0, 26), champ("ANN", "200"));
+  }
+  struct Kill {
+    const char* when;  // strace's fault injection: the call and its turn
+    bool happens;      // the program makes that call in the window
+  };
+  const Kill kills[] = {
+      {"pwrite64:when=2", false},  // between record 11 and the list, were they written in place
+      {"fsync:when=1", true},      // the new list written, not yet on disk
+      {"rename:when=1", true},     // on disk, not yet in place
+      {"fsync:when=2", true},      // in place, its folder not yet on disk
+  };
+  for (const Kill& k : kills) {
+    SCOPED_TRACE(k.when);
+    TempDir dir;
+    prepare(dir);
+    // The leak check of a sanitized build cannot run under a tracer.
+    const int status = runDriverIn(
+        dir.path(), kToTheTopTen,
+        std::string("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e inject=") + k.when + ":signal=KILL");
+    EXPECT_EQ(status != 0, k.happens) << "wait status " << status;
+    const std::string after = readFile(dir / kChampFileName);
+    EXPECT_TRUE(after == old_list || after == new_list) << "neither list: " << testing::PrintToString(after);
+  }
+}
+
+// A write past the file-size limit fails with a report instead of killing the program; the
+// part of a record that was written is cut off again, and the top ten keeps its old list.
+TEST(FileSizeLimit, AWritePastTheLimitEndsWithAReportAndLeavesWholeFiles) {
+  struct Case {
+    const char* name;
+    std::string puzzles;
+    std::string champ;  // empty: no CHAMP.DAT
+    std::string commands;
+    std::size_t limitBytes;
+  };
+  const std::string three = puzzleBytes(kThree);
+  const std::string list = champ("OLD", "100") + std::string(9 * kChampRecordSize, '\0') + champ("OLD", "100");
+  const Case cases[] = {
+      // Room for 20 bytes of the editor's fourth record.
+      {"EditorAppend", three, "", "text NY1ANIMAL\nkey Enter\ntext BIG CAT\nkey Enter\nrun\n", three.size() + 20},
+      // The new list does not fit: CHAMP.DAT is rewritten whole or not at all.
+      {"TopTen", puzzleBytes({{"FOOD", "HOT DOG"}}), list, kToTheTopTen, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeBytes(dir / "SPINWORD.DAT", c.puzzles);
+    if (!c.champ.empty()) writeBytes(dir / kChampFileName, c.champ);
+    // The limit is set before the program starts; how it takes SIGXFSZ is its own.
+    const std::string limit = std::to_string(c.limitBytes);
+    const int status = runDriverIn(dir.path(), c.commands, "prlimit --fsize=" + limit + ":" + limit);
+    const std::string answers = readFile(dir / "answers");
+    ASSERT_TRUE(WIFEXITED(status)) << "the driver did not end by itself: " << status << "\n" << answers;
+    EXPECT_NE(answers.find("exited 2"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(std::strerror(EFBIG)), std::string::npos) << answers;
+    EXPECT_EQ(readFile(dir / "SPINWORD.DAT"), c.puzzles) << "a part of the failed record stays and would count as one";
+    if (!c.champ.empty()) {
+      EXPECT_EQ(readFile(dir / kChampFileName), c.champ);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"SPINWORD.DAT", "answers"};
+    if (!c.champ.empty()) expected.insert(expected.begin(), kChampFileName);
+    EXPECT_EQ(names, expected) << "a temporary file stayed";
+  }
+}
 
 // ---- Puzzle files that no editor wrote ----
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games played through the harness, from the opening questions to the closing screen.
 #include <gtest/gtest.h>
 
@@ -100,6 +101,39 @@ TEST_P(GameScenarioTest, FiveRoundsThenPlayAgainThenTheClosingScreen) {
   const RunResult end = g.h().run();
   EXPECT_EQ(end.kind, RunResult::Kind::Exited);
   EXPECT_EQ(end.status, 0);
+}
+
+// The same keys at the same time of day give the same game: two games in one process show
+// the same pictures at every idle point, although the second finds the drawings the first
+// left (the wheel is put back from its first drawing), pixel for pixel as the driver's png.
+TEST_P(GameScenarioTest, SecondGameInTheProcessShowsTheSamePictures) {
+  const auto play = [&](std::vector<std::vector<std::uint8_t>>& pictures) {
+    GameSession g(GetParam(), kPuzzles);
+    const auto shot = [&] {
+      std::vector<std::uint8_t> rgb;
+      int w = 0, h = 0;
+      g.h().display().renderRgb(rgb, w, h);
+      pictures.push_back(std::move(rgb));
+    };
+    g.start({"ANN", "BOB"});
+    shot();
+    for (int round = 1; round <= 2; ++round) {
+      g.keys("F1");
+      shot();
+      g.type(std::string(1, firstConsonant(g.state().phrase)));
+      shot();
+      if (!g.atMenu()) g.type("N");
+      g.solve();
+      shot();
+      g.type(" ");
+      shot();
+    }
+  };
+  std::vector<std::vector<std::uint8_t>> first, second;
+  play(first);
+  play(second);
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == second[i]) << "picture " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GameScenarioTest,

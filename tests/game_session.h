@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A game played through the in-process harness for the turn, round-end and scenario tests:
 // a small puzzle file in a temp dir, the opening questions answered, and helpers that steer
 // the wheel by spinning until the wanted kind of slot comes.
@@ -24,9 +25,12 @@ using Puzzles = std::vector<std::pair<std::string, std::string>>;
 class GameSession {
  public:
   GameSession(EditionId id, const Puzzles& puzzles, double start_time_of_day = 43200)
-      : edition_(edition(id)) {
+      : GameSession(edition(id), puzzles, start_time_of_day) {}
+  // An edition record of the caller's own (it must outlive the session).
+  GameSession(const Edition& record, const Puzzles& puzzles, double start_time_of_day = 43200)
+      : edition_(record) {
     writePuzzles(dir_ / edition_.puzzleFileName, puzzles);
-    harness_ = std::make_unique<Harness>(id, dir_.path(), start_time_of_day);
+    harness_ = std::make_unique<Harness>(edition_, dir_.path(), start_time_of_day);
   }
 
   Harness& h() { return *harness_; }

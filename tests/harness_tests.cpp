@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The idle handshake, the headless back end's virtual clock and sound log, first with small
 // fake games on their own thread, then with the real game through the Harness.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and key events in the order they were pressed: a function key and the keys typed after
 // it, queued in one go at the turn menu as the driver queues them, each reach what reads them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter prompt's time limit as the player sets it: another number of seconds, or none,
 // measured on the game's clock, and the instructions telling the limit in force.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main line of a run: the opening questions and the keys they take, the instructions, the
 // editor's way back, the names, the set-up and its start flash, a new game, the closing
 // screen and the lock-key byte, and a game start without puzzles.

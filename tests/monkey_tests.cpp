@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Monkey games: whole headless runs driven by random keys at every screen, with random spells
 // of waiting, in both editions, each in its own folder with its own odd puzzle file. None may
 // crash, hang or end with an error, and the files must stay sound after each.

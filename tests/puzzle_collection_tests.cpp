@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled puzzles: the readable source keeps the rules of a puzzle, and the puzzle files
 // the build makes from it hold exactly those puzzles.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle file: counting, reading past the end, appending, rewriting, removing, the two
 // open modes, the read-only fallback and the reports of failed writes.
 #include <fcntl.h>
@@ -202,11 +203,11 @@ TEST(PuzzleFileOpen, AnUnopenablePathIsAFileFailureNamingIt) {
   test::TempDir dir;
   std::filesystem::create_directory(dir / "FOLDER.DAT");
   test::writePuzzles(dir / "PLAIN", numbered(1));
-  const std::pair<std::filesystem::path, int> cases[] = {
-      {dir / "FOLDER.DAT", EISDIR},
-      {dir / "PLAIN" / "P.DAT", ENOTDIR},
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {dir / "FOLDER.DAT", "it is a folder, not a puzzle file"},
+      {dir / "PLAIN" / "P.DAT", std::strerror(ENOTDIR)},
   };
-  for (const auto& [path, error] : cases) {
+  for (const auto& [path, complaint] : cases) {
     for (PuzzleFileMode mode : {PuzzleFileMode::Game, PuzzleFileMode::Editor}) {
       PuzzleFile file(path);
       try {
@@ -214,7 +215,7 @@ TEST(PuzzleFileOpen, AnUnopenablePathIsAFileFailureNamingIt) {
         ADD_FAILURE() << path << " opened";
       } catch (const FileFailure& failure) {
         EXPECT_NE(std::string(failure.what()).find(path.string()), std::string::npos) << failure.what();
-        EXPECT_NE(std::string(failure.what()).find(std::strerror(error)), std::string::npos) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find(complaint), std::string::npos) << failure.what();
       }
       EXPECT_FALSE(file.isOpen());
     }
@@ -255,6 +256,56 @@ TEST(PuzzleFileOpen, AFileOnAReadOnlyMountOpensForReadingOnly) {
   EXPECT_NE(report.find((dir / "P.DAT").string()), std::string::npos) << report;
   EXPECT_NE(report.find("write record 1"), std::string::npos) << report;
   EXPECT_EQ(test::readFile(dir / "P.DAT"), before);
+}
+
+TEST(PuzzleFileOpen, NothingIsCreatedThroughALink) {
+  test::TempDir dir;
+  std::filesystem::create_symlink(dir / "elsewhere" / "TARGET.DAT", dir / "DANGLING.DAT");
+  std::filesystem::create_directory(dir / "elsewhere");
+  PuzzleFile file(dir / "DANGLING.DAT");
+  try {
+    file.open(PuzzleFileMode::Editor);
+    ADD_FAILURE() << "a dangling link opened";
+  } catch (const FileFailure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("it is a link to a file that does not exist"), std::string::npos)
+        << failure.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "TARGET.DAT"));
+  // The game does not create it either: it is a missing file.
+  PuzzleFile game(dir / "DANGLING.DAT");
+  EXPECT_FALSE(game.open(PuzzleFileMode::Game));
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "TARGET.DAT"));
+}
+
+// ---- More records than 16-bit numbers reach ----
+
+TEST(PuzzleFileOverFull, PlaysItsFirst32767RecordsAndIsNeverChanged) {
+  test::TempDir dir;
+  std::string bytes;
+  for (int n = 1; n <= kMaxPuzzleRecords + 3; ++n) bytes += recordBytes("CAT", "PHRASE " + std::to_string(n));
+  writeBytes(dir / "P.DAT", bytes);
+  PuzzleFile file(dir / "P.DAT");
+  ASSERT_TRUE(file.open(PuzzleFileMode::Editor));
+  EXPECT_EQ(file.count(), kMaxPuzzleRecords);
+  EXPECT_EQ(file.heldRecords(), kMaxPuzzleRecords + 3);
+  EXPECT_TRUE(file.overFull());
+  EXPECT_EQ(trimRight(file.read(kMaxPuzzleRecords).phrase), "PHRASE 32767");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"remove", [&] { file.remove(1); }},
+      {"remove the last", [&] { file.remove(kMaxPuzzleRecords); }},
+      {"write", [&] { file.write(5, PuzzleRecord::make("NEW", "ONE")); }},
+      {"append", [&] { file.append(PuzzleRecord::make("NEW", "ONE")); }},
+  };
+  for (const auto& [what, change] : changes) {
+    EXPECT_ANY_THROW(change()) << what;
+    EXPECT_EQ(test::readFile(dir / "P.DAT"), bytes) << what;
+  }
+  // One record fewer is an ordinary full file again.
+  writeBytes(dir / "P.DAT", bytes.substr(0, static_cast<std::size_t>(kMaxPuzzleRecords) * kPuzzleRecordSize));
+  ASSERT_TRUE(file.open(PuzzleFileMode::Editor));
+  EXPECT_FALSE(file.overFull());
+  file.remove(1);
+  EXPECT_EQ(file.count(), kMaxPuzzleRecords - 1);
 }
 
 // ---- Failing writes ----

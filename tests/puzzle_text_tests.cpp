@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The text form of the puzzles and the puzzle tool: the line rules, reading a whole text,
 // import, export and the tool's command line.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -196,29 +198,139 @@ TEST(PuzzleTool, ABadLineWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "E.DAT"));
 }
 
-TEST(PuzzleTool, ExportFlagsRecordsThatWouldNotImportAgain) {
+TEST(PuzzleTool, EveryRecordComesBackFromExportAndImportAsItWas) {
+  // What the editor may store but the plain form refuses or misreads, each with its line.
+  const std::pair<PuzzleRecord, std::string> cases[] = {
+      {PuzzleRecord::make("THING", "GOOD"), "THING | GOOD"},
+      {PuzzleRecord::make("#1 HITS", "A SONG"), "\"#1 HITS\" | A SONG"},  // not a comment
+      {PuzzleRecord::make("A|B", "C|D"), "\"A\\x7CB\" | \"C\\x7CD\""},
+      {PuzzleRecord::make("  INDENTED", " LEADING BLANK"), "\"  INDENTED\" | \" LEADING BLANK\""},
+      {PuzzleRecord::make("thing", "lower case?"), "thing | \"lower case?\""},
+      {PuzzleRecord::make("LONG", std::string(40, 'L')), "LONG | \"" + std::string(40, 'L') + "\""},
+      {PuzzleRecord::make("\"QUOTED\"", "SAY \"HI\" \\ BYE"), "\"\\\"QUOTED\\\"\" | \"SAY \\\"HI\\\" \\\\ BYE\""},
+      {PuzzleRecord::make("", ""), "\"\" | \"\""},
+      {PuzzleRecord::make("CP437 \x8E\xFF", "TAB\tBELL\a"), "\"CP437 \\x8E\\xFF\" | \"TAB\\x09BELL\\x07\""},
+      // Twice the same phrase, as a delete cut short leaves it.
+      {PuzzleRecord::make("AGAIN", "GOOD"), "AGAIN | \"GOOD\""},
+      // Zero bytes where the file stops part-way through a record.
+      {PuzzleRecord{std::string(20, 'Z'), std::string(15, 'Z') + std::string(25, '\0')},
+       std::string(20, 'Z') + " | \"" + std::string(15, 'Z') + [] {
+         std::string zeros;
+         for (int i = 0; i < 25; ++i) zeros += "\\x00";
+         return zeros;
+       }() + "\""},
+  };
   test::TempDir dir;
-  // What the editor may store but the text form refuses: lower case, 40 characters, a
-  // leading blank, a phrase twice; and the zero bytes of a record only partly there.
-  writeText(dir / "P.DAT", PuzzleRecord::make("THING", "GOOD").bytes() +
-                               PuzzleRecord::make("thing", "lower").bytes() +
-                               PuzzleRecord::make("LONG", std::string(40, 'L')).bytes() +
-                               PuzzleRecord::make(" PLACE", "GOOD").bytes() + std::string(35, 'Z'));
+  std::string bytes, text;
+  for (const auto& [record, line] : cases) {
+    bytes += record.bytes();
+    text += line + "\n";
+  }
+  writeText(dir / "P.DAT", bytes.substr(0, bytes.size() - 25));
+  std::ostringstream out, err;
+  EXPECT_EQ(exportPuzzles(dir / "P.DAT", out, err), ToolStatus::Ok) << err.str();
+  EXPECT_EQ(out.str(), text);
+  const std::string dat = (dir / "P.DAT").string();
+  EXPECT_EQ(err.str(), dat + ": record 10: a duplicate of record 1 (as a delete cut short leaves); exported in quotes\n");
+
+  writeText(dir / "out.txt", out.str());
+  std::ostringstream import_err;
+  ASSERT_EQ(importPuzzles(dir / "out.txt", dir / "again.DAT", import_err), ToolStatus::Ok) << import_err.str();
+  EXPECT_EQ(test::readFile(dir / "again.DAT"), bytes);
+}
+
+TEST(PuzzleTextParse, QuotedFieldsThatCannotBeReadAreReported) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"A\"B\" | PHRASE", "holds a '\"' without a '\\' before it"},
+      {"CAT | \"BAD \\q\"", "holds a '\\' that is not"},
+      {"CAT | \"CUT \\x4\"", "holds a '\\' that is not"},
+      {"\"" + std::string(21, 'C') + "\" | PHRASE", "the quoted category has 21 characters"},
+      {"CAT | \"" + std::string(41, 'P') + "\"", "the quoted phrase has 41 characters"},
+      // A plain phrase after the same phrase in quotes is still a duplicate.
+      {"CAT | \"SAME\"\nCAT | SAME", "the phrase is already on line 1"},
+      {"# a comment\rCAT | PHRASE\r", "no line ends found: the lines end with CR alone"},
+  };
+  for (const auto& [text, complaint] : cases) {
+    const PuzzleText parsed = parsePuzzleText(text);
+    ASSERT_EQ(parsed.problems.size(), 1u) << text;
+    EXPECT_NE(parsed.problems[0].message.find(complaint), std::string::npos) << text << "\n" << parsed.problems[0].message;
+  }
+}
+
+// A file past 32767 records is exported whole, and says why it will not import as one file.
+TEST(PuzzleTool, AnOverFullFileIsExportedWhole) {
+  test::TempDir dir;
+  std::string bytes;
+  for (int n = 1; n <= kMaxPuzzleRecords + 2; ++n) bytes += PuzzleRecord::make("C", "P " + std::to_string(n)).bytes();
+  writeText(dir / "P.DAT", bytes);
   std::ostringstream out, err;
   EXPECT_EQ(exportPuzzles(dir / "P.DAT", out, err), ToolStatus::BadInput);
-  EXPECT_EQ(out.str(), "THING | GOOD\n"
-                       "thing | lower\n"
-                       "LONG | " + std::string(40, 'L') + "\n"
-                       " PLACE | GOOD\n" +
-                       std::string(20, 'Z') + " | " + std::string(15, 'Z') + std::string(25, '\0') + "\n");
-  const std::string dat = (dir / "P.DAT").string();
-  for (const std::string& flag :
-       {dat + ": record 2: the phrase holds 'l'", dat + ": record 3: the phrase has 40 characters",
-        dat + ": record 4: the category begins with a blank", dat + ": record 4: the phrase is already record 1",
-        dat + ": record 5: the phrase holds 0x00"}) {
-    EXPECT_NE(err.str().find(flag), std::string::npos) << flag << "\n" << err.str();
+  const std::string text = out.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kMaxPuzzleRecords + 2);
+  EXPECT_NE(text.find("\"P 32769\"\n"), std::string::npos) << "the last record is missing";
+  EXPECT_NE(err.str().find("holds 32769 records; every one is exported"), std::string::npos) << err.str();
+
+  // Far beyond that, nothing at all rather than a part.
+  writeText(dir / "huge.DAT", "");
+  std::filesystem::resize_file(dir / "huge.DAT", 100u << 20);
+  std::ostringstream huge_out, huge_err;
+  EXPECT_EQ(exportPuzzles(dir / "huge.DAT", huge_out, huge_err), ToolStatus::FileFailed);
+  EXPECT_EQ(huge_out.str(), "");
+  EXPECT_NE(huge_err.str().find("nothing exported"), std::string::npos) << huge_err.str();
+}
+
+// What import reads: not a folder, not endless, and the DAT it writes replaces only a file.
+TEST(PuzzleTool, ImportRefusesInputsAndTargetsItCannotUseSafely) {
+  test::TempDir dir;
+  writeText(dir / "in.txt", "PHRASE | FINE\n");
+  std::filesystem::create_directory(dir / "folder");
+  writeText(dir / "real.DAT", "OLD");
+  std::filesystem::create_symlink("real.DAT", dir / "link.DAT");
+  ASSERT_EQ(::mkfifo((dir / "fifo.DAT").c_str(), 0600), 0);
+  struct Case {
+    std::filesystem::path text, dat;
+    ToolStatus status;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {dir / "folder", dir / "new.DAT", ToolStatus::BadInput, "folder: is a folder, not a text"},
+      {"/dev/zero", dir / "new.DAT", ToolStatus::BadInput, "is larger than 16 MB"},
+      {dir / "in.txt", dir / "link.DAT", ToolStatus::FileFailed, "link.DAT: is a link; only a regular file"},
+      {dir / "in.txt", dir / "fifo.DAT", ToolStatus::FileFailed, "fifo.DAT: is a FIFO"},
+      {dir / "in.txt", "/dev/null", ToolStatus::FileFailed, "/dev/null: is a device"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(importPuzzles(c.text, c.dat, err), c.status) << c.text << " " << c.dat << "\n" << err.str();
+    EXPECT_NE(err.str().find(c.complaint), std::string::npos) << err.str();
   }
-  EXPECT_EQ(err.str().find("record 1:"), std::string::npos) << err.str();
+  EXPECT_EQ(test::readFile(dir / "real.DAT"), "OLD");
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.DAT"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.DAT"));
+  std::ostringstream err;
+  EXPECT_EQ(exportPuzzles(dir / "real.DAT", dir / "link.DAT", err), ToolStatus::FileFailed);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.DAT"));
+  EXPECT_EQ(test::readFile(dir / "real.DAT"), "OLD");
+}
+
+TEST(PuzzleTool, AReplacedFileKeepsItsPermissions) {
+  test::TempDir dir;
+  writeText(dir / "in.txt", "PHRASE | FINE\n");
+  for (const mode_t mode : {0600, 0640, 0664}) {
+    writeText(dir / "P.DAT", "OLD");
+    writeText(dir / "P.txt", "OLD");
+    ASSERT_EQ(::chmod((dir / "P.DAT").c_str(), mode), 0);
+    ASSERT_EQ(::chmod((dir / "P.txt").c_str(), mode), 0);
+    std::ostringstream err;
+    ASSERT_EQ(importPuzzles(dir / "in.txt", dir / "P.DAT", err), ToolStatus::Ok) << err.str();
+    ASSERT_EQ(exportPuzzles(dir / "P.DAT", dir / "P.txt", err), ToolStatus::Ok) << err.str();
+    for (const char* name : {"P.DAT", "P.txt"}) {
+      struct stat info {};
+      ASSERT_EQ(::stat((dir / name).c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, mode) << name;
+    }
+  }
+  EXPECT_EQ(test::readFile(dir / "P.txt"), "PHRASE | FINE\n");
 }
 
 TEST(PuzzleTool, FilesThatCannotBeReadOrWrittenAreFileFailures) {

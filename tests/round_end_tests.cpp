@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Solving and the end of a game through the harness: the typed guess, the prize, the next
 // round's first player, the standings with their winner, the top-ten file and play again.
 #include <gtest/gtest.h>

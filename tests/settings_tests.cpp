@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings: the file's lines, the command line over the file, one line for each
 // bad value with the default used, and where the file is looked for.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spoken play in the console layer: which waiting messages a newer one replaces, the text
 // screen said line by line as printed, and the window's keys for spoken play.
 

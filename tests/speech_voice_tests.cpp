@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window programs' voice: the speech thread never holds the game up, a waiting message is
 // replaced by a newer one of its kind, a hush stops what is said, no voice gives one warning;
 // and eSpeak NG renders a phrase into memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spoken play as the player hears it: the messages of a round in each edition, the board's
 // reading with hidden and revealed places, the reading keys, and nothing said by default.
 

@@ -1,11 +1,21 @@
+// SPDX-License-Identifier: MIT
 // The top-ten list: score texts and values, the gap sort's tie order, entering a winner into
 // CHAMP.DAT, and the TOP TEN screen of both editions.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -229,21 +239,99 @@ TEST(TopTenEntry, AFileThatCannotBeWrittenIsAFileFailure) {
   std::filesystem::create_directory(t.dir / "FOLDER" / kChampFileName);
   std::filesystem::create_directory(t.dir / "FULL");
   std::filesystem::create_symlink("/dev/full", t.dir / "FULL" / kChampFileName);
-  const std::pair<std::filesystem::path, int> cases[] = {
-      {t.dir / "MISSING", ENOENT},
-      {t.dir / "FOLDER", EISDIR},
-      {t.dir / "FULL", ENOSPC},
+  std::filesystem::create_directory(t.dir / "DANGLING");
+  std::filesystem::create_symlink(t.dir / "DANGLING" / "NOWHERE" , t.dir / "DANGLING" / kChampFileName);
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {t.dir / "MISSING", std::strerror(ENOENT)},
+      {t.dir / "FOLDER", std::strerror(EISDIR)},
+      // A device is never replaced by a file.
+      {t.dir / "FULL", "it is not a regular file"},
+      // Nothing is created through a link.
+      {t.dir / "DANGLING", "it is a link to a file that does not exist"},
   };
-  for (const auto& [folder, error] : cases) {
+  for (const auto& [folder, complaint] : cases) {
     try {
       TopTenList(t.screen.display, t.edition, folder).enterAndShow("ANYONE", 500);
       ADD_FAILURE() << folder << ": no failure";
     } catch (const FileFailure& failure) {
       const std::string what = failure.what();
       EXPECT_NE(what.find((folder / kChampFileName).string()), std::string::npos) << what;
-      EXPECT_NE(what.find(std::strerror(error)), std::string::npos) << what;
+      EXPECT_NE(what.find(complaint), std::string::npos) << what;
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(t.dir / "DANGLING" / "NOWHERE"));
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The file is replaced whole; what a reader sees of it stays as an in-place rewrite left it.
+TEST(TopTenEntry, TheReplacedFileKeepsItsBytesPermissionsAndLink) {
+  struct Case {
+    const char* name;
+    bool throughLink;
+    mode_t mode;
+    std::string tail;  // bytes past record 11
+  };
+  const Case cases[] = {
+      {"PlainFile", false, 0644, ""},
+      {"NarrowPermissions", false, 0600, ""},
+      {"BytesPastRecordEleven", false, 0640, "KEEP THESE BYTES"},
+      {"LinkToTheList", true, 0604, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopTen t;
+    std::filesystem::create_directory(t.dir / "lists");
+    const std::filesystem::path list = c.throughLink ? t.dir / "lists" / "MINE.DAT" : t.file();
+    const std::string before = champList(fullList(3000)) + champRecord("LAST", "100") + c.tail;
+    std::ofstream(list, std::ios::binary) << before;
+    ASSERT_EQ(::chmod(list.c_str(), c.mode), 0);
+    if (c.throughLink) std::filesystem::create_symlink("lists/MINE.DAT", t.file());
+
+    TopTenList(t.screen.display, t.edition, t.dir.path()).enterAndShow("NEWCOMER", 12500);
+    std::vector<std::pair<std::string, int>> expected = fullList(3000);
+    expected.insert(expected.begin(), {"NEWCOMER", 12500});
+    expected.pop_back();
+    EXPECT_EQ(test::readFile(list), champList(expected) + champRecord("NEWCOMER", "12500") + c.tail);
+    struct stat info {};
+    ASSERT_EQ(::stat(list.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(std::filesystem::is_symlink(t.file()), c.throughLink);
+    EXPECT_EQ(namesIn(t.dir / "lists"), c.throughLink ? std::vector<std::string>{"MINE.DAT"} : std::vector<std::string>{});
+    EXPECT_EQ(namesIn(t.dir.path()), (std::vector<std::string>{kChampFileName, "lists"})) << "no temporary file stays";
+  }
+}
+
+// While one game rewrites the list, another waits for it and then builds on the new list.
+TEST(TopTenEntry, AGameWaitsForTheListThatAnotherGameHoldsLocked) {
+  TopTen t;
+  t.given(champList(fullList(3000)));
+  const int fd = ::open(t.file().c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    TopTenList(t.screen.display, t.edition, t.dir.path()).enterAndShow("SECOND", 20000);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(done) << "the list was rewritten while another game held it";
+  // The holder replaces the file, as a game does, and lets go.
+  const std::string first = champList({{"FIRST", 15000}}) + std::string(9 * 26, '\0') + champRecord("FIRST", "15000");
+  const std::filesystem::path temp = t.dir / "new";
+  std::ofstream(temp, std::ios::binary) << first;
+  std::filesystem::rename(temp, t.file());
+  ::close(fd);
+  other.join();
+  const std::string after = test::readFile(t.file());
+  EXPECT_EQ(record(after, 1), champRecord("SECOND", "20000"));
+  EXPECT_EQ(record(after, 2), champRecord("FIRST", "15000")) << "the other game's entry was lost";
 }
 
 // ---- The screen ----

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The turn engine played through the harness: scoring, the wheel's special slots, the letter
 // prompt's rules and its 15 seconds, buying vowels and the end of the consonants.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wheel: its slots and hub texts, the spin, and the drawn wheels of both editions.
 #include <gtest/gtest.h>
 
@@ -335,6 +336,43 @@ TEST(DrawnWheelSectionsTest, SectionsAndFrameShapesOfTheTwoPageEdition) {
   for (int y = 293; y < 350; ++y)
     for (int x = 0; x < 640; ++x) ASSERT_EQ(w.at(x, y), 0) << x << "," << y;
   EXPECT_EQ(w.at(320, 292), 5);
+}
+
+
+// A wheel drawn again is put back from the first drawing only when it starts from the same
+// page, colours and pen; from any other start it must be what drawing it afresh gives.
+TEST(DrawnWheelKeptTest, RepeatsMatchAFreshDrawingFromEveryStart) {
+  struct Start {
+    const char* what;
+    void (*prepare)(Display&);
+  };
+  const Start starts[] = {
+      {"a cleared page", [](Display&) {}},
+      {"a dot where a fill runs", [](Display& d) { d.fillBox(20, 20, 21, 21, 9); }},
+      {"another colour", [](Display& d) { d.setColor(5, 1); }},
+      {"a turned pen", [](Display& d) { d.draw("TA45"); }},
+  };
+  for (const Edition* e : {&spinwordEdition(), &turnwordEdition()}) {
+    for (int round = 0; round < 2; ++round) {
+      for (const Start& start : starts) {
+        SCOPED_TRACE(e->name + ", " + start.what + ", round " + std::to_string(round));
+        test::TestDisplay kept_t(e->screen);
+        test::TestDisplay fresh_t(e->screen);
+        for (Display* d : {&kept_t.display, &fresh_t.display}) {
+          d->graphicsMode();
+          d->setPaletteSet(1);
+          start.prepare(*d);
+        }
+        Wheel wheel(kept_t.display, *e);
+        wheel.draw();
+        runDrawing(fresh_t.display, e->wheelDrawing);
+        EXPECT_TRUE(kept_t.display.page(0).pixels == fresh_t.display.page(0).pixels);
+        EXPECT_TRUE(kept_t.display.drawingState() == fresh_t.display.drawingState());
+        // The picture is there for the window to present.
+        EXPECT_GT(kept_t.display.changeCount(), 0U);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Makes src/display/font_data.cpp: the 256 code page 437 glyphs in 8 x 16 and 8 x 14.
 
 The glyphs come from the public-domain VGA console fonts of Debian's console-setup-linux

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // What the console model needs from the machine it runs on: time, waiting, sound and the
 // presenting of frames. Two back ends implement it: the window (SDL2) and headless.
 
@@ -27,6 +28,10 @@ class Backend {
   // The game polled an empty key queue. Present a changed frame, then sleep until an input
   // event or the next frame is due, delivering any keys that came. Headless: the idle point.
   virtual void idle() = 0;
+  // The same, from a game waiting on its own clock as well: it needs to look again within
+  // `seconds` even without an event. A back end whose idle wakes on every clock tick anyway
+  // need not tell the two apart.
+  virtual void idleWithin(double /*seconds*/) { idle(); }
 
   // Let `seconds` pass while the screen stays live. With `until_key`, return as soon as a
   // key is queued. Used by `pause` (until_key) and the pace of animations (not).

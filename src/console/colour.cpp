@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Palette entries of both formats as displayed colours.
 #include "console/colour.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Colour values and the conversions between the palette formats.
 
 #include <array>

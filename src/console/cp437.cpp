@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 and its Unicode forms.
 #include "console/cp437.h"
 

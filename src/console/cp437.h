@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Code page 437: the character set of the screen and the files.
 
 #include <cstdint>

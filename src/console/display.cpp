@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens, modes, colours and palette of the console layer.
 #include "console/display.h"
 
@@ -13,7 +14,10 @@ Page makePage(int rows, int cols, int width_px, int height_px, bool with_pixels)
   page.widthPx = width_px;
   page.heightPx = height_px;
   page.cells.assign(static_cast<std::size_t>(rows * cols), Cell{});
-  if (with_pixels) page.pixels.assign(static_cast<std::size_t>(width_px * height_px), 0);
+  if (with_pixels) {
+    page.pixels.assign(static_cast<std::size_t>(width_px * height_px), 0);
+    page.rowStamps.assign(static_cast<std::size_t>(height_px), 0);
+  }
   return page;
 }
 
@@ -27,6 +31,14 @@ Display::Display(const ScreenShape& shape, Backend& backend) : shape_(shape), ba
   }
   palette_ = defaultPalette();
   backend_.attach(*this);
+}
+
+void Display::stampRows(Page& page, std::int64_t first, std::int64_t end) const {
+  const auto rows = static_cast<std::int64_t>(page.rowStamps.size());
+  first = std::clamp<std::int64_t>(first, 0, rows);
+  end = std::clamp<std::int64_t>(end, first, rows);
+  std::fill(page.rowStamps.begin() + static_cast<std::ptrdiff_t>(first),
+            page.rowStamps.begin() + static_cast<std::ptrdiff_t>(end), changes_ + 1);
 }
 
 Page& Display::written() { return mode_ == Mode::Text ? text_ : pages_[static_cast<std::size_t>(written_)]; }
@@ -70,6 +82,7 @@ void Display::graphicsMode(int written_page, int shown_page) {
   mode_ = Mode::Graphics;
   for (Page& p : pages_) {
     std::fill(p.pixels.begin(), p.pixels.end(), std::uint8_t{0});
+    stampRows(p, 0, p.heightPx);
     std::fill(p.cells.begin(), p.cells.end(), Cell{});
   }
   palette_ = defaultPalette();
@@ -87,6 +100,7 @@ void Display::clear() {
   if (mode_ == Mode::Text && speaking()) speech_->screenCleared();
   Page& p = written();
   std::fill(p.pixels.begin(), p.pixels.end(), std::uint8_t{0});
+  stampRows(p, 0, p.heightPx);
   std::fill(p.cells.begin(), p.cells.end(), Cell{0, fg_, bg_, false});
   row_ = 1;
   col_ = 1;

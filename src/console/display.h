@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The console layer: a text grid over a 16-colour pixel screen, the palette, the drawing pen,
 // the keyboard with its key events and lock-key byte, tones, the clock and random numbers.
 // Every screen, sound and key of the game goes through one Display.
@@ -37,6 +38,9 @@ struct Page {
   int heightPx = 0;
   std::vector<Cell> cells;            // rows x cols
   std::vector<std::uint8_t> pixels;   // width x height attributes; empty for the text screen
+  // Per pixel row, the change count (Display::changeCount) by which it was last written: a
+  // reader that saw count C need only look at the rows stamped later.
+  std::vector<std::uint64_t> rowStamps;
 
   Cell& cell(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))]; }
   const Cell& cell(int row, int col) const {
@@ -52,6 +56,17 @@ struct Pen {
   int angleDeg = 0;
   bool blank = false;
   bool noUpdate = false;
+
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// What a drawing reads and leaves behind besides the pixels: the colours and the pen.
+struct DrawingState {
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  Pen pen;
+
+  friend bool operator==(const DrawingState&, const DrawingState&) = default;
 };
 
 // A drawing command string outside the language (an error of the calling code).
@@ -99,6 +114,12 @@ class Display {
   void line(int x1, int y1, int x2, int y2, int attr);
   void setPixel(int x, int y, int attr);  // clipped
   Pen& pen() { return pen_; }
+  DrawingState drawingState() const { return DrawingState{fg_, bg_, pen_}; }
+  void setDrawingState(const DrawingState& state);
+  // The written page's pixels (empty on the text screen), and all of them put back at once
+  // from a copy of the same size, as the drawing that made them would leave them.
+  const std::vector<std::uint8_t>& writtenPixels() const;
+  void putPixels(const std::vector<std::uint8_t>& pixels);
 
   // ---- Sound ----
   void tone(double frequency_hz, double duration_ticks);
@@ -116,6 +137,9 @@ class Display {
   // Never waits: "" when no key is queued or when a key event ran instead, one character, or
   // character 0 and the scan code.
   std::string readKey();
+  // The same, for a poll that watches the clock too: the back end may sleep until a key
+  // comes or `seconds` have passed, not past that.
+  std::string readKeyWithin(double seconds);
   // Polls readKey until a key arrives and returns it (consumed).
   std::string waitKey();
   void onKey(KeyEvent event, std::function<void()> action);
@@ -190,6 +214,8 @@ class Display {
  private:
   Page& written();
   void touch() { ++changes_; }
+  // Stamps pixel rows [first, end) of `page` (clipped) as written by the coming change.
+  void stampRows(Page& page, std::int64_t first, std::int64_t end) const;
   void putChar(std::uint8_t ch);
   void newLine();
   void scrollUp();
@@ -197,6 +223,7 @@ class Display {
   std::string readLine();
   // The text printed on the text screen since the last line end or move, said as one line.
   void sayPrintedLine();
+  std::string readKeyIdling(std::optional<double> within_seconds);
 
   const ScreenShape& shape_;
   Backend& backend_;
@@ -225,6 +252,15 @@ class Display {
   std::array<bool, kKeyEventCount> armed_{};
   std::uint8_t locks_ = 0;
   std::uint8_t saved_locks_ = 0;
+
+  // The flood fill's working space, kept from one fill to the next.
+  struct FillPoint {
+    int x = 0;
+    int y = 0;
+  };
+  std::vector<std::uint8_t> fill_seen_;  // all 0 between fills
+  std::vector<FillPoint> fill_seeds_;
+  std::vector<FillPoint> fill_runs_;  // the runs filled: left end, then right end
 
   std::uint64_t rng_state_ = 0x853c49e6748fea9bULL;
   std::uint64_t changes_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard with its key events and lock-key byte, sound, the clock and random numbers.
 #include <bit>
 
@@ -17,13 +18,21 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 
 // ---- Keyboard ----
 
-std::string Display::readKey() {
+std::string Display::readKey() { return readKeyIdling(std::nullopt); }
+
+std::string Display::readKeyWithin(double seconds) { return readKeyIdling(seconds); }
+
+std::string Display::readKeyIdling(std::optional<double> within_seconds) {
   backend_.checkpoint();
   if (runKeyEvent()) return "";
   if (queue_.empty()) {
     sayPrintedLine();  // what the player is asked stands complete
     // The back end may deliver keys while idle.
-    backend_.idle();
+    if (within_seconds) {
+      backend_.idleWithin(*within_seconds);
+    } else {
+      backend_.idle();
+    }
     if (runKeyEvent()) return "";
   }
   if (queue_.empty()) return "";  // nothing, or only reading keys, which have been answered

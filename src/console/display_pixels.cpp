@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Pixels of the written page: points, lines, boxes, circles and the flood fill.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -24,6 +26,7 @@ void Display::setPixel(int x, int y, int attr) {
   Page& p = written();
   if (p.pixels.empty() || x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return;
   p.pixels[static_cast<std::size_t>(y * p.widthPx + x)] = static_cast<std::uint8_t>(attr & 15);
+  stampRows(p, y, y + 1);
   touch();
 }
 
@@ -53,6 +56,7 @@ void Display::line(int x1, int y1, int x2, int y2, int attr) {
     const std::int64_t from = std::max<std::int64_t>(ay, 0), to = std::min<std::int64_t>(by, h - 1);
     for (std::int64_t y = from; y <= to; ++y) plot(ax + roundDiv((y - ay) * dx, dy), y);
   }
+  stampRows(p, std::min(ay, by), std::max(ay, by) + 1);
   touch();
 }
 
@@ -66,12 +70,14 @@ void Display::fillBox(int x1, int y1, int x2, int y2, int attr) {
     auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y * p.widthPx);
     std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attr & 15));
   }
+  stampRows(p, top, bottom + 1);
   touch();
 }
 
 // A scanline fill with an explicit stack of seeds: a snake-shaped region the size of the
-// screen needs no deeper recursion than a square one. A visited map lets the region already
-// hold the fill attribute without the fill going round in circles.
+// screen needs no deeper recursion than a square one. When the fill differs from the border,
+// a map of the pixels already filled lets the region hold the fill attribute without the fill
+// going round in circles; the map is kept between fills and only its filled runs are cleared.
 void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> border) {
   Page& p = written();
   if (p.pixels.empty() || x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return;
@@ -81,34 +87,64 @@ void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> bo
   const auto at = [w](int px, int py) { return static_cast<std::size_t>(py * w + px); };
   if (p.pixels[at(x, y)] == border_attr) return;
 
-  std::vector<std::uint8_t> visited(p.pixels.size(), 0);
-  const auto open = [&](int px, int py) { return p.pixels[at(px, py)] != border_attr && !visited[at(px, py)]; };
-  struct Seed {
-    int x = 0;
-    int y = 0;
-  };
-  std::vector<Seed> seeds{{x, y}};
-  while (!seeds.empty()) {
-    const Seed s = seeds.back();
-    seeds.pop_back();
-    if (!open(s.x, s.y)) continue;
+  // Filled pixels take the border attribute itself when the two are one: no map is needed.
+  const bool mapped = fill_attr != border_attr;
+  if (mapped && fill_seen_.size() != p.pixels.size()) fill_seen_.assign(p.pixels.size(), 0);
+  std::uint8_t* const pixels = p.pixels.data();
+  std::uint8_t* const seen = fill_seen_.data();
+  const auto open = [&](std::size_t i) { return pixels[i] != border_attr && !(mapped && seen[i] != 0); };
+  fill_seeds_.clear();
+  fill_runs_.clear();
+  fill_seeds_.push_back({x, y});
+  while (!fill_seeds_.empty()) {
+    const FillPoint s = fill_seeds_.back();
+    fill_seeds_.pop_back();
+    const std::size_t row = at(0, s.y);
+    if (!open(row + static_cast<std::size_t>(s.x))) continue;
     int left = s.x, right = s.x;
-    while (left > 0 && open(left - 1, s.y)) --left;
-    while (right < w - 1 && open(right + 1, s.y)) ++right;
-    for (int px = left; px <= right; ++px) {
-      visited[at(px, s.y)] = 1;
-      p.pixels[at(px, s.y)] = fill_attr;
+    while (left > 0 && open(row + static_cast<std::size_t>(left - 1))) --left;
+    while (right < w - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
+    const auto run = static_cast<std::size_t>(right - left + 1);
+    std::memset(pixels + row + left, fill_attr, run);
+    stampRows(p, s.y, s.y + 1);
+    if (mapped) {
+      std::memset(seen + row + left, 1, run);
+      fill_runs_.push_back({left, s.y});
+      fill_runs_.push_back({right, s.y});
     }
     for (const int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= h) continue;
+      const std::size_t next_row = at(0, ny);
       bool in_run = false;
       for (int px = left; px <= right; ++px) {
-        const bool o = open(px, ny);
-        if (o && !in_run) seeds.push_back({px, ny});
+        const bool o = open(next_row + static_cast<std::size_t>(px));
+        if (o && !in_run) fill_seeds_.push_back({px, ny});
         in_run = o;
       }
     }
   }
+  for (std::size_t i = 0; i + 1 < fill_runs_.size(); i += 2) {
+    const FillPoint& a = fill_runs_[i];
+    std::memset(seen + at(a.x, a.y), 0, static_cast<std::size_t>(fill_runs_[i + 1].x - a.x + 1));
+  }
+  touch();
+}
+
+void Display::setDrawingState(const DrawingState& state) {
+  fg_ = static_cast<std::uint8_t>(state.fg & 15);
+  bg_ = static_cast<std::uint8_t>(state.bg & 15);
+  pen_ = state.pen;
+}
+
+const std::vector<std::uint8_t>& Display::writtenPixels() const {
+  return mode_ == Mode::Text ? text_.pixels : pages_[static_cast<std::size_t>(written_)].pixels;
+}
+
+void Display::putPixels(const std::vector<std::uint8_t>& pixels) {
+  Page& p = written();
+  if (pixels.size() != p.pixels.size()) return;
+  p.pixels = pixels;
+  stampRows(p, 0, p.heightPx);
   touch();
 }
 

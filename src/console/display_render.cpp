@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown screen as RGB: the pixels through the palette, or the text cells through the font.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spoken play in the console layer: messages to the program's voice, the lines of the text
 // screen as they are printed, and the window's keys for spoken play.
 #include <cstdint>

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Printing at the text cursor: wrapping, line ends, scrolling and the glyphs in the pixels.
 #include "console/display.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "console/font.h"
@@ -59,6 +62,7 @@ void Display::scrollUp() {
     std::memmove(p.pixels.data(), p.pixels.data() + row_bytes, text_bytes - row_bytes);
     std::fill(p.pixels.begin() + static_cast<std::ptrdiff_t>(text_bytes - row_bytes),
               p.pixels.begin() + static_cast<std::ptrdiff_t>(text_bytes), std::uint8_t{0});
+    stampRows(p, 0, static_cast<std::int64_t>(p.rows) * shape_.cellHeightPx);
   }
   touch();
 }
@@ -70,10 +74,23 @@ void Display::drawGlyph(Page& page, int row, int col) {
   const std::uint8_t* rows_bits = glyphRows(cell_h, cell.ch);
   const int x0 = (col - 1) * shape_.cellWidthPx;
   const int y0 = (row - 1) * cell_h;
+  // Each glyph row is 8 pixels: its byte picks the mask of those pixels that take the
+  // foreground, laid out in memory order.
+  static const std::array<std::uint64_t, 256> kRowMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+      std::array<std::uint8_t, 8> pixels{};
+      for (unsigned b = 0; b < 8; ++b) pixels[b] = (bits & (0x80U >> b)) != 0 ? 0xFF : 0;
+      std::memcpy(&masks[bits], pixels.data(), pixels.size());
+    }
+    return masks;
+  }();
+  const std::uint64_t fg_everywhere = 0x0101010101010101ULL * cell.fg;
+  stampRows(page, y0, y0 + cell_h);
   for (int r = 0; r < cell_h; ++r) {
     std::uint8_t* out = page.pixels.data() + static_cast<std::size_t>((y0 + r) * page.widthPx + x0);
-    const unsigned bits = rows_bits[r];
-    for (int b = 0; b < 8; ++b) out[b] = (bits & (0x80U >> b)) ? cell.fg : std::uint8_t{0};
+    const std::uint64_t glyph_row = kRowMasks[rows_bits[r]] & fg_everywhere;
+    std::memcpy(out, &glyph_row, sizeof glyph_row);
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing command strings: a pen steered by one-letter commands (U D L R E F G H moves,
 // the B and N prefixes, A and TA angles, C colour, P fill), run by Display::draw.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The code page 437 glyphs of the screen: 8 pixels wide, 16 rows (the text screen and the
 // 640 x 480 graphics screen) or 14 rows (the 640 x 350 graphics screen).
 

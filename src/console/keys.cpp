@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key events and their scan codes.
 #include "console/keys.h"
 

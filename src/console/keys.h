@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Key codes as the game reads them: one character for an ordinary key, character 0 and the
 // PC scan code for an extended key.
 
@@ -11,6 +12,8 @@ namespace sw {
 namespace scan {
 inline constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65,
                               F8 = 66, F9 = 67, F10 = 68;
+// F1 to F10 held with Shift, Ctrl or Alt: the first of ten codes each.
+inline constexpr std::uint8_t ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104;
 inline constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
                               Down = 80, PgDn = 81, Ins = 82, Del = 83;
 }  // namespace scan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line entry after a prompt: typing with echo, and the rules that take one item from a line.
 #include <algorithm>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed forms of numbers: in running text, and through "$$" and "#" formats.
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The shape of an edition's graphics screen, as the console layer needs it: its size, text
 // grid, pages and palette sets. The values of each edition are in its Edition record.
 

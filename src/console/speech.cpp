@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order of spoken messages.
 #include "console/speech.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Spoken play: the messages the game says for players who cannot see the screen, the voice
 // they go to, and the order in which a voice speaks what is waiting.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Drawings on the graphics screen as data: each step one call of the console layer. The
 // editions' wheels and the board's frame shapes are drawings.
 

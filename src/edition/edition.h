@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // One record per edition: its screen, file name, texts, places, drawings and the behaviours
 // in which the two editions differ. The shared code reads every difference between SPINWORD
 // and TURNWORD from here, and never asks which edition it runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The larger data of the two editions: their screens with the palette sets, and their
 // drawings.
 #include "edition/edition_data.h"

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The larger data of the two editions, for their records: the screens with the palette sets,
 // and the drawings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adding a puzzle: the length checks of both entries, the duplicate check, the append.
 #include "console/display.h"
 #include "edition/edition.h"
@@ -9,7 +10,8 @@
 namespace sw {
 
 PuzzleEditor::Screen PuzzleEditor::addPuzzle() {
-  // A full file cannot take another record: refuse before anything is typed.
+  // A file that cannot take another record is refused before anything is typed.
+  if (const auto why = changeRefusal()) return refuse(*why, Screen::MainMenu);
   if (file_.count() >= kMaxPuzzleRecords) return fileFull();
 
   display_.clear();
@@ -48,9 +50,14 @@ PuzzleEditor::Screen PuzzleEditor::addPuzzle() {
     display_.waitKey();
     return Screen::MainMenu;
   }
-  phrase_ = padRight(phrase, kPhraseWidth);
+  phrase_ = padRight(phraseCapitals(phrase), kPhraseWidth);
 
   printAt(18, 2, "Checking for duplication...", true);
+  // The check and the append under one lock, with the count as the file has it now.
+  const std::optional<FileLock> lock = file_.lockForChange();
+  if (!lock) return refuse(editor_text::kBusy, Screen::MainMenu);
+  if (const auto why = changeRefusal()) return refuse(*why, Screen::MainMenu);
+  if (file_.count() >= kMaxPuzzleRecords) return fileFull();
   const std::int16_t duplicate = findPhrase(file_, phrase_);
   if (duplicate != 0) {
     display_.clear();

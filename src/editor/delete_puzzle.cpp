@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deleting a puzzle: by its number from the EDIT menu, or the one on the EDIT screen, always
 // after a Y/N question.
 #include "console/display.h"
@@ -9,15 +10,13 @@
 namespace sw {
 
 PuzzleEditor::Screen PuzzleEditor::deletePuzzle() {
+  if (const auto why = changeRefusal()) return refuse(*why, Screen::EditMenu);
   printFrame(edit_frames::remove());
   display_.locate(10, 2);
   const std::int16_t n = display_.promptNumber(edition_.deletePrompt);
   if (n < 1 || n > file_.count()) return Screen::EditMenu;
 
-  const PuzzleRecord record = file_.read(n);
-  category_ = record.category;
-  phrase_ = record.phrase;
-  record_ = n;
+  makeCurrent(n, file_.read(n));
   printCurrentRecord();
   // Erases the number prompt.
   printAt(10, 1, std::string(80, ' '), false);
@@ -37,6 +36,9 @@ PuzzleEditor::Screen PuzzleEditor::confirmAndDelete() {
   display_.printNumber(record_, false);
   display_.print(edition_.deletingSuffix, true);
   display_.pause(1);
+  const std::optional<FileLock> lock = file_.lockForChange();
+  if (!lock || !currentStillThere()) return refuse(editor_text::kBusy, Screen::EditMenu);
+  if (const auto why = changeRefusal()) return refuse(*why, Screen::EditMenu);
   file_.remove(record_);
   return Screen::EditMenu;
 }

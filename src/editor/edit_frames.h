@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The middle lines of the title frames of the EDIT menu's screens that both editions share,
 // as code page 437 bytes (the EDIT menu and viewer titles differ per edition: see Edition).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The EDIT menu and the two ways to open a puzzle: by its phrase and by its number.
 #include "console/display.h"
 #include "edition/edition.h"
@@ -50,7 +51,7 @@ PuzzleEditor::Screen PuzzleEditor::search() {
     // A failed search goes back to the main menu, not to the EDIT menu.
     return Screen::MainMenu;
   }
-  record_ = found;
+  makeCurrent(found, last);
   display_.bell();
   display_.locate(12, 2);
   display_.print("This is puzzle #", false);
@@ -63,6 +64,7 @@ PuzzleEditor::Screen PuzzleEditor::search() {
 }
 
 PuzzleEditor::Screen PuzzleEditor::locate() {
+  if (const auto why = changeRefusal()) return refuse(*why, Screen::EditMenu);
   printFrame(edit_frames::locate());
   display_.locate(12, 1);
   const std::int16_t n = display_.promptNumber("What Puzzle # Do You Want To Edit ");
@@ -70,10 +72,7 @@ PuzzleEditor::Screen PuzzleEditor::locate() {
     display_.bell();
     return Screen::EditMenu;
   }
-  const PuzzleRecord record = file_.read(n);
-  category_ = record.category;
-  phrase_ = record.phrase;
-  record_ = n;
+  makeCurrent(n, file_.read(n));
   return Screen::Edit;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The EDIT screen: change the phrase or the category of the current puzzle, delete it, or
 // store it and go back to the EDIT menu.
 #include "console/display.h"
@@ -8,6 +9,7 @@
 namespace sw {
 
 PuzzleEditor::Screen PuzzleEditor::editPuzzle() {
+  if (const auto why = changeRefusal()) return refuse(*why, Screen::EditMenu);
   printFrame(edit_frames::edit());
   printCurrentRecord();
   printAt(12, 1, "Select:     1.  Edit PUZZLE", true);
@@ -21,6 +23,7 @@ PuzzleEditor::Screen PuzzleEditor::editPuzzle() {
     printAt(20, 1, label, true);
     display_.locate(22, 1);
     field = display_.promptText("");
+    if (&field == &phrase_) field = phraseCapitals(field);
     blankRow(20);
     blankRow(22);
     blankRow(shown_row);
@@ -36,6 +39,9 @@ PuzzleEditor::Screen PuzzleEditor::editPuzzle() {
     } else if (key == "3") {
       return Screen::Confirm;
     } else if (key == "4") {
+      const std::optional<FileLock> lock = file_.lockForChange();
+      if (!lock || !currentStillThere()) return refuse(editor_text::kBusy, Screen::EditMenu);
+      if (const auto why = changeRefusal()) return refuse(*why, Screen::EditMenu);
       file_.write(record_, PuzzleRecord::make(category_, phrase_));
       return Screen::EditMenu;
     }

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The way into the puzzle editor: all the game needs of it.
 
 namespace sw {

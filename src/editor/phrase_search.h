@@ -1,6 +1,8 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The editor's scan for a phrase: the duplicate check of a new puzzle and the search by
-// phrase both read the records one by one from the first, and stop at the first match.
+// phrase both read the records in order from the first, in large blocks, and stop at the
+// first match.
 
 #include <cstdint>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's entry, its main menu, the two ways out and the printing helpers its screens
 // share.
 #include "editor/puzzle_editor.h"
@@ -11,7 +12,17 @@ namespace sw {
 
 namespace {
 constexpr int kTextCols = 80;
+
+int centred(std::string_view text) { return (kTextCols - static_cast<int>(text.size())) / 2 + 1; }
 }  // namespace
+
+std::string phraseCapitals(std::string_view phrase) {
+  std::string out(phrase);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
 
 EditorExit runPuzzleEditor(Display& display, const Edition& edition, PuzzleFile& file) {
   return PuzzleEditor(display, edition, file).run();
@@ -73,6 +84,7 @@ PuzzleEditor::Screen PuzzleEditor::mainMenu() {
   printAt(11, 35, "2.  Edit Puzzle", true);
   printAt(13, 35, edition_.playOption, true);
   printAt(15, 35, "4.  Quit", true);
+  if (const auto why = changeRefusal()) printAt(19, centred(*why), *why, true);
   printAt(24, 30, "[Select a MENU Option Number]", false);
   for (;;) {
     const std::string key = display_.waitKey();
@@ -81,6 +93,33 @@ PuzzleEditor::Screen PuzzleEditor::mainMenu() {
     if (key == "3") return Screen::Play;
     if (key == "4") return Screen::Quit;
   }
+}
+
+std::optional<std::string_view> PuzzleEditor::changeRefusal() const {
+  if (file_.overFull()) return editor_text::kOverFull;
+  if (file_.readOnly()) return editor_text::kReadOnly;
+  return std::nullopt;
+}
+
+PuzzleEditor::Screen PuzzleEditor::refuse(std::string_view message, Screen next) {
+  display_.clear();
+  display_.bell();
+  // At column 20 as the editor's other messages, unless it would not fit there.
+  printAt(12, message.size() <= 60 ? 20 : centred(message), message, true);
+  printAt(23, 30, "Press any key to continue.", true);
+  display_.waitKey();
+  return next;
+}
+
+void PuzzleEditor::makeCurrent(std::int16_t n, const PuzzleRecord& record) {
+  category_ = record.category;
+  phrase_ = record.phrase;
+  record_ = n;
+  record_bytes_ = record.bytes();
+}
+
+bool PuzzleEditor::currentStillThere() {
+  return record_ >= 1 && record_ <= file_.count() && file_.read(record_).bytes() == record_bytes_;
 }
 
 void PuzzleEditor::printFrame(const std::string& middle) {

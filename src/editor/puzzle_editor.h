@@ -1,8 +1,10 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The puzzle editor on the text screen: the main menu, adding, finding, editing, viewing and
 // deleting puzzles.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,20 @@
 #include "editor/editor.h"
 
 namespace sw {
+
+// What the editor says when it may not change the puzzle file: on its main menu, and in
+// place of the screen that would change it.
+namespace editor_text {
+inline constexpr std::string_view kReadOnly = "THE PUZZLE FILE IS READ-ONLY: NO PUZZLE CAN BE CHANGED";
+inline constexpr std::string_view kOverFull = "THE PUZZLE FILE HOLDS MORE PUZZLES THAN THE EDITOR CAN EDIT";
+inline constexpr std::string_view kBusy = "THE PUZZLE FILE IS BEING EDITED ELSEWHERE";
+}  // namespace editor_text
+
+// A phrase as the editor stores it: small letters a to z become capitals, as the game
+// reveals and solves only capitals.
+std::string phraseCapitals(std::string_view phrase);
+
+struct PuzzleRecord;
 
 class PuzzleEditor {
  public:
@@ -24,6 +40,15 @@ class PuzzleEditor {
   Screen mainMenu();
   Screen addPuzzle();
   Screen fileFull();
+  // Clears the screen, shows `message` with the bell and waits for a key; then `next`.
+  Screen refuse(std::string_view message, Screen next);
+  // Why the file may not be changed at all (read-only, over-full), or nothing.
+  std::optional<std::string_view> changeRefusal() const;
+  // Makes record n the current one, as read now.
+  void makeCurrent(std::int16_t n, const PuzzleRecord& record);
+  // True when the current record still stands in the file as it was read (another editor
+  // may have moved or changed it); to be asked under the file's lock.
+  bool currentStillThere();
   Screen editMenu();
   Screen search();
   Screen locate();
@@ -46,6 +71,8 @@ class PuzzleEditor {
   std::string category_;
   std::string phrase_;
   std::int16_t record_ = 0;
+  // The current record's 60 bytes as they were read.
+  std::string record_bytes_;
   // The page step (-20 or +20) chosen by an arrow key while the viewer waits; 0 for none.
   int page_step_ = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer: the puzzle file twenty records a page, paged with the Up and Down arrows.
 #include <algorithm>
 

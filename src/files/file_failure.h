@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // An unexpected failure of a game file: it ends the program with a report naming it.
 
 #include <stdexcept>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The store and use rules of fixed-width text fields.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/posix_io.h"
 
 #include <unistd.h>

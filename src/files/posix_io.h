@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Whole reads and writes at an offset of an open file, with POSIX calls, retried across
 // interruptions and short transfers.
 

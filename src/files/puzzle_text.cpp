@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of a puzzle file and the puzzle tool's import and export.
 #include "files/puzzle_text.h"
 
@@ -9,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "files/file_failure.h"
+#include "files/file_replace.h"
 #include "files/fixed_field.h"
 #include "files/puzzle_file.h"
 #include "text/blanks.h"
@@ -50,70 +51,152 @@ const char* const kHelp =
     "The text form has one puzzle a line: CATEGORY | PHRASE. Blank lines and lines\n"
     "starting with '#' are ignored. A category has 1 to 20 characters; a phrase has 1\n"
     "to 39 capital letters, single blanks and the signs ' - . & and stands only once.\n"
+    "A field in double quotes is taken as it stands, up to 20 or 40 characters, with\n"
+    "\\\\ for a backslash, \\\" for a double quote and \\xHH for any byte; export writes\n"
+    "in quotes whatever the plain form would refuse or misread, so every record comes\n"
+    "back from export and import as it was.\n"
     "Import writes nothing unless every line is good; each bad line is reported as\n"
-    "TEXT:LINE: what is wrong. Export reports records that would not import again and\n"
-    "exports them all the same.\n"
+    "TEXT:LINE: what is wrong. It reads at most 16 MB. Export reports a phrase that\n"
+    "stands twice as a duplicate and exports every record. Both replace only a regular\n"
+    "file (through a temporary file, keeping its permissions), never a link or device.\n"
     "\n"
-    "Exit status: 0 done, 1 bad input (or records that would not import again),\n"
-    "2 a file could not be read or written.\n";
+    "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
+    "whole), 2 a file could not be read or written.\n";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
-// A temporary file beside `target`, removed again unless it is kept.
-class TempBeside {
- public:
-  explicit TempBeside(const std::filesystem::path& target) {
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) throw FileFailure(pattern, "create a temporary file", errno);
-    // The finished file gets the permissions of any newly created file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const int changed = ::fchmod(fd, 0666 & ~mask);
-    const int error = errno;
+// Input past this size is no puzzle text: 32767 lines of the longest fields in quotes, every
+// byte written as \xHH, stay below 9 MB.
+constexpr std::size_t kLongestText = 16u << 20;
+
+// Why the tool may not replace `target`, or nothing; `mode` gets the permissions the new file
+// keeps (those of the file it replaces, or those of a newly created file).
+std::optional<std::string> replaceRefusal(const std::filesystem::path& target, mode_t& mode) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    if (errno != ENOENT) return std::string("cannot look at the file: ") + std::strerror(errno);
+    mode = newFileMode();
+    return std::nullopt;
+  }
+  if (S_ISREG(info.st_mode)) {
+    mode = info.st_mode & 07777;
+    return std::nullopt;
+  }
+  const char* what = S_ISLNK(info.st_mode)                               ? "a link"
+                     : S_ISDIR(info.st_mode)                             ? "a folder"
+                     : S_ISFIFO(info.st_mode)                            ? "a FIFO"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)    ? "a device"
+                                                                         : "not a regular file";
+  return std::string("is ") + what + "; only a regular file is replaced (name the file itself)";
+}
+
+// Writes `bytes` as the new `target`, or says why not; true when written.
+bool writeTarget(const std::filesystem::path& target, std::string_view bytes, std::ostream& err) {
+  mode_t mode = 0;
+  if (const auto refusal = replaceRefusal(target, mode)) {
+    err << target.string() << ": " << *refusal << "\n";
+    return false;
+  }
+  replaceFile(target, bytes, mode, target.string());
+  return true;
+}
+
+// The whole input, or a message saying why it cannot be read as a text.
+std::optional<std::string> readText(const std::filesystem::path& text, std::string& contents) {
+  const int fd = ::open(text.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot open the file: " + errnoText(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    path_ = pattern;
-    if (changed != 0) throw FileFailure(path_.string(), "set the permissions", error);
+    return std::string("is a folder, not a text");
   }
-  ~TempBeside() {
-    if (!kept_) ::unlink(path_.c_str());
-  }
-  TempBeside(const TempBeside&) = delete;
-  TempBeside& operator=(const TempBeside&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  void flushToDisk() const {
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileFailure(path_.string(), "open the file", errno);
-    const int synced = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (synced != 0) throw FileFailure(path_.string(), "write the file to disk", error);
-  }
-
-  void renameTo(const std::filesystem::path& target) {
-    flushToDisk();
-    if (std::rename(path_.c_str(), target.c_str()) != 0) {
-      throw FileFailure(target.string(), "replace the file", errno);
+  contents.clear();
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return "cannot read the file: " + errnoText(error);
     }
-    kept_ = true;
+    if (got == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+    if (contents.size() > kLongestText) {
+      ::close(fd);
+      return std::string("is larger than 16 MB; no puzzle text is that long");
+    }
   }
+  ::close(fd);
+  return std::nullopt;
+}
 
- private:
-  std::filesystem::path path_;
-  bool kept_ = false;
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+int hexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// A field as it stands between the bars: in double quotes, taken as it stands with its
+// escapes undone; otherwise plain, for the line rules to judge.
+struct Field {
+  std::string text;
+  bool quoted = false;
+  std::optional<std::string> problem;
 };
 
-// The problems of one record as it would stand in the text form.
-std::vector<std::string> recordProblems(const PuzzleRecord& record) {
-  std::vector<std::string> problems;
-  const std::string category = trimRight(record.category);
-  const std::string phrase = trimRight(record.phrase);
-  if (auto p = categoryProblem(category)) problems.push_back(*p);
-  if (auto p = phraseProblem(phrase)) problems.push_back(*p);
-  return problems;
+Field readField(std::string_view what, std::string_view trimmed, std::size_t width) {
+  if (trimmed.size() < 2 || trimmed.front() != '"' || trimmed.back() != '"') return {std::string(trimmed), false, {}};
+  Field field{{}, true, {}};
+  const std::string_view inner = trimmed.substr(1, trimmed.size() - 2);
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    const char c = inner[i];
+    if (c == '"') {
+      field.problem = "the quoted " + std::string(what) + " holds a '\"' without a '\\' before it";
+      return field;
+    }
+    if (c != '\\') {
+      field.text += c;
+      continue;
+    }
+    const char next = i + 1 < inner.size() ? inner[i + 1] : '\0';
+    if (next == '\\' || next == '"') {
+      field.text += next;
+      ++i;
+    } else if (next == 'x' && i + 3 < inner.size() && isHex(inner[i + 2]) && isHex(inner[i + 3])) {
+      field.text += static_cast<char>(hexValue(inner[i + 2]) * 16 + hexValue(inner[i + 3]));
+      i += 3;
+    } else {
+      field.problem = "the quoted " + std::string(what) + " holds a '\\' that is not \\\\, \\\" or \\xHH";
+      return field;
+    }
+  }
+  if (field.text.size() > width) {
+    field.problem = "the quoted " + std::string(what) + " has " + std::to_string(field.text.size()) +
+                    " characters; at most " + std::to_string(width) + " fit";
+  }
+  return field;
+}
+
+// A field in quotes: every byte the plain form or a text editor could misread is escaped.
+std::string inQuotes(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7F || c == '|') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// A category the plain form reads back as it is.
+bool plainCategory(std::string_view category) {
+  return !categoryProblem(category) && category.front() != '#' && category.front() != '"';
 }
 
 }  // namespace
@@ -153,6 +236,10 @@ std::string puzzleLine(std::string_view category, std::string_view phrase) {
 
 PuzzleText parsePuzzleText(std::string_view text) {
   PuzzleText result;
+  if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
+    result.problems.push_back({1, "no line ends found: the lines end with CR alone; end them with LF (or CR LF)"});
+    return result;
+  }
   std::map<std::string, int, std::less<>> first_line_of;
   int line_number = 0;
   std::size_t start = 0;
@@ -171,23 +258,27 @@ PuzzleText parsePuzzleText(std::string_view text) {
       result.problems.push_back({line_number, "no '|' between the category and the phrase"});
       continue;
     }
-    const std::string_view category = trimBlanks(line.substr(0, bar));
-    const std::string_view phrase = trimBlanks(line.substr(bar + 1));
+    const Field category = readField("category", trimBlanks(line.substr(0, bar)), kCategoryWidth);
+    const Field phrase = readField("phrase", trimBlanks(line.substr(bar + 1)), kPhraseWidth);
     bool good = true;
-    if (auto p = categoryProblem(category)) {
-      result.problems.push_back({line_number, *p});
+    const auto complain = [&](const std::optional<std::string>& problem) {
+      if (!problem) return;
+      result.problems.push_back({line_number, *problem});
       good = false;
-    }
-    if (auto p = phraseProblem(phrase)) {
-      result.problems.push_back({line_number, *p});
-      good = false;
-    } else if (const auto seen = first_line_of.find(phrase); seen != first_line_of.end()) {
-      result.problems.push_back({line_number, "the phrase is already on line " + std::to_string(seen->second)});
-      good = false;
+    };
+    complain(category.quoted ? category.problem : categoryProblem(category.text));
+    if (phrase.quoted) {
+      // Taken as it stands: a puzzle file may hold a phrase twice.
+      complain(phrase.problem);
+      if (good) first_line_of.emplace(trimRight(phrase.text), line_number);
+    } else if (const auto problem = phraseProblem(phrase.text)) {
+      complain(problem);
+    } else if (const auto seen = first_line_of.find(phrase.text); seen != first_line_of.end()) {
+      complain("the phrase is already on line " + std::to_string(seen->second));
     } else {
-      first_line_of.emplace(std::string(phrase), line_number);
+      first_line_of.emplace(phrase.text, line_number);
     }
-    if (good) result.puzzles.push_back({line_number, std::string(category), std::string(phrase)});
+    if (good) result.puzzles.push_back({line_number, category.text, phrase.text});
   }
   if (result.puzzles.size() > static_cast<std::size_t>(kMaxPuzzleRecords)) {
     result.problems.push_back({line_number, "more than " + std::to_string(kMaxPuzzleRecords) +
@@ -196,20 +287,31 @@ PuzzleText parsePuzzleText(std::string_view text) {
   return result;
 }
 
+std::string recordsText(const std::vector<PuzzleRecord>& records, std::vector<std::pair<int, int>>* duplicates) {
+  std::string text;
+  std::map<std::string, int, std::less<>> first_record_of;
+  int n = 0;
+  for (const PuzzleRecord& record : records) {
+    ++n;
+    const std::string category = trimRight(record.category);
+    const std::string phrase = trimRight(record.phrase);
+    const auto [seen, fresh] = first_record_of.emplace(phrase, n);
+    if (!fresh && duplicates != nullptr) duplicates->emplace_back(n, seen->second);
+    const bool plain_phrase = fresh && !phraseProblem(phrase);
+    text += puzzleLine(plainCategory(category) ? category : inQuotes(category), plain_phrase ? phrase : inQuotes(phrase));
+    text += '\n';
+  }
+  return text;
+}
+
 ToolStatus importPuzzles(const std::filesystem::path& text, const std::filesystem::path& dat,
                          std::ostream& err) {
-  std::ifstream in(text, std::ios::binary);
-  if (!in) {
-    err << text.string() << ": cannot open the file: " << errnoText(errno) << "\n";
-    return ToolStatus::FileFailed;
+  std::string contents;
+  if (const auto why = readText(text, contents)) {
+    err << text.string() << ": " << *why << "; " << dat.string() << " not written\n";
+    return why->rfind("cannot", 0) == 0 ? ToolStatus::FileFailed : ToolStatus::BadInput;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) {
-    err << text.string() << ": cannot read the file\n";
-    return ToolStatus::FileFailed;
-  }
-  const PuzzleText parsed = parsePuzzleText(contents.str());
+  const PuzzleText parsed = parsePuzzleText(contents);
   for (const TextProblem& problem : parsed.problems) {
     err << text.string() << ":" << problem.line << ": " << problem.message << "\n";
   }
@@ -221,15 +323,11 @@ ToolStatus importPuzzles(const std::filesystem::path& text, const std::filesyste
     err << text.string() << ": holds no puzzles; " << dat.string() << " not written\n";
     return ToolStatus::BadInput;
   }
+  std::string bytes;
+  bytes.reserve(parsed.puzzles.size() * kPuzzleRecordSize);
+  for (const TextPuzzle& puzzle : parsed.puzzles) bytes += PuzzleRecord::make(puzzle.category, puzzle.phrase).bytes();
   try {
-    TempBeside temp(dat);
-    {
-      PuzzleFile file(temp.path());
-      file.open(PuzzleFileMode::Editor);
-      for (const TextPuzzle& puzzle : parsed.puzzles) file.append(PuzzleRecord::make(puzzle.category, puzzle.phrase));
-      file.close();
-    }
-    temp.renameTo(dat);
+    if (!writeTarget(dat, bytes, err)) return ToolStatus::FileFailed;
   } catch (const FileFailure& failure) {
     err << failure.what() << "\n";
     return ToolStatus::FileFailed;
@@ -237,59 +335,82 @@ ToolStatus importPuzzles(const std::filesystem::path& text, const std::filesyste
   return ToolStatus::Ok;
 }
 
-ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, std::ostream& err) {
-  bool flagged = false;
+namespace {
+
+// The text of every record of `dat`, the ones past 32767 included; the status says whether it
+// is all there (Ok), all there but more than one puzzle file can hold (BadInput), or not
+// readable (FileFailed, reported).
+ToolStatus exportText(const std::filesystem::path& dat, std::string& text, std::ostream& err) {
   try {
     PuzzleFile file(dat);
     if (!file.open(PuzzleFileMode::Game)) {
       err << dat.string() << ": cannot open the file: " << errnoText(ENOENT) << "\n";
       return ToolStatus::FileFailed;
     }
-    std::map<std::string, int> first_record_of;
-    for (int n = 1; n <= file.count(); ++n) {
-      const PuzzleRecord record = file.read(n);
-      std::vector<std::string> problems = recordProblems(record);
-      const std::string phrase = trimRight(record.phrase);
-      if (const auto [seen, fresh] = first_record_of.emplace(phrase, n); !fresh) {
-        problems.push_back("the phrase is already record " + std::to_string(seen->second));
+    const std::int64_t held = file.heldRecords();
+    // Far past any puzzle file the game can use; its text would not fit in memory either.
+    constexpr std::int64_t kMostExported = 1 << 20;
+    if (held > kMostExported) {
+      err << dat.string() << ": holds " << held << " records, more than " << kMostExported
+          << " that the tool exports; nothing exported\n";
+      return ToolStatus::FileFailed;
+    }
+    std::vector<PuzzleRecord> records;
+    records.reserve(static_cast<std::size_t>(held));
+    constexpr int kBlock = 1024;
+    for (std::int64_t first = 1; first <= held; first += kBlock) {
+      const int count = static_cast<int>(std::min<std::int64_t>(kBlock, held - first + 1));
+      const std::string block = file.readBlock(static_cast<int>(first), count);
+      for (int i = 0; i < count; ++i) {
+        const std::string_view r = std::string_view(block).substr(static_cast<std::size_t>(i) * kPuzzleRecordSize, kPuzzleRecordSize);
+        records.push_back({std::string(r.substr(0, kCategoryWidth)), std::string(r.substr(kCategoryWidth))});
       }
-      for (const std::string& problem : problems) {
-        err << dat.string() << ": record " << n << ": " << problem << " (would not import again)\n";
-        flagged = true;
-      }
-      out << puzzleLine(trimRight(record.category), phrase) << "\n";
+    }
+    std::vector<std::pair<int, int>> duplicates;
+    text = recordsText(records, &duplicates);
+    for (const auto& [n, first] : duplicates) {
+      err << dat.string() << ": record " << n << ": a duplicate of record " << first
+          << " (as a delete cut short leaves); exported in quotes\n";
+    }
+    if (held > kMaxPuzzleRecords) {
+      err << dat.string() << ": holds " << held << " records; every one is exported, but a puzzle file holds at most "
+          << kMaxPuzzleRecords << ", so the text will not import as one file\n";
+      return ToolStatus::BadInput;
     }
   } catch (const FileFailure& failure) {
     err << failure.what() << "\n";
     return ToolStatus::FileFailed;
   }
+  return ToolStatus::Ok;
+}
+
+}  // namespace
+
+ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, std::ostream& err) {
+  std::string text;
+  const ToolStatus status = exportText(dat, text, err);
+  if (status == ToolStatus::FileFailed) return status;
+  out << text;
   out.flush();
   if (!out) {
     err << "cannot write the text\n";
     return ToolStatus::FileFailed;
   }
-  return flagged ? ToolStatus::BadInput : ToolStatus::Ok;
+  return status;
 }
 
 ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem::path& text,
                          std::ostream& err) {
+  std::string contents;
+  const ToolStatus status = exportText(dat, contents, err);
+  if (status == ToolStatus::FileFailed) return status;
   try {
-    TempBeside temp(text);
-    ToolStatus status = ToolStatus::Ok;
-    {
-      std::ofstream out(temp.path(), std::ios::binary | std::ios::trunc);
-      if (!out) throw FileFailure(temp.path().string(), "open the file", errno);
-      status = exportPuzzles(dat, out, err);
-      if (status == ToolStatus::FileFailed) return status;
-      out.close();
-      if (!out) throw FileFailure(temp.path().string(), "write the file", errno);
-    }
-    temp.renameTo(text);
-    return status;
+    if (!writeTarget(text, contents, err)) return ToolStatus::FileFailed;
   } catch (const FileFailure& failure) {
     err << failure.what() << "\n";
     return ToolStatus::FileFailed;
   }
+  return status;
 }
 
 ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

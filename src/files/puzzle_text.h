@@ -1,16 +1,21 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The text form of a puzzle file, one puzzle a line: `CATEGORY | PHRASE`. Blank lines and lines
-// starting with '#' are ignored; blanks around the bar are dropped. The puzzle tool turns the
-// text form into a puzzle file and back.
+// starting with '#' are ignored; blanks around the bar are dropped. A field in double quotes is
+// taken as it stands (\\, \" and \xHH escapes), so any record can be written and read back.
+// The puzzle tool turns the text form into a puzzle file and back.
 
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sw {
+
+struct PuzzleRecord;
 
 inline constexpr std::size_t kTextPhraseMaxLength = 39;
 
@@ -42,14 +47,21 @@ PuzzleText parsePuzzleText(std::string_view text);
 // The line of one puzzle in the text form.
 std::string puzzleLine(std::string_view category, std::string_view phrase);
 
+// The text of records, one line each, that parsePuzzleText reads back to the same records:
+// a field the plain form would refuse or misread, and every phrase after its first, stands in
+// quotes. `duplicates`, when given, receives (record, earlier record) for each phrase twice.
+std::string recordsText(const std::vector<PuzzleRecord>& records,
+                        std::vector<std::pair<int, int>>* duplicates = nullptr);
+
 enum class ToolStatus { Ok = 0, BadInput = 1, FileFailed = 2 };
 
 // `puzzletool import TEXT DAT`: every line checked, the puzzle file written only when all are
 // good (through a temporary file in the same folder, renamed at the end).
 ToolStatus importPuzzles(const std::filesystem::path& text, const std::filesystem::path& dat,
                          std::ostream& err);
-// `puzzletool export DAT [TEXT]`: the records as they are (trailing blanks dropped); records
-// that would not import again are reported on `err` and exported all the same.
+// `puzzletool export DAT [TEXT]`: every record, as recordsText writes it (trailing blanks
+// dropped); duplicates are reported on `err`, and a file past 32767 records is exported whole
+// with a report and BadInput.
 ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, std::ostream& err);
 ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem::path& text,
                          std::ostream& err);

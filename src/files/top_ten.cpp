@@ -1,16 +1,13 @@
-// The top-ten list in CHAMP.DAT: opened, used and closed within each step, with POSIX calls.
+// SPDX-License-Identifier: MIT
+// The top-ten list: its scores and its sort. CHAMP.DAT itself is changed by enterChampion
+// (champ_file.cpp).
 #include "files/top_ten.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "files/file_failure.h"
 #include "files/fixed_field.h"
-#include "files/posix_io.h"
 #include "text/blanks.h"
 
 namespace sw {
@@ -25,48 +22,6 @@ using Entries = std::array<ChampionRecord, kChampEntries>;
 // position (blank or "-") and the digits.
 std::string printedWhole(double whole) {
   return (whole < 0 ? "-" : " ") + std::to_string(static_cast<long long>(std::fabs(whole)));
-}
-
-// One open of CHAMP.DAT, closed when it goes out of scope.
-class ChampFile {
- public:
-  ChampFile(const std::filesystem::path& path, int flags) : name_(path.string()) {
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw FileFailure(name_, "open the file", errno);
-  }
-  ~ChampFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ChampFile(const ChampFile&) = delete;
-  ChampFile& operator=(const ChampFile&) = delete;
-
-  // Bytes beyond the end of the file read as zero bytes.
-  std::string readAt(std::size_t offset, std::size_t size, const std::string& action) {
-    return readBytesAt(fd_, offset, size, name_, action);
-  }
-
-  void writeAt(std::size_t offset, const std::string& bytes, const std::string& action) {
-    writeBytesAt(fd_, offset, bytes, name_, action);
-  }
-
-  void close() {
-    const int fd = std::exchange(fd_, -1);
-    if (fd >= 0 && ::close(fd) != 0) throw FileFailure(name_, "close the file", errno);
-  }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-};
-
-std::size_t recordOffset(int n) { return static_cast<std::size_t>(n - 1) * kChampRecordSize; }
-
-std::string recordBytes(const ChampionRecord& record) {
-  return padRight(record.name, kChampNameWidth) + padLeft(record.score, kChampScoreWidth);
-}
-
-ChampionRecord recordFrom(const std::string& bytes) {
-  return ChampionRecord{bytes.substr(0, kChampNameWidth), bytes.substr(kChampNameWidth, kChampScoreWidth)};
 }
 
 // Byte-wise unsigned comparison, the first differing byte deciding.
@@ -127,42 +82,6 @@ void sortChampions(Entries& entries) {
       }
     }
   }
-}
-
-std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest) {
-  {
-    ChampFile file(path, O_RDWR | O_CREAT);
-    file.writeAt(recordOffset(kChampEntries), recordBytes(latest), "write record 11");
-    file.close();
-  }
-
-  Entries entries{};
-  {
-    ChampFile file(path, O_RDONLY);
-    const std::string bytes = file.readAt(0, kChampEntries * kChampRecordSize, "read records 1 to 11");
-    file.close();
-    for (int n = 1; n <= kChampEntries; ++n) {
-      entries[static_cast<std::size_t>(n - 1)] = recordFrom(bytes.substr(recordOffset(n), kChampRecordSize));
-    }
-  }
-
-  if (scoreValue(entries[kChampEntries - 1].score) != 0) {
-    sortChampions(entries);
-    std::string list;
-    for (int n = 1; n <= 10; ++n) list += recordBytes(entries[static_cast<std::size_t>(n - 1)]);
-    ChampFile file(path, O_RDWR | O_CREAT);
-    file.writeAt(0, list, "write records 1 to 10");
-    file.close();
-  }
-
-  ChampFile file(path, O_RDONLY);
-  const std::string shown = file.readAt(0, 10 * kChampRecordSize, "read records 1 to 10");
-  file.close();
-  std::array<ChampionRecord, 10> list;
-  for (int n = 1; n <= 10; ++n) {
-    list[static_cast<std::size_t>(n - 1)] = recordFrom(shown.substr(recordOffset(n), kChampRecordSize));
-  }
-  return list;
 }
 
 }  // namespace sw

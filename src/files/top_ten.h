@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The top-ten list in CHAMP.DAT (26-byte records: a 20-byte name and a 6-byte score text).
 
 #include <array>
@@ -27,9 +28,12 @@ double scoreValue(const std::string& score);
 // stable: the order it leaves equal scores in is the list's order.
 void sortChampions(std::array<ChampionRecord, kChampEntries>& entries);
 
-// Writes `latest` as the latest game's entry (record 11), sorts it into the list when its
-// score is not 0, and returns the ten places as the file then holds them. The file is made
-// when it does not exist; a failure throws FileFailure naming the step.
+// Writes `latest` as the latest game's entry (record 11) and, when its score's value is not
+// 0, the eleven entries sorted as records 1 to 10; every other byte of the file stays. The
+// file is changed as one whole under its lock (a temporary file beside it, renamed over it),
+// so after a kill it holds the old list or the new one. A missing file is created, never
+// through a link; a link the player made to an existing file is followed and its target
+// replaced. Returns the ten places as the file then holds them; throws FileFailure.
 std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest);
 
 }  // namespace sw

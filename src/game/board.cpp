@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board: its fixed frame, the start of a round, the pick of an unplayed puzzle, the hidden
 // phrase with its category, the score panels and the two message boxes.
 #include <array>

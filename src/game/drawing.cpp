@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/drawing.h"
 
 #include <string>

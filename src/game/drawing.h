@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Runs a drawing of the edition (the wheel, the board's frame shapes) on the display.
 
 #include "edition/drawing.h"

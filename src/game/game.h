@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The game's main line: a chain of named steps run by a trampoline, so no continuation grows
 // the call stack however long a run lasts.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The one state of a run of the game: the players' panels and everything a round needs.
 
 #include <array>

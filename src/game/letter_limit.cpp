@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/letter_limit.h"
 
 namespace sw {

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The time limit of the letter prompt: 15 seconds unless the player sets another (or none).
 
 #include <optional>

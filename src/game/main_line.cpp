@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main line of a run: the opening questions, the instructions, the way into the editor and
 // back, the players and their names, the function keys, the set-up of a game and its start
 // flash, a new game on request, and the closing screen.

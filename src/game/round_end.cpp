@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Solving and the end of a game: the typed guess, the prize of a won round, the standings
 // with the winner and the top-ten list, and the play-again question.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The messages of spoken play.
 #include "game/spoken_play.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The messages of spoken play, composed from the game's state. Texts are code page 437,
 // like everything the game prints; the console layer turns them into the voice's text.
 

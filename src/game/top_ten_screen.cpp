@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TOP TEN screen over the list kept in CHAMP.DAT.
 #include "game/top_ten_screen.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The TOP TEN screen: the winner is entered in CHAMP.DAT and the list is shown.
 
 #include <filesystem>

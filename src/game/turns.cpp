@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The turn engine: the turn menu and its actions, the timed letter prompt with its checks,
 // the reveal and the scoring, a miss, the free-spin question and the next player.
 #include <algorithm>
@@ -116,7 +117,8 @@ Step Game::askLetter() {
   char letter = 0;
   for (;;) {
     d_.forceCapsLock();
-    const std::string key = d_.readKey();
+    const std::string key = letter_limit_ ? d_.readKeyWithin(*letter_limit_ - secondsBetween(start_s, d_.seconds()))
+                                          : d_.readKey();
     if (letter_limit_ && secondsBetween(start_s, d_.seconds()) >= *letter_limit_) {
       d_.locate(e_.promptRow, 1);
       d_.print(e_.timeUp, true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prize wheel: slot values, hub texts, the drawing of the edition's wheel and the spin.
 #include "game/wheel.h"
 
@@ -8,7 +9,7 @@
 #include <string>
 
 #include "console/display.h"
-#include "game/drawing.h"
+#include "game/kept_drawing.h"
 
 namespace sw {
 namespace {
@@ -91,6 +92,6 @@ std::int16_t Wheel::spin(int round, bool sound_on) {
   return value;
 }
 
-void Wheel::draw() { runDrawing(display_, edition_.wheelDrawing); }
+void Wheel::draw() { runDrawingKept(display_, edition_.wheelDrawing); }
 
 }  // namespace sw

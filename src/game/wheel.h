@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The prize wheel: 24 slots a round, drawn once per set-up, turned by palette rotation.
 
 #include <array>

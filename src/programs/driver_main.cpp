@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless driver: the game without a window, played by commands on standard input.
 //   driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak]
 //          [--letter-seconds N|off]
@@ -12,7 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "programs/launch/command_line.h"
 #include "programs/harness/driver_session.h"
+#include "programs/common/file_size_signal.h"
 #include "programs/settings/settings.h"
 
 namespace {
@@ -20,6 +23,22 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak] "
     "[--letter-seconds N|off]";
+
+constexpr std::string_view kHelp =
+    "driver: the game without a window, played by commands on standard input, one a line,\n"
+    "each answered on standard output (for scripts and tests).\n\n"
+    "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak]\n"
+    "              [--letter-seconds N|off]\n"
+    "       driver --help | --version\n\n"
+    "  --edition  which game to play\n"
+    "  --dir      the folder holding the puzzle file; CHAMP.DAT is written there\n"
+    "  --time     the virtual clock's start, seconds since midnight (default 43200)\n"
+    "  --speak    spoken play: the speech command returns what was said\n"
+    "  --letter-seconds N|off\n"
+    "             the letter prompt's time limit, 5 to 120 seconds, or off (default 15)\n"
+    "It reads no settings file: a run depends on its command line alone.\n\n"
+    "See the manual page for the commands. Exit status: 0 the session ended, 2 a bad\n"
+    "command line.\n";
 
 int usageError(const std::string& message) {
   std::cerr << "driver: " << message << "\n" << kUsage << "\n";
@@ -29,6 +48,8 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sw::ignoreFileSizeSignal();
+  if (const int status = sw::answerCommandLine(argc, argv, {"driver", "", kHelp, true}); status >= 0) return status;
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;
   double start_time_s = 43200;

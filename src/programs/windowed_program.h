@@ -1,10 +1,12 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The entry logic the two windowed programs share: a window, the console layer of the
-// edition's screen, and one run of the game in the working directory.
+// edition's screen, and one run of the game in the working directory. The window's icon is
+// the edition's wheel.
 
-#include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/display.h"
@@ -13,25 +15,38 @@
 #include "console/speech/voice_sink.h"
 #include "edition/edition.h"
 #include "game/game.h"
+#include "game/wheel_icon.h"
+#include "programs/launch/start_game.h"
 #include "programs/settings/settings.h"
 
 namespace sw {
 
-// `args` are the command line's arguments after the program's name.
-inline int runWindowedProgram(const Edition& edition, const std::vector<std::string>& args = {}) {
-  std::string program = edition.name;  // "spinword": its settings folder
-  for (char& c : program) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::vector<std::string> others;
-  const Settings settings = loadSettings(program, args, &others);
-  for (const std::string& arg : others) {
-    std::fprintf(stderr, "%s: unknown option %s (the options are --speak, --letter-seconds N|off, --volume N); ignored\n",
-                 program.c_str(), arg.c_str());
+// The whole of a windowed program after its first step: the command line (--help,
+// --version, the settings options; anything else is a usage error), the folder to play in,
+// the player's settings, then the game in a window.
+inline int runWindowedProgram(const Edition& edition, std::string_view program, int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  {
+    // What is not a settings option goes to startGame, which answers --help and --version and
+    // refuses the rest; the settings' problems are told once, below, with the file's.
+    Settings ignored;
+    std::vector<std::string> problems;
+    std::vector<std::string> others = readSettingsOptions(args, ignored, problems);
+    std::vector<char*> rest{argv[0]};
+    for (std::string& arg : others) rest.push_back(arg.data());
+    rest.push_back(nullptr);
+    const int status = startGame(static_cast<int>(rest.size()) - 1, rest.data(), program, edition);
+    if (status >= 0) return status;
   }
+  const Settings settings = loadSettings(program, args);
   try {
     SdlBackend backend(edition.name);
     backend.setVolume(settings.volumePercent);
+    constexpr int kIconSize = 64;
+    backend.setWindowIcon(kIconSize, wheelIcon(edition, kIconSize));
     SdlSpeechOut speech_out;
-    VoiceSink voice(program, serviceOrEspeak(program, &speech_out));
+    const std::string voice_name(program);
+    VoiceSink voice(voice_name, serviceOrEspeak(voice_name, &speech_out));
     Display display(edition.screen, backend);
     display.setSpeech(&voice, settings.speak);
     // The game saves this byte at start and gives it back at the end.

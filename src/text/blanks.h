@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Blanks in typed and stored text: the space and the tab. Plain text rules every layer may
 // use.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as CHAMP.DAT, then a game's winner (any name, any total) entered. Whatever
 // the file held, afterwards:
 //  - record 11 is the new entry, and bytes past record 11 are as they were;

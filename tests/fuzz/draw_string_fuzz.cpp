@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a drawing command string, in both editions: the interpreter either draws
 // or refuses the string with a DrawError that names it, and never reads or writes out of
 // bounds. Whatever it does, the screen keeps its size and holds attributes 0 to 15 only, the

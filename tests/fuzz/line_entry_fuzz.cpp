@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a typed line and as a run of key presses.
 //
 // The line rules: an accepted item is a piece of the line (unquoted: no blank at either end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a puzzle file, then a run of the editor's operations on it (reads in and
 // beyond the file, rewrites, appends, removals, closing and opening again). A plain byte
 // model of the file follows every step: after each one the file on disk, the count and every

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An editing session of SPINWORD in a real window: a puzzle is added (its phrase typed with
-# one Shift+letter, which gives a small letter while Caps Lock is held on), then found on the
-# viewer's first page. The page is the same picture as the headless game's for the same keys,
+# one Shift+letter, which gives a small letter while Caps Lock is held on, and is stored as a
+# capital), then found on the viewer's first page. The page is the same picture as the headless game's for the same keys,
 # the puzzle file has grown by exactly that record, and Quit ends the program with status 0.
 set -euo pipefail
 SRC_DIR="$1"
@@ -12,7 +13,7 @@ begin_window_test spinword
 printf '%-20s%-40s' "PHRASE" "HELLO WORLD" "PERSON" "ALAN TURING" "THING" "A RED APPLE" >"$work/before.dat"
 cp "$work/before.dat" "$work/window/SPINWORD.DAT"
 cp "$work/before.dat" "$work/driver/SPINWORD.DAT"
-printf '%-20s%-40s' "ANIMAL" "RED fOX" >"$work/added.dat"
+printf '%-20s%-40s' "ANIMAL" "RED FOX" >"$work/added.dat"
 
 driver_session spinword "$work/driver" "run
 text N
@@ -42,7 +43,7 @@ text 5
 run
 text 4
 run"
-grep -q '^ 4  ANIMAL               RED fOX ' "$work/driver/driver.txt" ||
+grep -q '^ 4  ANIMAL               RED FOX ' "$work/driver/driver.txt" ||
   fail "the headless viewer does not list the new puzzle as number 4"
 grep -q '^exited 0$' "$work/driver/driver.txt" || fail "the headless editor did not end with status 0"
 
@@ -71,5 +72,5 @@ keys 4          # quit
 wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "Quit ended the program with status $EXIT_STATUS"
 cmp -s "$file" "$work/driver/SPINWORD.DAT" || fail "the puzzle file differs from the headless editor's"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_editor: ok"

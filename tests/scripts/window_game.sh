@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One whole game of SPINWORD in a real window, from the opening questions to the closing
 # screen: one player, ended at once with F5. The turn menu, the standings and the TOP TEN
 # screen are the same pictures, pixel for pixel, as the headless game's for the same keys. The program then ends with
@@ -62,5 +63,5 @@ wait_exit 10
   fail "CHAMP.DAT has $(stat -c %s "$work/window/CHAMP.DAT") bytes, not 286"
 cmp -s "$work/window/CHAMP.DAT" "$work/driver/CHAMP.DAT" || fail "CHAMP.DAT differs from the headless game's"
 cmp -s "$work/window/SPINWORD.DAT" "$work/driver/SPINWORD.DAT" || fail "the game changed its puzzle file"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_game: ok"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the window tests (sourced, not run): a virtual X screen, the program's window,
 # keys typed into it, and pictures of it.
 #   SRC_DIR BUILD_DIR come from the caller's arguments.
@@ -196,4 +197,41 @@ driver_session() {
   printf '%s\nquit\n' "$3" | "$BUILD_DIR/bin/driver" --edition "$1" --dir "$2" >"$2/driver.txt" 2>&1 ||
     fail "the driver failed: $(tail -n 3 "$2/driver.txt")"
   ! grep -q '^err' "$2/driver.txt" || fail "the driver refused a command: $(grep '^err' "$2/driver.txt")"
+}
+
+# Ctrl+F5 saves the screen's own pixels, to be compared with the driver's pictures pixel for
+# pixel (window_screenshots.sh checks the 4:3 pictures a player gets).
+export SW_SCREENSHOT_SIZE=native
+
+# no_messages FILE: the program said nothing on FILE but the names of the screenshots saved.
+no_messages() {
+  local other
+  other="$(grep -v '^[A-Z]*: screenshot saved as ' "$1" || true)"
+  [ -z "$other" ] || fail "unexpected messages: $other"
+}
+
+# await_quiet FILE SECONDS [FROM]: waits until the sound file FILE (SDL's file-writing driver
+# fills it in real time) has some sound after its first FROM bytes and then SECONDS of
+# silence at its end; fails after 20 s.
+await_quiet() {
+  local deadline=$((SECONDS + 20))
+  until python3 - "$1" "$2" "${3:-0}" <<'PY'
+import os, sys
+data = open(sys.argv[1], "rb").read() if os.path.exists(sys.argv[1]) else b""
+quiet = 2 * int(float(sys.argv[2]) * 44100)
+end = len(data) // 2 * 2
+if end - quiet < int(sys.argv[3]):
+    sys.exit(1)
+heard = data[int(sys.argv[3]):end - quiet].strip(b"\0") != b""
+sys.exit(0 if heard and data[end - quiet:end].strip(b"\0") == b"" else 1)
+PY
+  do
+    [ "$SECONDS" -lt "$deadline" ] || fail "no sound that ended in $1 within 20 s"
+    sleep 0.1
+  done
+}
+
+# sound_bytes FILE: how much of the sound file is written so far.
+sound_bytes() {
+  stat -c %s "$1" 2>/dev/null || echo 0
 }

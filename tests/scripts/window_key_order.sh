@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Keys that reach the window together keep their order: at TURNWORD's turn menu F5 and a
 # letter typed in one go end the round and then the standings' wait, so the top-ten list is
 # written; the letter is not lost to the menu.
@@ -27,5 +28,5 @@ keys n
 keys space
 wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "the program ended with status $EXIT_STATUS"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_key_order: ok"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The keyboard of SPINWORD in a real window, at the name prompt: the game's own lock-key
 # byte decides letter case and the keypad, whatever the real lock keys say (the game holds
 # Caps Lock on; pressing Caps Lock or Num Lock flips the game's bit); Alt+Enter switches full
@@ -57,5 +58,5 @@ took="$(python3 -c "import time; print(round(time.time() - $started, 2))")"
 python3 -c "import sys; sys.exit(0 if $took < 1.5 else 1)" || fail "the program took $took s to end after the close"
 [ ! -e "$work/window/CHAMP.DAT" ] || fail "the stopped game wrote CHAMP.DAT"
 cmp -s "$work/window/SPINWORD.DAT" "$work/driver/SPINWORD.DAT" || fail "the stopped game changed its puzzle file"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_keys: ok"

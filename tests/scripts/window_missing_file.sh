@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SPINWORD in a real window without its puzzle file: the game ends with its message and a
 # failure status, and the window stays up with the message until a key is pressed, so the
 # player can read it. No file is made.

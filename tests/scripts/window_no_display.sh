@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without any display to open a window on, both windowed programs say so in one line on
 # standard error and end at once with a failure status, leaving the directory as it was.
 set -euo pipefail

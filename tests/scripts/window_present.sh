@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window redraws only the rectangles that changed; this checks that what it then holds is
 # exactly the whole picture scaled afresh, frame after frame: steps of a spin, pixels at the
 # corners, a page flip, typing, a blinking and moving cursor, mode changes, and windows of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tone generator of the window programs, heard through SDL's file-writing sound driver:
 # the start flash of TURNWORD (its clicks, the bell and the tones after it) comes out as
 # the headless game lists it, in order: each click a short tick, the bell 0.1 s at 800 Hz,
@@ -52,8 +53,9 @@ wanted = 0
 previous_tone = False
 for line in open(sys.argv[2]):
     word = line.split()
-    tone = word[0] == "tone" and 0 < float(word[1]) < 20000
-    if tone and not previous_tone or word[0] in ("click", "bell"):
+    # The bell is a tone too: one after another they are one sound.
+    tone = word[0] == "tone" and 0 < float(word[1]) < 20000 or word[0] == "bell"
+    if tone and not previous_tone or word[0] == "click":
         wanted += 1
     previous_tone = tone
 quiet_after = len(samples) - 1 - last if last is not None else 0
@@ -73,7 +75,7 @@ RATE, FULL, TICKS_PER_S = 44100, 32767, 18.2
 samples = array.array("h")
 samples.frombytes(open(sys.argv[1], "rb").read())
 
-# What should sound: clicks, the bell, and runs of audible tones (one after another they
+# What should sound: clicks and runs of audible tones and bells (one after another they
 # join without a gap); rests and silent tones separate them.
 expected, run = [], []
 for line in open(sys.argv[2]):
@@ -81,13 +83,14 @@ for line in open(sys.argv[2]):
     if word[0] == "tone" and 0 < float(word[1]) < 20000:
         run.append((float(word[1]), float(word[2]) / TICKS_PER_S))
         continue
+    if word[0] == "bell":
+        run.append((800.0, 0.1))
+        continue
     if run:
         expected.append(("tones", run))
         run = []
     if word[0] == "click":
         expected.append(("click", None))
-    elif word[0] == "bell":
-        expected.append(("tones", [(800.0, 0.1)]))
 if run:
     expected.append(("tones", run))
 
@@ -132,5 +135,5 @@ for p in problems:
     print("  " + p, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_sound: ok ($(wc -l <"$work/expected.txt") sounds as asked for)"

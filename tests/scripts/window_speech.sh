@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Spoken play in a real SPINWORD window, with no speech service running: eSpeak NG speaks the
 # opening lines on the window's sound (SDL's file-writing driver) while the game goes on; the
 # window's own keys Ctrl+R, B, U, M and S never reach the game (typed into a name, they leave

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SPINWORD in a real window: it opens at the largest 640 x 480 multiple that fits, shows the
 # same screens as the headless game for the same keys (at 4:3 in a window of any shape), keeps Caps Lock on for typed letters
 # (Shift gives small letters, which the first question ignores), and ends when its window
@@ -77,5 +78,5 @@ done
 close_window
 wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_spinword: ok"

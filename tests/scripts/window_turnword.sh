@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TURNWORD in a real window: its 640 x 350 board (drawn on page 1 while page 0 shows the
 # set-up screen) appears as the headless game draws it, stretched to fill the 4:3 window as
 # a monitor of its day showed it; closing the window at the turn menu ends the program.
@@ -49,5 +50,5 @@ done
 close_window
 wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 echo "window_turnword: ok"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The player's volume on the window's real sound, through SDL's file-writing sound driver: the
 # start flash of TURNWORD at volume 0 (from the command line) is silence, at 50 (from the
 # settings file) half as loud as at 100, the default (loudness goes as the amplitude to the

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Runs a piece of a test in a forked child, so the limits, users and mounts it sets stay with
 // the child; what the child reports comes back through a pipe.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Names of parameterised test cases: "Spinword", "Turnword", a case's own name, or both.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A fresh directory for one test, removed afterwards, and a writer of small puzzle files.
 
 #include <filesystem>

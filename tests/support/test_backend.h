@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A back end for unit tests of the console model: a clock that moves only when told to, no
 // waiting, and a record of the sounds and palette sets.
 
@@ -21,6 +22,10 @@ class TestBackend : public Backend {
     clockSeconds += idleStepSeconds;
     if (onIdle) onIdle();
   }
+  void idleWithin(double seconds) override {
+    idleWithinSeconds.push_back(seconds);
+    idle();
+  }
   void wait(double seconds, bool until_key) override {
     if (until_key && display_ && display_->keyQueued()) return;
     clockSeconds += seconds;
@@ -41,6 +46,7 @@ class TestBackend : public Backend {
   double clockSeconds = 43200;
   double idleStepSeconds = 1.0 / kTicksPerSecond;
   int idlePolls = 0;
+  std::vector<double> idleWithinSeconds;  // per idleWithin, the seconds the game gave
   double waitedSeconds = 0;
   std::vector<std::string> sounds;
   std::vector<int> paletteSets;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/headless/decimal_text.h"
 
 #include <array>

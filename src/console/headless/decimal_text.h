@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Numbers as the driver writes them: whole values without a decimal point, others in the
 // shortest decimal form that reads back as the same value ("523", "0.055").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/headless/headless_backend.h"
 
 #include "console/display.h"

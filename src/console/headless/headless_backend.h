@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The headless back end: an in-memory screen (the Display itself), a virtual clock and a sound
 // log. Whoever drives the game decides at each idle point whether the game goes on.
 

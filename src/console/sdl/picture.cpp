@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown screen as 32-bit pixels, and its place in the window.
 #include "console/sdl/picture.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The shown screen as 32-bit pixels, and where it stands in a window: the picture as a
 // monitor of its day showed it, at 4:3 whatever its pixel count.
 

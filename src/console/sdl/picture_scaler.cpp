@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sharp fit of the picture to the window.
 #include "console/sdl/picture_scaler.h"
 
@@ -18,6 +19,14 @@ void blendRow(const std::uint32_t* __restrict upper, const std::uint32_t* __rest
     for (int k = 0; k < kBlockPx; ++k) out[x + k] = blendArgb(upper[x + k], lower[x + k], w);
   }
   for (; x < n; ++x) out[x] = blendArgb(upper[x], lower[x], w);
+}
+
+// `n` source pixels, each repeated `kFactor` times.
+template <int kFactor>
+void widenWhole(const std::uint32_t* __restrict in, int n, std::uint32_t* __restrict to) {
+  for (int s = 0; s < n; ++s) {
+    for (int k = 0; k < kFactor; ++k) to[kFactor * s + k] = in[s];
+  }
 }
 
 // Output columns [first_col, end_col) of a line widened `factor` times without smoothing.
@@ -50,11 +59,26 @@ void widen(const std::uint32_t* __restrict source_line, int first_col, int end_c
     for (; s < n; ++s) to[2 * s] = to[2 * s + 1] = in[s];
     return;
   }
-  for (int o = first_col; o < end_col;) {
-    const int s = o / factor;
-    const int stop = std::min(end_col, (s + 1) * factor);
-    std::fill(out + o, out + stop, source_line[s]);
-    o = stop;
+  // The ends, where a source pixel may be cut; then whole source pixels, each repeated.
+  while (first_col < end_col && first_col % factor != 0) {
+    out[first_col] = source_line[first_col / factor];
+    ++first_col;
+  }
+  while (end_col > first_col && end_col % factor != 0) {
+    --end_col;
+    out[end_col] = source_line[end_col / factor];
+  }
+  const int n = (end_col - first_col) / factor;
+  const std::uint32_t* in = source_line + first_col / factor;
+  std::uint32_t* to = out + first_col;
+  switch (factor) {
+    case 3: widenWhole<3>(in, n, to); break;
+    case 4: widenWhole<4>(in, n, to); break;
+    case 5: widenWhole<5>(in, n, to); break;
+    case 6: widenWhole<6>(in, n, to); break;
+    default:
+      for (int k = 0; k < n; ++k) std::fill(to + k * factor, to + (k + 1) * factor, in[k]);
+      break;
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Fits the native picture to the window's 4:3 area and keeps it sharp: each axis is
 // enlarged by the whole number that first covers the area, without smoothing, then smoothed
 // down to the area, as two texture passes would do. Worked out as one table per axis, and

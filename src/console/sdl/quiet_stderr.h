@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Silences standard error while a system library starts up: the sound and display
 // libraries underneath SDL print their own complaints while probing, and the program says
 // in one line of its own what failed, if anything did.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // SDL's audio devices may not be opened or closed from two threads at once (the tones open
 // theirs on the game's thread, spoken play on its own): both hold this lock to do it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end: its event loop, frame pacing, sound timing and clock.
 #include "console/sdl/sdl_backend.h"
 
@@ -5,11 +6,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
 
+#include "console/clock_ticks.h"
 #include "console/display.h"
 #include "console/screen_shape.h"
 #include "console/sdl/picture.h"
@@ -18,6 +23,7 @@
 #include "console/sdl/sdl_keyboard.h"
 #include "console/sdl/sdl_screen.h"
 #include "console/sdl/square_wave.h"
+#include "console/sdl/x11_window.h"
 
 namespace sw {
 
@@ -27,12 +33,15 @@ using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr auto kBlinkHalf = std::chrono::milliseconds(250);
-// The game's clock advances in ticks; waking once a tick lets its timers run while it idles.
-const auto kTick = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kTicksPerSecond));
+// Beyond this a sleep has no due time at all.
+constexpr long long kForeverMs = 24LL * 3600 * 1000;
 // How long the window may take to get the keyboard focus before the lock keys are read.
 constexpr auto kFocusWait = std::chrono::milliseconds(200);
 constexpr double kBellHz = 800;
 constexpr double kBellSeconds = 0.1;
+// How much longer than its length a sound may take on the sound card before the game stops
+// waiting for it.
+constexpr double kStallSeconds = 0.5;
 
 Clock::duration fromSeconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return Clock::duration::zero();
@@ -46,6 +55,7 @@ struct SdlSession {
     // The window's own pixel buffer: frames change a few rows at a time and only those are
     // sent, which is cheaper than a texture upload and a full redraw per frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    X11Window::watchErrors();
     int failed = 0;
     {
       const QuietStderr quiet;
@@ -93,6 +103,7 @@ struct SdlBackend::Impl {
 
   // ---- Events ----
   void handle(const SDL_Event& event) {
+    if (screen.destroyedBy(event)) closed = true;
     switch (event.type) {
       case SDL_QUIT: closed = true; break;
       case SDL_WINDOWEVENT:
@@ -133,12 +144,22 @@ struct SdlBackend::Impl {
     }
   }
 
+  // The screen as the player sees it, saved in the working folder; its name goes to the
+  // standard error (the screen stays as it is). SW_SCREENSHOT_SIZE=native saves the
+  // screen's own pixels instead, as the driver's pictures are.
   void screenshot() {
     std::string error;
     const Picture picture = renderPicture(*display, cursorAt(Clock::now()));
-    if (saveScreenshot(picture, program, ".", &error).empty()) {
+    const char* size = std::getenv("SW_SCREENSHOT_SIZE");
+    const bool native = size != nullptr && std::string_view(size) == "native";
+    const std::filesystem::path file = saveScreenshot(native ? picture : pictureAsSeen(picture), program, ".", &error);
+    if (file.empty()) {
       std::fprintf(stderr, "%s: screenshot not saved: %s\n", program.c_str(), error.c_str());
+      return;
     }
+    std::error_code ec;
+    const std::filesystem::path shown = std::filesystem::absolute(file, ec).lexically_normal();
+    std::fprintf(stderr, "%s: screenshot saved as %s\n", program.c_str(), (ec ? file : shown).c_str());
   }
 
   void drainEvents() {
@@ -156,7 +177,11 @@ struct SdlBackend::Impl {
     // Rounded up, so the loop never wakes a moment early and polls in a tight circle.
     const auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left_ms, 1, 1000000))) != 0) {
+    // Nothing due for a day: the event wait alone.
+    const bool forever = left_ms >= kForeverMs;
+    const int got = forever ? SDL_WaitEvent(&event)
+                            : SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left_ms, 1)));
+    if (got != 0) {
       handle(event);
       drainEvents();
     }
@@ -207,8 +232,26 @@ struct SdlBackend::Impl {
     return next;
   }
 
+  // ---- Idling ----
+  // The game polled an empty key queue and looks again by `due` at the latest: back at the
+  // next event, the next frame (a blink, a change), the audio device's release or `due`,
+  // whichever comes first. With nothing due the loop sleeps in the event wait alone.
+  void idleUntil(Clock::time_point due) {
+    key_arrived = false;
+    drainEvents();
+    throwIfClosed();
+    presentIfDue();
+    if (key_arrived || display->keyQueued()) return;
+    audio.releaseWhenQuiet();
+    const auto now = Clock::now();
+    sleepUntil(std::min({due, nextFrameWork(now), audio.releaseDue()}));
+    throwIfClosed();
+  }
+
   // ---- Waiting points ----
-  void throwIfClosed() const {
+  void throwIfClosed() {
+    // A window destroyed from outside ends the game as a close request does.
+    if (SdlScreen::destroyed()) closed = true;
     if (closed) throw GameStopped{};
   }
 
@@ -225,13 +268,27 @@ struct SdlBackend::Impl {
     }
   }
 
-  // A sound of `seconds` was queued: it starts when the earlier ones end, and the game goes
-  // on when it has ended.
-  void playFor(double seconds) {
+  // A sound of `seconds` was made: the game goes on when it counts as over. On the sound
+  // card's timeline that is when only the lead is left to play, so the next sound follows
+  // without a gap; silent, it is when it would have ended.
+  void playFor(double seconds, bool heard) {
     const auto now = Clock::now();
-    sound_end = std::max(now, sound_end) + fromSeconds(seconds);
-    liveUntil(sound_end, false);
+    if (!heard) {
+      sound_end = std::max(now, sound_end) + fromSeconds(seconds);
+      liveUntil(sound_end, false);
+      return;
+    }
+    // Should the device stop taking samples, the game still goes on.
+    const auto latest = now + fromSeconds(audio.secondsBeyondLead() + kStallSeconds);
+    for (;;) {
+      const double left = audio.secondsBeyondLead();
+      const auto until = std::min(latest, Clock::now() + fromSeconds(left));
+      liveUntil(until, false);
+      if (left <= 0 || Clock::now() >= latest) return;
+    }
   }
+
+  void play(double seconds) { playFor(seconds, audio.play(samples)); }
 
   std::string program;
   SdlSession session;
@@ -268,26 +325,27 @@ double SdlBackend::timeOfDay() {
   std::tm local{};
   localtime_r(&whole, &local);
   const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  // In whole clock ticks, as the game's own clock counts them.
+  return tickedTimeOfDay(seconds + std::clamp(fraction, 0.0, 0.999999));
 }
 
-void SdlBackend::idle() {
-  Impl& s = *impl_;
-  s.key_arrived = false;
-  s.drainEvents();
-  s.throwIfClosed();
-  s.presentIfDue();
-  if (s.key_arrived || s.display->keyQueued()) return;
-  s.audio.releaseWhenQuiet();
-  const auto now = Clock::now();
-  // Back at the next event, frame or clock tick, whichever comes first.
-  s.sleepUntil(std::min(now + kTick, s.nextFrameWork(now)));
-  s.throwIfClosed();
-}
+void SdlBackend::idle() { impl_->idleUntil(Clock::time_point::max()); }
+
+void SdlBackend::idleWithin(double seconds) { impl_->idleUntil(Clock::now() + fromSeconds(seconds)); }
 
 void SdlBackend::wait(double seconds, bool until_key) {
-  impl_->throwIfClosed();
-  impl_->liveUntil(Clock::now() + fromSeconds(seconds), until_key);
+  Impl& s = *impl_;
+  s.throwIfClosed();
+  // The pace of an animation between its sounds (a spin's clicks) is kept on the sound
+  // card's timeline as silence, so the clicks come evenly.
+  if (!until_key && s.audio.flowing()) {
+    s.samples.clear();
+    s.wave.silence(seconds, s.samples);
+    s.play(seconds);
+    return;
+  }
+  s.liveUntil(Clock::now() + fromSeconds(seconds), until_key);
 }
 
 void SdlBackend::tone(double frequency_hz, double duration_ticks) {
@@ -296,8 +354,7 @@ void SdlBackend::tone(double frequency_hz, double duration_ticks) {
   const double seconds = std::isfinite(duration_ticks) && duration_ticks > 0 ? duration_ticks / kTicksPerSecond : 0;
   s.samples.clear();
   s.wave.tone(frequency_hz, seconds, s.samples);
-  s.audio.queue(s.samples);
-  s.playFor(seconds);
+  s.play(seconds);
 }
 
 void SdlBackend::rest(double duration_ticks) { tone(0, duration_ticks); }
@@ -307,8 +364,7 @@ void SdlBackend::click() {
   s.throwIfClosed();
   s.samples.clear();
   s.wave.click(s.samples);
-  s.audio.queue(s.samples);
-  s.playFor(static_cast<double>(s.samples.size()) / s.wave.sampleRate());
+  s.play(static_cast<double>(s.samples.size()) / s.wave.sampleRate());
 }
 
 void SdlBackend::bell() {
@@ -316,9 +372,10 @@ void SdlBackend::bell() {
   s.throwIfClosed();
   s.samples.clear();
   s.wave.tone(kBellHz, kBellSeconds, s.samples);
-  s.audio.queue(s.samples);
-  s.playFor(kBellSeconds);
+  s.play(kBellSeconds);
 }
+
+void SdlBackend::setWindowIcon(int size, const std::vector<std::uint8_t>& rgba) { impl_->screen.setIcon(size, rgba); }
 
 std::uint8_t SdlBackend::realKeyLocks() {
   Impl& s = *impl_;
@@ -341,7 +398,7 @@ void SdlBackend::holdUntilKey() {
   for (;;) {
     s.presentIfDue();
     const auto now = Clock::now();
-    s.sleepUntil(std::min(now + std::chrono::seconds(1), s.nextFrameWork(now)));
+    s.sleepUntil(s.nextFrameWork(now));
     if (s.closed || s.key_arrived) return;
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The window back end: the screen in a window, tones on the sound card, the keyboard, and
 // the real clock. It sleeps between events and frames, so a game waiting for a key costs
 // next to nothing. Its SDL side stays in its own source files.
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/backend.h"
 
@@ -29,11 +31,15 @@ class SdlBackend : public Backend {
   void attach(Display& display) override;
   double timeOfDay() override;
   void idle() override;
+  void idleWithin(double seconds) override;
   void wait(double seconds, bool until_key) override;
   void tone(double frequency_hz, double duration_ticks) override;
   void rest(double duration_ticks) override;
   void click() override;
   void bell() override;
+
+  // The window's icon: `size` x `size` pixels of red, green, blue and alpha bytes, row by row.
+  void setWindowIcon(int size, const std::vector<std::uint8_t>& rgba);
 
   // Lets the window settle (it may take the keyboard focus), then reads the real Caps, Num
   // and Scroll Lock keys as a lock-key byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard events as the game's keys.
 #include "console/sdl/sdl_keyboard.h"
 
@@ -37,10 +38,18 @@ std::optional<SpeechRequest> speechKey(SDL_Keycode key) {
   }
 }
 
-std::optional<std::uint8_t> extendedScan(SDL_Scancode code) {
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-    return static_cast<std::uint8_t>(scan::F1 + (code - SDL_SCANCODE_F1));
-  }
+// F1 to F10 with a shift key are ten further keys of their own, as the PC's keyboard
+// gives them: Alt counts before Ctrl, Ctrl before Shift.
+std::uint8_t functionKeyScan(SDL_Scancode code, Uint16 mod) {
+  const int index = code - SDL_SCANCODE_F1;
+  if ((mod & KMOD_ALT) != 0) return static_cast<std::uint8_t>(scan::AltF1 + index);
+  if ((mod & KMOD_CTRL) != 0) return static_cast<std::uint8_t>(scan::CtrlF1 + index);
+  if ((mod & KMOD_SHIFT) != 0) return static_cast<std::uint8_t>(scan::ShiftF1 + index);
+  return static_cast<std::uint8_t>(scan::F1 + index);
+}
+
+std::optional<std::uint8_t> extendedScan(SDL_Scancode code, Uint16 mod) {
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return functionKeyScan(code, mod);
   switch (code) {
     case SDL_SCANCODE_UP: return scan::Up;
     case SDL_SCANCODE_DOWN: return scan::Down;
@@ -142,7 +151,7 @@ KeyOutcome SdlKeyboard::keyDown(const SDL_KeyboardEvent& event, std::uint8_t loc
     case SDL_SCANCODE_TAB: return deliver(ordinaryKey(keychar::Tab));
     default: break;
   }
-  if (const auto scan_code = extendedScan(code)) return deliver(extendedKey(*scan_code));
+  if (const auto scan_code = extendedScan(code, sym.mod)) return deliver(extendedKey(*scan_code));
 
   for (const KeypadKey& k : kKeypad) {
     if (k.code != code) continue;

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The keyboard as the game reads it: typed characters through the user's layout in code
 // page 437, the editing keys, the extended keys by their PC scan codes, and the game's own
 // lock-key byte deciding letter case and the keypad, whatever the real lock keys say.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window, its presenting and its screenshots.
 #include "console/sdl/sdl_screen.h"
 
@@ -6,6 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "console/display.h"
 #include "console/png_writer.h"
@@ -27,7 +33,7 @@ bool takesArgbWords(const SDL_Surface* surface) {
 
 }  // namespace
 
-SdlScreen::SdlScreen(std::string_view title) {
+SdlScreen::SdlScreen(std::string_view title) : x11_(nullptr) {
   int multiple = 1;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) multiple = openingMultiple(usable.w, usable.h);
@@ -35,7 +41,18 @@ SdlScreen::SdlScreen(std::string_view title) {
   window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseW * multiple,
                              kBaseH * multiple, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
+  x11_ = X11Window(window_);
   SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
+}
+
+void SdlScreen::setIcon(int size, const std::vector<std::uint8_t>& rgba) {
+  if (size < 1 || rgba.size() != static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4) return;
+  // SDL copies the pixels; the surface only lends them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size, size, 32,
+                                                            size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 SdlScreen::~SdlScreen() {
@@ -57,7 +74,17 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
   // The surface goes stale when the window changes size; asking again is cheap otherwise.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const Area area = letterbox(surface->w, surface->h);
+  if (whole_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    // SDL's idea of the size may not be the window's (full screen without a window manager).
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+    int real_w = 0;
+    int real_h = 0;
+    const bool known = x11_.realSize(real_w, real_h) && real_w > 0 && real_h > 0;
+    fit_w_ = known ? std::min(real_w, surface->w) : surface->w;
+    fit_h_ = known ? std::min(real_h, surface->h) : surface->h;
+  }
+  const Area area = letterbox(fit_w_, fit_h_);
   if (area.w <= 0 || area.h <= 0) return false;
   if (!scaler_.configuredFor(width_px, height_px, area.w, area.h) || !shown_.continuesWith(display)) whole_ = true;
   scaler_.configure(width_px, height_px, area.w, area.h);
@@ -136,20 +163,46 @@ void SdlScreen::toggleFullscreen() {
   whole_ = true;
 }
 
+Picture pictureAsSeen(const Picture& native) {
+  if (native.widthPx * 3 == native.heightPx * 4 || native.widthPx <= 0 || native.heightPx <= 0) return native;
+  // Twice 640 x 480: each text cell or pixel row stays at least two rows high, so the
+  // smoothing that makes up the odd fraction blurs no more than the window does.
+  Picture out;
+  out.widthPx = 2 * kBaseW;
+  out.heightPx = 2 * kBaseH;
+  out.argb.assign(static_cast<std::size_t>(out.widthPx) * static_cast<std::size_t>(out.heightPx), 0);
+  PictureScaler scaler;
+  scaler.configure(native.widthPx, native.heightPx, out.widthPx, out.heightPx);
+  scaler.scaleRows(native.argb.data(), 0, out.heightPx, out.argb.data(), out.widthPx);
+  return out;
+}
+
 std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name, const std::filesystem::path& dir,
                                      std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return std::filesystem::path{};
+  };
+  if (picture.widthPx <= 0 || picture.heightPx <= 0) return fail("the picture has no pixels");
   constexpr int kMostShots = 9999;
   std::filesystem::path file;
-  for (int n = 1; n <= kMostShots && file.empty(); ++n) {
+  int fd = -1;
+  // Made new, never through a link: a name that is taken in any way, a dangling link
+  // included, passes to the next number.
+  for (int n = 1; n <= kMostShots && fd < 0; ++n) {
     char number[8] = {};
     std::snprintf(number, sizeof number, "%04d", n);
-    std::filesystem::path candidate = dir / (std::string(name) + "-" + number + ".png");
-    std::error_code ec;
-    if (!std::filesystem::exists(candidate, ec) && !ec) file = std::move(candidate);
+    file = dir / (std::string(name) + "-" + number + ".png");
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return fail("cannot create " + file.string() + ": " + std::strerror(errno));
   }
-  if (file.empty()) {
-    if (error != nullptr) *error = "no free screenshot name left in " + dir.string();
-    return {};
+  if (fd < 0) return fail("no free screenshot name left in " + dir.string());
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) {
+    const std::string why = std::strerror(errno);
+    ::close(fd);
+    ::unlink(file.c_str());
+    return fail("cannot write " + file.string() + ": " + why);
   }
   std::vector<std::uint8_t> rgb;
   rgb.reserve(picture.argb.size() * 3);
@@ -158,7 +211,16 @@ std::filesystem::path saveScreenshot(const Picture& picture, std::string_view na
     rgb.push_back(static_cast<std::uint8_t>(p >> 8));
     rgb.push_back(static_cast<std::uint8_t>(p));
   }
-  if (!writePng(file, rgb, picture.widthPx, picture.heightPx, error)) return {};
+  std::string why;
+  const bool written = writePng(out, file, rgb, picture.widthPx, picture.heightPx, &why);
+  const bool flushed = std::fflush(out) == 0;
+  if (written && !flushed) why = "cannot write " + file.string() + ": " + std::strerror(errno);
+  const bool closed = std::fclose(out) == 0;
+  if (written && flushed && !closed) why = "cannot write " + file.string() + ": " + std::strerror(errno);
+  if (!written || !flushed || !closed) {
+    ::unlink(file.c_str());
+    return fail(why);
+  }
   return file;
 }
 

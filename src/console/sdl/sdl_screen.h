@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The window and what it shows: the shown screen fitted to 4:3 as on a monitor of its day,
 // sharp, centred with black borders. Only the rectangles that changed since the last frame
 // are worked out again and sent to the window, so a blinking cursor, a typed letter or a
@@ -15,6 +16,7 @@
 #include "console/sdl/picture.h"
 #include "console/sdl/picture_scaler.h"
 #include "console/sdl/shown_picture.h"
+#include "console/sdl/x11_window.h"
 
 namespace sw {
 
@@ -37,10 +39,16 @@ class SdlScreen {
   // The window's contents were spoilt or resized: the next present draws everything.
   void invalidate() { whole_ = true; }
   void toggleFullscreen();
+  // The window's icon: `size` x `size` pixels, 4 bytes each (red, green, blue, alpha), row by
+  // row. A picture of any other length is ignored.
+  void setIcon(int size, const std::vector<std::uint8_t>& rgba);
   int refreshRateHz() const;
   // The picture last shown, at its native size.
   const Picture& shownPicture() const { return shown_.picture(); }
   SDL_Window* window() const { return window_; }
+  // The window was destroyed by another program (`event` may be the news of it).
+  bool destroyedBy(const SDL_Event& event) const { return x11_.destroyedBy(event); }
+  static bool destroyed() { return X11Window::destroyed(); }
   // The seconds the last present spent handing its pixels to the window system (for measuring).
   double lastCopySeconds() const { return copy_seconds_; }
 
@@ -50,6 +58,13 @@ class SdlScreen {
   void draw(SDL_Surface* surface, const Area& area);
 
   SDL_Window* window_ = nullptr;
+  X11Window x11_;
+  // The size the picture is fitted to: the window's real size where the display tells it,
+  // found again whenever the whole window is drawn.
+  int fit_w_ = 0;
+  int fit_h_ = 0;
+  int surface_w_ = 0;  // the window surface's size when fit_w_, fit_h_ were found
+  int surface_h_ = 0;
   ShownPicture shown_;  // the picture now in the window
   std::uint64_t shown_change_ = 0;  // the display's change count when shown_ was brought up to date
   CursorLook shown_cursor_;
@@ -60,8 +75,12 @@ class SdlScreen {
   double copy_seconds_ = 0;
 };
 
-// Saves the picture at its native size as NAME-0001.png (the first number not yet taken) in
-// `dir`. Returns the file written, or an empty path and *error.
+// The picture in the shape the player sees it, 4:3: as it is when it already has that
+// shape (640 x 480), else enlarged to 1280 x 960 as the window enlarges it.
+Picture pictureAsSeen(const Picture& native);
+
+// Saves the picture as NAME-0001.png (the first number not yet taken) in `dir`, as a new
+// file (never through a link). Returns the file written, or an empty path and *error.
 std::filesystem::path saveScreenshot(const Picture& picture, std::string_view name,
                                      const std::filesystem::path& dir, std::string* error);
 

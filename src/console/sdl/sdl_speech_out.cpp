@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio device of spoken play.
 #include "console/sdl/sdl_speech_out.h"
 

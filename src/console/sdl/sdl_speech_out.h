@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The sound card side of eSpeak NG's voice: a device of its own beside the tones', opened by
 // the speech thread when a message is to be played and let go after a quiet spell.
 

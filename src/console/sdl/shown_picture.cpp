@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown picture kept up to date by the rectangles that changed.
 #include "console/sdl/shown_picture.h"
 
@@ -60,6 +61,8 @@ void ShownPicture::renderAll(const Display& display, const CursorLook& cursor) {
   cursor_ = cursor;
   changed_.assign(height, RowSpan{});
   const Page& page = display.shown();
+  seen_change_ = display.changeCount();
+  seen_page_ = display.shownPage();
   if (pixels_) {
     attrs_ = page.pixels;
     attr_spans_.assign(height, {});
@@ -81,6 +84,8 @@ std::vector<PixelRect> ShownPicture::update(const Display& display, const Cursor
     updateCells(display, cursor);
   }
   cursor_ = cursor;
+  seen_change_ = display.changeCount();
+  seen_page_ = display.shownPage();
   return bands();
 }
 
@@ -103,13 +108,17 @@ void ShownPicture::updatePixels(const Display& display) {
   }
   colours_ = colours;
   const int width = picture_.widthPx;
-  const std::uint8_t* now_pixels = display.shown().pixels.data();
+  const Page& page = display.shown();
+  const std::uint8_t* now_pixels = page.pixels.data();
+  // Rows written since the last update are compared; on another page, every row.
+  const bool same_page = display.shownPage() == seen_page_ && page.rowStamps.size() == changed_.size();
   for (int y = 0; y < picture_.heightPx; ++y) {
     const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(y) * width;
     const std::uint8_t* now = now_pixels + row_start;
     std::uint8_t* was = attrs_.data() + row_start;
     RowSpan& span = changed_[static_cast<std::size_t>(y)];
-    if (std::memcmp(now, was, static_cast<std::size_t>(width)) != 0) {
+    const bool written = !same_page || page.rowStamps[static_cast<std::size_t>(y)] > seen_change_;
+    if (written && std::memcmp(now, was, static_cast<std::size_t>(width)) != 0) {
       int first = 0;
       while (now[first] == was[first]) ++first;
       int end = width;

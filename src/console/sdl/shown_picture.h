@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The picture now in the window, and what it was made from, so the next frame can be told
 // apart from it by rectangles: a spin recolours the wheel's wedges and rewrites the hub text,
 // and only the pixels that hold those attributes, or that now hold other ones, change.
@@ -58,6 +59,10 @@ class ShownPicture {
   std::vector<Cell> cells_;
   CursorLook cursor_;
   std::vector<RowSpan> changed_;  // per pixel row, the columns changed in this update
+  // The change count and graphics page the picture was last brought up to date with: only
+  // rows stamped later can differ (another page may differ anywhere).
+  std::uint64_t seen_change_ = 0;
+  int seen_page_ = -1;
 };
 
 }  // namespace sw

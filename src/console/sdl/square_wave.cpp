@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone generator's waveform.
 #include "console/sdl/square_wave.h"
 
@@ -48,21 +49,25 @@ void SquareWave::tone(double frequency_hz, double seconds, std::vector<std::int1
     return;
   }
   const std::size_t count = sampleCount(seconds);
-  // Half a cycle high, half low; the phase runs in cycles with a fractional step.
+  // Half a cycle high, half low; the phase runs in cycles with a fractional step. The last
+  // few samples swing back to rest, so the tone ends at rest on its very last sample and
+  // the next sound starts exactly where it should.
   const double phase_step = frequency_hz / sample_rate_hz_;
+  const auto settling = static_cast<std::size_t>(std::ceil(peak_ / ramp_step_));
   double phase = 0;
   out.reserve(out.size() + count);
   for (std::size_t i = 0; i < count; ++i) {
-    step(phase < 0.5 ? peak_ : -peak_, out);
+    const bool ending = count - i <= settling;
+    step(ending ? 0 : phase < 0.5 ? peak_ : -peak_, out);
     phase += phase_step;
     phase -= std::floor(phase);
   }
-  settle(out);
 }
 
 void SquareWave::silence(double seconds, std::vector<std::int16_t>& out) {
-  settle(out);
-  out.insert(out.end(), sampleCount(seconds), std::int16_t{0});
+  const std::size_t count = sampleCount(seconds);
+  out.reserve(out.size() + count);
+  for (std::size_t i = 0; i < count; ++i) step(0, out);
 }
 
 void SquareWave::click(std::vector<std::int16_t>& out) {

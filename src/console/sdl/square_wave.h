@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The tone generator's waveform: a square wave like a PC speaker's, made from a phase
 // accumulator with fractional steps (so high notes stay in tune), its edges softened by a
 // short ramp (so they do not crackle), at a comfortable level.

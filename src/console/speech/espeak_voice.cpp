@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // eSpeak NG without a speech service: each message is rendered into memory, then played.
 // Rendering stops when the message is hushed; eSpeak NG is used by one thread at a time.
 #include "console/speech/voice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's speech service: speech-dispatcher speaks with the player's own voice, rate and
 // language. Each message is handed over alone and the next waits until it has ended.
 #include "console/speech/voice.h"

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A voice that speaks one message at a time on the speech thread, and the sound output the
 // eSpeak NG voice plays its samples through.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speech thread of the window programs.
 #include "console/speech/voice_sink.h"
 

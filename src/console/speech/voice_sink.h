@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The window programs' spoken play: messages wait in a queue and a thread of its own speaks
 // them, one at a time, through the player's speech service or else eSpeak NG, so the game's
 // own timing never changes. When neither can speak, one warning line, and play goes on silent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/harness/driver_session.h"
 
 #include <charconv>
@@ -115,8 +116,12 @@ void DriverSession::advance(const Request& r) {
   double seconds = 0;
   const char* end = r.args[0].data() + r.args[0].size();
   const auto result = std::from_chars(r.args[0].data(), end, seconds);
-  if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(seconds) || seconds < 0) {
-    throw CommandError{"advance: SECONDS must be a decimal number of 0 or more, not \"" +
+  // A day at most: the clock wraps at midnight, and a longer wait would only keep the game
+  // polling until the session is given up as busy.
+  constexpr double kLongestAdvanceSeconds = 86400;
+  if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(seconds) || seconds < 0 ||
+      seconds > kLongestAdvanceSeconds) {
+    throw CommandError{"advance: SECONDS must be a decimal number from 0 to 86400, not \"" +
                        std::string(r.args[0]) + "\""};
   }
   answerRun(harness_.advance(seconds), r.out);

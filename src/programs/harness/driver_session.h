@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The driver's line protocol over any pair of streams: one command a line in, its answer
 // (ending with "ok" or "err MESSAGE") out.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // Where the game's own thread meets the thread that drives it (the driver, or a test): the
 // game runs only from a resume to its next idle point (a poll of an empty key queue), so the
 // driving side reads and changes the game's screen, keys, clock and sounds only while the game

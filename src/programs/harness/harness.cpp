@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/harness/harness.h"
 
 #include <charconv>
@@ -94,10 +95,13 @@ std::string RunResult::text() const {
 }
 
 Harness::Harness(EditionId edition_id, std::filesystem::path dir, double start_time_of_day)
+    : Harness(edition(edition_id), std::move(dir), start_time_of_day) {}
+
+Harness::Harness(const Edition& edition_record, std::filesystem::path dir, double start_time_of_day)
     : handshake_(std::make_unique<Handshake>()),
       backend_(std::make_unique<HeadlessBackend>(start_time_of_day, *handshake_)),
-      display_(std::make_unique<Display>(edition(edition_id).screen, *backend_)),
-      game_(std::make_unique<Game>(*display_, edition(edition_id), std::move(dir))) {}
+      display_(std::make_unique<Display>(edition_record.screen, *backend_)),
+      game_(std::make_unique<Game>(*display_, edition_record, std::move(dir))) {}
 
 Harness::~Harness() {
   if (!thread_.joinable()) return;

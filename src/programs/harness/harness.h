@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // A whole game in the headless back end, driven in-process: the same machinery the driver
 // program speaks for on its command line. The game runs on its own thread and stops at each
 // idle point (a poll of an empty key queue) until the next run (see Handshake).
@@ -41,6 +42,8 @@ class SpeechRecord : public SpeechSink {
 class Harness {
  public:
   Harness(EditionId edition, std::filesystem::path dir, double start_time_of_day = 43200);
+  // An edition record of the caller's own (it must outlive the harness).
+  Harness(const Edition& edition, std::filesystem::path dir, double start_time_of_day = 43200);
   ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The game's state as one line of JSON, texts converted from code page 437 to UTF-8.
 
 #include <cstdint>

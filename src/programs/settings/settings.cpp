@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings file and options.
 #include "programs/settings/settings.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: MIT
 // The player's settings: a plain "key = value" file written by nobody but the player, and the
 // same names as options on the command line, the command line winning. All of them are off
 // or at the game's own values by default, so a program without settings plays as always.

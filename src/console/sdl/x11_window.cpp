@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The window as the X display knows it.
+#include "console/sdl/x11_window.h"
+
+#include <atomic>
+
+#include <SDL_syswm.h>
+
+namespace sw {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+
+// Taken from the X library SDL loaded, so the program does not link it itself.
+struct XLib {
+  SetErrorHandler setErrorHandler = nullptr;
+  GetWindowAttributes getWindowAttributes = nullptr;
+};
+
+const XLib& xlib() {
+  static const XLib lib = [] {
+    XLib l;
+    void* so = SDL_LoadObject("libX11.so.6");  // kept loaded for the whole run
+    if (so != nullptr) {
+      l.setErrorHandler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(so, "XSetErrorHandler"));
+      l.getWindowAttributes = reinterpret_cast<GetWindowAttributes>(SDL_LoadFunction(so, "XGetWindowAttributes"));
+    }
+    return l;
+  }();
+  return lib;
+}
+
+std::atomic<unsigned long> watched_window{0};
+std::atomic<bool> window_destroyed{false};
+ErrorHandler earlier_handler = nullptr;
+
+// A request on the watched window that fails because the window is gone marks it destroyed
+// and is otherwise ignored; every other error goes to the handler that was there before.
+int onXError(Display* display, XErrorEvent* error) {
+  const unsigned long window = watched_window.load();
+  if (window != 0 && error->resourceid == window &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    window_destroyed = true;
+    return 0;
+  }
+  if (window_destroyed && (error->error_code == BadWindow || error->error_code == BadDrawable ||
+                           error->error_code == BadGC || error->error_code == BadMatch)) {
+    return 0;  // what SDL still asks of the gone window (its picture, its graphics context)
+  }
+  return earlier_handler != nullptr ? earlier_handler(display, error) : 0;
+}
+
+}  // namespace
+
+X11Window::X11Window(SDL_Window* window) : window_(window) {
+  if (current() != 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // DestroyNotify comes as one
+}
+
+unsigned long X11Window::current() const {
+  // Asked each time: SDL may make the X window anew (for a renderer), and this costs no
+  // trip to the display.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window_ == nullptr || SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return 0;
+  }
+  display_ = info.info.x11.display;
+  watched_window = info.info.x11.window;
+  return info.info.x11.window;
+}
+
+bool X11Window::realSize(int& width_px, int& height_px) const {
+  const unsigned long window = current();
+  if (window == 0 || window_destroyed || xlib().getWindowAttributes == nullptr) return false;
+  XWindowAttributes attributes{};
+  if (xlib().getWindowAttributes(static_cast<Display*>(display_), window, &attributes) == 0) return false;
+  if (window_destroyed) return false;
+  width_px = attributes.width;
+  height_px = attributes.height;
+  return true;
+}
+
+bool X11Window::destroyed() { return window_destroyed; }
+
+void X11Window::watchErrors() {
+  static bool installed = false;
+  if (installed || xlib().setErrorHandler == nullptr) return;
+  installed = true;
+  earlier_handler = xlib().setErrorHandler(&onXError);
+}
+
+
+bool X11Window::destroyedBy(const SDL_Event& event) const {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type == DestroyNotify && x.xdestroywindow.window == watched_window.load()) window_destroyed = true;
+  return window_destroyed;
+}
+
+#else  // no X display in this build of SDL
+
+X11Window::X11Window(SDL_Window*) {}
+bool X11Window::realSize(int&, int&) const { return false; }
+bool X11Window::destroyed() { return false; }
+void X11Window::watchErrors() {}
+bool X11Window::destroyedBy(const SDL_Event&) const { return false; }
+
+#endif
+
+}  // namespace sw

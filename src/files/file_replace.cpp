@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#include "files/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "files/file_failure.h"
+#include "files/posix_io.h"
+
+namespace sw {
+namespace {
+
+// Closes the descriptor and removes the temporary file unless it was renamed.
+class TempFile {
+ public:
+  TempFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  int fd() const { return fd_; }
+  void closeNow(const std::string& name) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw FileFailure(name, "write the file", errno);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  void markRenamed() { renamed_ = true; }
+
+ private:
+  int fd_;
+  std::filesystem::path path_;
+  bool renamed_ = false;
+};
+
+std::string tempName(const std::filesystem::path& target, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  const auto ticks = static_cast<unsigned long long>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, ".%ld.%llx.%u", static_cast<long>(::getpid()), ticks % 0xFFFFFF,
+                counter.fetch_add(1) + attempt);
+  return "." + target.filename().string() + suffix + ".tmp";
+}
+
+}  // namespace
+
+int createNoFollow(const std::filesystem::path& path, int access_flags, mode_t mode) {
+  return ::open(path.c_str(), access_flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+bool isDanglingLink(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+  return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void replaceFile(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                 const std::string& shown_name) {
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  int fd = -1;
+  std::filesystem::path temp;
+  for (unsigned attempt = 0; fd < 0; ++attempt) {
+    temp = dir / tempName(target, attempt);
+    fd = createNoFollow(temp, O_WRONLY, 0600);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) {
+      throw FileFailure(shown_name, "create a temporary file in " + dir.string(), errno);
+    }
+  }
+  TempFile file(fd, temp);
+  writeBytesAt(fd, 0, std::string(bytes), shown_name, "write the file");
+  if (::fchmod(fd, mode) != 0) throw FileFailure(shown_name, "set the permissions", errno);
+  if (::fsync(fd) != 0) throw FileFailure(shown_name, "write the file to disk", errno);
+  file.closeNow(shown_name);
+  if (::rename(temp.c_str(), target.c_str()) != 0) throw FileFailure(shown_name, "replace the file", errno);
+  file.markRenamed();
+  // The new name is on disk once its folder is.
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+}
+
+}  // namespace sw

@@ -1,0 +1,451 @@
+// The game's web page in a real browser: Debian's chromium, headless, driven by puppeteer-core.
+// Runs the pages in build-web/ and compares what their canvas shows with the headless driver's
+// pictures of the same run (same keys, same start time).
+//
+//   node browser_tests.mjs PAGES_DIR DRIVER DATA_DIR
+//
+// Prints one line per test and a last line "N passed, M failed"; exits 1 when any failed.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [pagesDir, driverPath, dataDir] = process.argv.slice(2);
+const chromium = process.env.SW_CHROMIUM || '/usr/bin/chromium';
+
+// ---- A static server for the pages ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+// The baseline of the first-picture figure: a page that puts one picture into a canvas as
+// soon as it is parsed, with no game to load.
+const baselinePage = '<!doctype html><canvas id="c" width="640" height="480"></canvas><script>' +
+  'const c = document.getElementById("c").getContext("2d");' +
+  'c.putImageData(new ImageData(640, 480), 0, 0); window.firstPicture = performance.now();</script>';
+const server = http.createServer((req, res) => {
+  if (req.url === '/baseline.html') { res.writeHead(200, { 'Content-Type': 'text/html' }); res.end(baselinePage); return; }
+  const name = path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+  const file = path.join(pagesDir, name);
+  if (!name || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---- The headless driver, for the pictures the page must show ----
+// A run is a list of steps: {text: 'ALICE'} types characters, {key: 'F1'} presses a named key,
+// {png: true} takes the picture at that point. Returns the pictures in order.
+function driverPictures(edition, time, steps, dir) {
+  const runDir = dir || fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-driver-'));
+  const datName = edition.toUpperCase() + '.DAT';
+  if (!fs.existsSync(path.join(runDir, datName))) fs.copyFileSync(path.join(dataDir, datName), path.join(runDir, datName));
+  const files = [];
+  const lines = ['run'];
+  for (const step of steps) {
+    if (step.text !== undefined) lines.push('text ' + step.text, 'run');
+    if (step.key !== undefined) lines.push('key ' + step.key, 'run');
+    if (step.png) {
+      const file = path.join(runDir, `picture-${files.length}.png`);
+      files.push(file);
+      lines.push('png ' + file);
+    }
+  }
+  lines.push('quit');
+  const result = spawnSync(driverPath, ['--edition', edition, '--dir', runDir, '--time', String(time)],
+    { input: lines.join('\n') + '\n', encoding: 'utf8' });
+  assert.equal(result.status, 0, 'the driver failed: ' + result.stderr);
+  assert.ok(!/^(busy|err)/m.test(result.stdout), 'the driver answered: ' + result.stdout);
+  return files.map(readPng);
+}
+
+// A non-interlaced 8-bit RGB or RGBA PNG as {width, height, rgb}.
+function readPng(file) {
+  const bytes = fs.readFileSync(file);
+  let width = 0, height = 0, channels = 3;
+  const idat = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('ascii', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'PNG depth');
+      assert.equal(body[12], 0, 'PNG interlace');
+      channels = body[9] === 6 ? 4 : 3;
+    }
+    if (type === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 0xff;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) out.copy(rgb, i * 3, i * channels, i * channels + 3);
+  return { width, height, rgb };
+}
+
+// ---- The page ----
+const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-chromium-'));
+const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--mute-audio'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
+
+async function openPage(edition, query) {
+  const context = await browser.createBrowserContext();  // its own storage
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+    if (process.env.SW_WEB_DEBUG) console.log('# page: ' + message.text());
+  });
+  page.errors = errors;
+  await page.goto(`${origin}/${edition}.html${query || ''}`);
+  await waitIdle(page);
+  return page;
+}
+
+// Waits until the game waits for a key with its screen on the canvas (or has ended).
+async function waitIdle(page) {
+  if (process.env.SW_WEB_DEBUG) console.log('# waiting; idle now: ' + await page.evaluate(() => window.SwPage && SwPage.isIdle()));
+  await page.waitForFunction(() => window.SwPage && (SwPage.isIdle() || SwPage.hasEnded()),
+    { timeout: 60000, polling: 20 });
+}
+
+// The page's side of the driver's steps: real key presses, each answered before the next.
+async function play(page, steps) {
+  const pictures = [];
+  for (const step of steps) {
+    if (step.text !== undefined) {
+      for (const ch of step.text) await page.keyboard.press(ch === ' ' ? 'Space' : ch, { text: ch });
+      await waitIdle(page);
+    }
+    if (step.key !== undefined) {
+      await page.keyboard.press(step.key);
+      await waitIdle(page);
+    }
+    if (step.png) pictures.push(await canvasPicture(page));
+  }
+  return pictures;
+}
+
+async function canvasPicture(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = new Array(canvas.width * canvas.height * 3);
+    for (let i = 0, j = 0; i < data.length; i += 4) { rgb[j++] = data[i]; rgb[j++] = data[i + 1]; rgb[j++] = data[i + 2]; }
+    return { width: canvas.width, height: canvas.height, rgb };
+  });
+}
+
+function assertSamePicture(actual, expected, what) {
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, what + ': size');
+  let differing = 0, first = -1;
+  for (let i = 0; i < expected.width * expected.height; ++i) {
+    if (actual.rgb[i * 3] !== expected.rgb[i * 3] || actual.rgb[i * 3 + 1] !== expected.rgb[i * 3 + 1] ||
+        actual.rgb[i * 3 + 2] !== expected.rgb[i * 3 + 2]) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  if (differing > 0) {
+    const x = first % expected.width, y = Math.floor(first / expected.width);
+    const at = (p) => Array.from(p.rgb.slice(first * 3, first * 3 + 3)).join(',');
+    assert.fail(`${what}: ${differing} pixels differ, the first at (${x}, ${y}): page ${at(actual)}, driver ${at(expected)}`);
+  }
+}
+
+// ---- The runs ----
+const toBoard = [{ text: 'N' }, { text: 'N' }, { text: '1' }, { text: 'ALICE' }, { key: 'Enter' }];
+// At 43202 the first spin lands on $600 and T is in the phrase: a round won for the top ten.
+const winRound = [...toBoard, { key: 'F1' }, { text: 'T' }, { key: 'F3' }, { text: 'ON THE TIP OF MY TONGUE' },
+  { key: 'Enter' }, { key: 'Enter' }];
+
+const tests = [];
+// `alone`: the test times the browser, so nothing else runs beside it.
+function test(name, body, { alone = false } = {}) { tests.push({ name, body, alone }); }
+
+for (const edition of ['spinword', 'turnword']) {
+  test(`${edition}: the questions answered by key presses reach the board the driver shows`, async () => {
+    const steps = [...toBoard, { png: true }, { key: 'F1' }, { png: true }];
+    const expected = driverPictures(edition, 43201, steps);
+    const page = await openPage(edition, '?time=43201');
+    const actual = await play(page, steps);
+    assertSamePicture(actual[0], expected[0], 'the board');
+    assertSamePicture(actual[1], expected[1], 'after a spin');
+    // Shown at 4:3 whatever the native size, as a monitor of its day showed it.
+    const shape = await page.$eval('#view', (v) => v.getBoundingClientRect().width / v.getBoundingClientRect().height);
+    assert.ok(Math.abs(shape - 4 / 3) < 0.01, `shown at ${shape}:1`);
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+}
+
+test("typed keys follow the game's lock-key byte, not the keyboard's", async () => {
+  // The game's Caps Lock is on at the name: plain letters are capitals and Shift gives small
+  // ones; the Caps Lock key flips the game's byte; the keypad types digits only under the
+  // game's Num Lock (off here: its keys are cursor keys, which type nothing in a name).
+  const name = [['a'], ['Shift', 'B'], ['CapsLock'], ['c'], ['Shift', 'D'], ['Numpad7'], ['NumLock'],
+    ['Numpad7'], ['NumpadDecimal'], ['Backspace'], ['Numpad1']];
+  const steps = [{ text: 'N' }, { text: 'N' }, { text: '1' }, { text: 'AbcD71' }, { key: 'Enter' }, { png: true }];
+  const [expected] = driverPictures('spinword', 43201, steps);
+  const page = await openPage('spinword', '?time=43201');
+  await play(page, steps.slice(0, 3));
+  for (const chord of name) {
+    for (const key of chord.slice(0, -1)) await page.keyboard.down(key);
+    await page.keyboard.press(chord[chord.length - 1]);
+    for (const key of chord.slice(0, -1).reverse()) await page.keyboard.up(key);
+  }
+  const [actual] = await play(page, [{ key: 'Enter' }, { png: true }]);
+  assertSamePicture(actual, expected, 'the board with the typed name');
+  await page.browserContext().close();
+});
+
+test("the game's keys stay the game's: F5 shows the standings without a reload; Alt+Enter is full screen", async () => {
+  const steps = [...toBoard, { key: 'F5' }, { png: true }];
+  const [expected] = driverPictures('spinword', 43200, steps);
+  const page = await openPage('spinword', '?time=43200');
+  await page.evaluate(() => {
+    window.stillThisPage = true;
+    window.keyVerdicts = {};
+    // After the page's own handler: what it decided for each key.
+    window.addEventListener('keydown', (e) => { window.keyVerdicts[e.code] = e.defaultPrevented; });
+  });
+  const [actual] = await play(page, steps);
+  assertSamePicture(actual, expected, 'the standings');
+  assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded');
+  // The browser's own meaning of the game's keys stays away: help, find, reload, back.
+  await page.keyboard.press('Enter');
+  await waitIdle(page);
+  await page.evaluate(() => { window.keyVerdicts = {}; });
+  for (const key of ['F1', 'F3', 'Backspace', 'F5']) await page.keyboard.press(key);
+  const verdicts = await page.evaluate(() => window.keyVerdicts);
+  assert.deepEqual(verdicts, { F1: true, F3: true, Backspace: true, F5: true });
+  assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded');
+  // Alt+Enter is the page's: full screen on and off again.
+  for (const expected of ['stage', null]) {
+    const changed = page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('fullscreenchange', resolve, { once: true });
+    }));
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await changed;
+    assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id), expected);
+  }
+  await page.browserContext().close();
+});
+
+test('the top ten keeps the winner over a reload, and the end offers to play again', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-driver-'));
+  const first = [...winRound, { key: 'F5' }, { key: 'Enter' }, { png: true }, { text: 'N' },
+    { key: 'Enter' }];
+  const second = [{ text: 'N' }, { text: 'N' }, { text: '1' }, { text: 'BOB' }, { key: 'Enter' }, { key: 'F5' },
+    { key: 'Enter' }, { png: true }];
+  const [expectedFirst] = driverPictures('spinword', 43202, first, dir);
+  const [expectedSecond] = driverPictures('spinword', 43202, second, dir);
+
+  const page = await openPage('spinword', '?time=43202');
+  const [topTen] = await play(page, first);
+  assertSamePicture(topTen, expectedFirst, 'the top ten');
+  await page.waitForFunction(() => SwPage.hasEnded(), { timeout: 30000 });
+  assert.equal(await page.$eval('#again', (a) => !a.hidden), true, 'no "Play again" link at the end');
+  await page.evaluate(() => SwPage.storageSettled());
+  await page.reload();
+  await waitIdle(page);
+  const [later] = await play(page, second);
+  assertSamePicture(later, expectedSecond, 'the top ten after the reload');
+  await page.browserContext().close();
+});
+
+test('the sounds play on one timeline, one after the other, well below full scale', async () => {
+  const page = await openPage('spinword', '?time=43202');
+  await page.evaluate(() => {
+    window.scheduled = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when) {
+      const samples = this.buffer.getChannelData(0);
+      let peak = 0;
+      for (const v of samples) peak = Math.max(peak, Math.abs(v));
+      window.scheduled.push({ when, duration: this.buffer.duration, peak, now: this.context.currentTime });
+      return start.apply(this, arguments);
+    };
+  });
+  // The first key lets the page make sound; the found T's ring a bell and a rest each.
+  await play(page, [...toBoard, { key: 'F1' }]);
+  await page.evaluate(() => { window.scheduled = []; });
+  await play(page, [{ text: 'T' }]);
+  const sounds = await page.evaluate(() => window.scheduled);
+  assert.ok(sounds.length >= 6, `${sounds.length} sounds for three T's`);
+  for (let i = 1; i < sounds.length; ++i) {
+    const gap = sounds[i].when - (sounds[i - 1].when + sounds[i - 1].duration);
+    assert.ok(Math.abs(gap) < 1e-6, `a gap of ${gap} s before sound ${i}`);
+    assert.ok(sounds[i].when > sounds[i].now, `sound ${i} was scheduled after its start`);
+  }
+  const peak = Math.max(...sounds.map((s) => s.peak));
+  assert.ok(peak > 0.05 && peak <= 0.25, `peak level ${peak}`);
+  await page.browserContext().close();
+}, { alone: true });
+
+test('with touch emulated the buttons and the text field play, and the F1 button spins', async () => {
+  const steps = [...toBoard, { key: 'F1' }, { png: true }];
+  const [expected] = driverPictures('spinword', 43201, steps);
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 1000, hasTouch: true, isMobile: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  await page.goto(`${origin}/spinword.html?time=43201`);
+  await waitIdle(page);
+  assert.equal(await page.$eval('#touch', (t) => t.hidden), true, 'touch buttons before any touch');
+  await page.tap('#view');
+  assert.equal(await page.$eval('#touch', (t) => t.hidden), false, 'no touch buttons after a touch');
+  const tap = async (selector) => { await page.tap(selector); await waitIdle(page); };
+  await tap('button[data-typed="78"]');  // N
+  await tap('button[data-typed="78"]');
+  await page.tap('#typing');
+  await page.keyboard.type('1');
+  await waitIdle(page);
+  await page.keyboard.type('ALICE');
+  await waitIdle(page);
+  assert.equal(await page.$eval('#touch', (t) => t.hidden), false, 'the text field hid the touch buttons');
+  await tap('button[data-ord="13"]');   // Enter
+  await tap('button[data-ext="59"]');   // Spin Wheel
+  assertSamePicture(await canvasPicture(page), expected, 'after the Spin Wheel button');
+  await context.close();
+});
+
+// The puzzles as the page's "Export puzzles" button gives them.
+async function exportedText(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const original = URL.createObjectURL;
+    URL.createObjectURL = (blob) => { URL.createObjectURL = original; blob.text().then(resolve); return original(blob); };
+    document.getElementById('export').click();
+  }));
+}
+
+test('a puzzle added in the editor is still there after a reload', async () => {
+  const page = await openPage('spinword', '');
+  const before = await exportedText(page);
+  await play(page, [{ text: 'N' }, { text: 'Y' }, { text: '1' }, { text: 'FOOD' }, { key: 'Enter' },
+    { text: 'APPLE STRUDEL' }, { key: 'Enter' }]);
+  // No quitting: the change is in the browser's storage as soon as the game waits again.
+  await page.evaluate(() => SwPage.storageSettled());
+  await page.reload();
+  await waitIdle(page);
+  assert.equal(await exportedText(page), before + 'FOOD | APPLE STRUDEL\n');
+  await page.browserContext().close();
+});
+
+test('importing checks the text as the puzzle tool does; exporting gives it back', async () => {
+  const page = await openPage('spinword', '');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-import-'));
+  const bad = path.join(dir, 'bad.txt');
+  fs.writeFileSync(bad, 'FOOD | APPLE PIE\nPLACE | lower case\n');
+  const good = path.join(dir, 'good.txt');
+  fs.writeFileSync(good, '# two puzzles\nFOOD | APPLE PIE\nPLACE | THE NORTH POLE\n');
+  await page.evaluate(() => { window.stillThisPage = true; });
+  const input = await page.$('#import-file');
+
+  await input.uploadFile(bad);
+  await page.waitForFunction(() => document.getElementById('note').textContent !== '');
+  const note = await page.$eval('#note', (n) => n.textContent);
+  assert.match(note, /bad\.txt:2: /, 'the problem names the file and its line');
+  assert.match(note, /not written/);
+  assert.equal(await page.evaluate(() => window.stillThisPage), true, 'a bad file restarted the game');
+
+  await Promise.all([page.waitForNavigation(), input.uploadFile(good)]);
+  await waitIdle(page);
+  if (process.env.SW_WEB_DEBUG) console.log(await page.evaluate(() => JSON.stringify([FS.readdir('/data'), FS.stat('/data/SPINWORD.DAT').size])));
+  assert.equal(await exportedText(page), 'FOOD | APPLE PIE\nPLACE | THE NORTH POLE\n');
+  await page.browserContext().close();
+});
+
+test('a ?time= that is not a time of day is reported and the clock runs as usual', async () => {
+  for (const bad of ['noon', '86400', '-1', '']) {
+    const page = await openPage('spinword', '?time=' + encodeURIComponent(bad));
+    assert.match(await page.$eval('#note', (n) => n.textContent), /\?time= takes the seconds since midnight/, bad);
+    await page.browserContext().close();
+  }
+});
+
+test('the pages keep to their size budget and show a first picture soon after the load', async () => {
+  const size = (name) => fs.statSync(path.join(pagesDir, name)).size;
+  const shared = size('page.js') + size('page.css');
+  let total = shared;
+  for (const edition of ['spinword', 'turnword']) {
+    const wasm = size(`${edition}.wasm`);
+    assert.ok(wasm <= 600 * 1024, `${edition}.wasm is ${wasm} bytes`);
+    total += wasm + size(`${edition}.js`) + size(`${edition}.html`);
+  }
+  assert.ok(total <= 1.5 * 1024 * 1024, `the two pages are ${total} bytes`);
+  // The first picture after the start of the page's load, best of three loads (the machine
+  // may be busy with other work).
+  const times = [];
+  const baseline = [];
+  for (let i = 0; i < 3; ++i) {
+    const page = await openPage('spinword', '');
+    times.push(await page.evaluate(() => SwPage.firstPicture()));
+    await page.goto(`${origin}/baseline.html`);
+    baseline.push(await page.evaluate(() => window.firstPicture));
+    await page.browserContext().close();
+  }
+  const best = (list) => Math.min(...list);
+  console.log(`# first picture ${times.map((t) => t.toFixed(0)).join(' / ')} ms after the load starts ` +
+    `(a bare canvas page: ${baseline.map((t) => t.toFixed(0)).join(' / ')} ms; best ${(best(times) / best(baseline)).toFixed(1)} times); ` +
+    `pages ${total} bytes in all`);
+  assert.ok(Math.min(...times) <= 500, `first picture after ${Math.min(...times)} ms`);
+}, { alone: true });
+
+// ---- Run ----
+// The tests run side by side, each in a browser context of its own (its own storage), a few
+// at a time; the ones that time the browser run alone afterwards, on a quiet browser.
+const only = process.env.SW_WEB_TESTS ? new RegExp(process.env.SW_WEB_TESTS) : null;
+const jobs = Math.max(1, Number(process.env.SW_WEB_JOBS) || Math.min(6, os.cpus().length));
+let passed = 0, failed = 0;
+async function runTest({ name, body }) {
+  try {
+    await body();
+    ++passed;
+    console.log(`ok   ${name}`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAIL ${name}\n     ${String(error && error.message || error).split('\n').join('\n     ')}`);
+  }
+}
+const chosen = tests.filter(({ name }) => !only || only.test(name));
+const shared = chosen.filter((t) => !t.alone);
+await Promise.all(Array.from({ length: jobs }, async () => {
+  while (shared.length > 0) await runTest(shared.shift());
+}));
+for (const t of chosen.filter((t) => t.alone)) await runTest(t);
+await browser.close();
+server.close();
+fs.rmSync(userDataDir, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed > 0 ? 1 : 0);

@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: MIT
+// The page side of the game: the canvas, the keys and touch buttons, the sound timeline, the
+// page's storage and its puzzle buttons. The game (the WebAssembly module) reaches it
+// through the `SwPage` object; the module is set up through `Module`.
+'use strict';
+
+(function () {
+  const program = /turnword/i.test(location.pathname) ? 'TURNWORD' : 'SPINWORD';
+  const puzzleFile = program + '.DAT';
+  const storage = '/data';
+  document.title = program;
+
+  // ---- Keys: (kind, value) pairs as the game's back end reads them ----
+  const Kind = { Ordinary: 1, Extended: 2, TypedPlain: 3, TypedShift: 4, Keypad: 5, ToggleLock: 6 };
+  const extended = {
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+  };
+  const ordinary = { Enter: 13, NumpadEnter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+  const keypad = {
+    Numpad0: 0, Numpad1: 1, Numpad2: 2, Numpad3: 3, Numpad4: 4, Numpad5: 5, Numpad6: 6,
+    Numpad7: 7, Numpad8: 8, Numpad9: 9, NumpadDecimal: 10,
+  };
+  const locks = { CapsLock: 0x40, NumLock: 0x20, ScrollLock: 0x10 };
+
+  const keys = [];      // pairs waiting for the game
+  let wake = null;      // resolves the game's wait when a key comes
+  let ended = false;
+  let idle = false;     // the game waits for a key and the canvas shows its screen
+
+  function push(kind, value) {
+    if (ended) return;
+    keys.push(kind, value);
+    idle = false;
+    if (wake) { const w = wake; wake = null; w(); }
+  }
+
+  // The key a keyboard event stands for, or null when the browser keeps it.
+  function pageKey(event) {
+    const code = event.code;
+    if (event.ctrlKey || event.metaKey) return null;
+    if (event.altKey && !event.getModifierState('AltGraph')) return null;
+    if (code in extended) return [Kind.Extended, extended[code]];
+    if (code in ordinary) return [Kind.Ordinary, ordinary[code]];
+    if (code in keypad) return [Kind.Keypad, keypad[code]];
+    if (code in locks) return event.repeat ? [] : [Kind.ToggleLock, locks[code]];
+    const key = event.key;
+    if (key && key.length > 0 && [...key].length === 1) {
+      return [event.shiftKey ? Kind.TypedShift : Kind.TypedPlain, key.codePointAt(0)];
+    }
+    return null;
+  }
+
+  // ---- Sound: square waves from the game on one timeline ----
+  let audio = null;
+  let gain = null;
+  let soundEnd = 0;
+  const kLeadSeconds = 0.05;  // how far ahead a sound after silence starts
+
+  function startAudio() {
+    if (audio) { if (audio.state === 'suspended') audio.resume(); return; }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context();
+      gain = audio.createGain();
+      gain.gain.value = 1;  // the samples are made at their level already
+      gain.connect(audio.destination);
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  // ---- The picture ----
+  const stage = document.getElementById('stage');
+  const view = document.getElementById('view');
+  const screen = document.getElementById('screen');
+  const screenContext = screen.getContext('2d');
+  const viewContext = view.getContext('2d');
+  const between = document.createElement('canvas');  // enlarged by whole numbers
+  const betweenContext = between.getContext('2d');
+
+  // The largest 4:3 area the stage holds, in device pixels and in CSS pixels.
+  function area() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.floor(stage.clientWidth * ratio));
+    const h = Math.max(1, Math.floor(stage.clientHeight * ratio));
+    const out = w * 3 > h * 4 ? { w: Math.floor(h * 4 / 3), h } : { w, h: Math.floor(w * 3 / 4) };
+    out.cssW = out.w / ratio;
+    out.cssH = out.h / ratio;
+    return out;
+  }
+
+  // Sharp at any size: an axis that fits a whole number of times is only enlarged; any other
+  // is enlarged by the whole number that first covers it, then smoothed down to the area.
+  function drawView() {
+    const a = area();
+    view.style.width = a.cssW + 'px';
+    view.style.height = a.cssH + 'px';
+    const fx = Math.max(1, Math.ceil(a.w / screen.width));
+    const fy = Math.max(1, Math.ceil(a.h / screen.height));
+    const exact = fx * screen.width === a.w && fy * screen.height === a.h;
+    view.classList.toggle('pixelated', exact);
+    if (exact) {
+      if (view.width !== screen.width || view.height !== screen.height) {
+        view.width = screen.width;
+        view.height = screen.height;
+      }
+      viewContext.drawImage(screen, 0, 0);
+      return;
+    }
+    if (view.width !== a.w || view.height !== a.h) { view.width = a.w; view.height = a.h; }
+    if (between.width !== screen.width * fx || between.height !== screen.height * fy) {
+      between.width = screen.width * fx;
+      between.height = screen.height * fy;
+    }
+    betweenContext.imageSmoothingEnabled = false;
+    betweenContext.drawImage(screen, 0, 0, between.width, between.height);
+    viewContext.imageSmoothingEnabled = true;
+    viewContext.imageSmoothingQuality = 'high';
+    viewContext.drawImage(between, 0, 0, view.width, view.height);
+  }
+  window.addEventListener('resize', drawView);
+  document.addEventListener('fullscreenchange', drawView);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- Storage: the game's folder kept in the browser's IndexedDB ----
+  let syncing = false;
+  let dirty = false;
+  let settledWaiters = [];
+  const note = document.getElementById('note');
+
+  function say(text) { note.textContent = text; }
+
+  function sync() {
+    if (syncing) { dirty = true; return; }
+    syncing = true;
+    dirty = false;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) say('The browser did not keep the last change: ' + error);
+      if (dirty) { sync(); return; }
+      const waiters = settledWaiters;
+      settledWaiters = [];
+      waiters.forEach((w) => w());
+    });
+  }
+
+  let syncQueued = false;
+  function storageChanged() {
+    if (syncQueued) return;
+    syncQueued = true;
+    // Written once the game stops at its next waiting point, after the writes of this step.
+    setTimeout(() => { syncQueued = false; sync(); }, 0);
+  }
+
+  function inStorage(path) { return typeof path === 'string' && path.startsWith(storage + '/'); }
+
+  // Every change the game makes to its folder goes through these; each one asks for a sync.
+  function watchStorage() {
+    const touches = {
+      write: (stream) => stream && stream.path,
+      open: (where, flags) => (typeof flags === 'number' && (flags & 0x43) !== 0 ? where : null),  // write or create
+      rename: (from, to) => (inStorage(from) ? from : to),
+      unlink: (where) => where,
+      rmdir: (where) => where,
+      truncate: (where) => where,
+      ftruncate: (fd) => { const stream = FS.getStream(fd); return stream && stream.path; },
+    };
+    for (const [name, pathOf] of Object.entries(touches)) {
+      const original = FS[name];
+      FS[name] = function () {
+        const where = pathOf.apply(null, arguments);
+        if (typeof where === 'string' && inStorage(where)) storageChanged();
+        return original.apply(this, arguments);
+      };
+    }
+  }
+
+  // ---- The puzzle buttons (the puzzle tool's text form, with its checks) ----
+  function withText(text, call) {
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = Module._malloc(size);
+    stringToUTF8(text, pointer, size);
+    try { return UTF8ToString(call(pointer)); } finally { Module._free(pointer); }
+  }
+
+  function exportPuzzles() {
+    const path = '/tmp/export.txt';
+    const answer = withText(path, Module._sw_web_export);
+    if (answer[0] === '2') { say(answer.slice(1)); return; }
+    const blob = new Blob([FS.readFile(path)], { type: 'text/plain' });
+    FS.unlink(path);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = program + '.txt';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    say(answer.length > 1 ? answer.slice(1) : 'Puzzles exported.');
+  }
+
+  async function importPuzzles(file) {
+    const path = '/tmp/import.txt';
+    FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    const answer = withText(path, Module._sw_web_import);
+    FS.unlink(path);
+    if (answer[0] !== '0') {
+      say(answer.slice(1).split('/tmp/import.txt').join(file.name));
+      return;
+    }
+    say('Puzzles imported; the game starts again.');
+    await SwPage.storageSettled();
+    location.reload();
+  }
+
+  const importFile = document.getElementById('import-file');
+  document.getElementById('import').addEventListener('click', () => importFile.click());
+  importFile.addEventListener('change', () => {
+    if (importFile.files.length > 0) importPuzzles(importFile.files[0]);
+    importFile.value = '';
+  });
+  document.getElementById('export').addEventListener('click', exportPuzzles);
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  for (const button of document.querySelectorAll('#bar button')) {
+    // The buttons must not keep the focus, or Enter and Space would press them again.
+    button.addEventListener('mouseup', () => button.blur());
+  }
+
+  // ---- Keyboard and touch ----
+  const touch = document.getElementById('touch');
+  const typing = document.getElementById('typing');
+  let keyboardSeen = false;
+
+  window.addEventListener('keydown', (event) => {
+    startAudio();
+    const fromTyping = event.target === typing;
+    if (!fromTyping && event.isTrusted) { keyboardSeen = true; touch.hidden = true; }
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    // Once the game has ended the keys are the page's again (Enter follows "Play again").
+    if (ended || (event.target instanceof HTMLInputElement && !fromTyping)) return;
+    const key = pageKey(event);
+    if (key === null) return;
+    // Letters typed into the touch field come through its input event.
+    if (fromTyping && (key[0] === Kind.TypedPlain || key[0] === Kind.TypedShift)) return;
+    event.preventDefault();  // F1, F3, F5, Backspace and the rest are the game's alone
+    if (key.length > 0) push(key[0], key[1]);
+  }, true);
+  // Some browsers act on the release of F1 and the like.
+  window.addEventListener('keyup', (event) => {
+    if (ended) return;
+    if (event.target instanceof HTMLInputElement && event.target !== typing) return;
+    if (pageKey(event) !== null) event.preventDefault();
+  }, true);
+  window.addEventListener('help', (event) => event.preventDefault());
+
+  typing.addEventListener('input', () => {
+    for (const ch of typing.value) push(Kind.TypedPlain, ch.codePointAt(0));
+    typing.value = '';
+  });
+
+  function showTouch() {
+    startAudio();
+    if (!keyboardSeen) touch.hidden = false;
+  }
+  window.addEventListener('touchstart', showTouch, { passive: true });
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') showTouch(); else startAudio();
+  });
+  for (const button of touch.querySelectorAll('button')) {
+    button.addEventListener('click', (event) => {
+      event.preventDefault();
+      startAudio();
+      const d = button.dataset;
+      if (d.ext) push(Kind.Extended, Number(d.ext));
+      else if (d.ord) push(Kind.Ordinary, Number(d.ord));
+      else if (d.typed) push(Kind.TypedPlain, Number(d.typed));
+    });
+  }
+
+  // ---- What the game calls ----
+  let firstPicture = null;
+  let picture = null;
+  window.SwPage = {
+    takeKeys(heap, index, capacity) {
+      const count = Math.min(capacity, keys.length / 2);
+      for (let i = 0; i < count * 2; ++i) heap[index + i] = keys[i];
+      keys.splice(0, count * 2);
+      return count;
+    },
+    waitForKey(ms) {
+      if (keys.length > 0) return Promise.resolve();
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => { wake = null; resolve(); }, Math.max(0, ms));
+        wake = () => { clearTimeout(timer); resolve(); };
+      });
+    },
+    present(rgba, width, height) {
+      if (screen.width !== width || screen.height !== height) { screen.width = width; screen.height = height; }
+      // One picture buffer per size, filled again each frame.
+      if (!picture || picture.width !== width || picture.height !== height) picture = new ImageData(width, height);
+      picture.data.set(rgba);
+      screenContext.putImageData(picture, 0, 0);
+      drawView();
+      if (firstPicture === null) firstPicture = performance.now();
+    },
+    sound(samples, rate) {
+      if (!audio || audio.state !== 'running' || samples.length === 0) return;
+      const buffer = audio.createBuffer(1, samples.length, rate);
+      const channel = buffer.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(gain);
+      // Straight after the sound before it, or shortly from now after a silence.
+      const start = soundEnd > audio.currentTime ? soundEnd : audio.currentTime + kLeadSeconds;
+      source.start(start);
+      soundEnd = start + samples.length / rate;
+    },
+    ended(status, message) {
+      ended = true;
+      if (message) say(message);
+      const again = document.getElementById('again');
+      again.href = location.href;
+      again.hidden = false;
+      again.focus();
+    },
+    idle(current) { idle = current !== 0 && keys.length === 0; },
+    // True while the game waits for a key with its screen shown (for the page's tests).
+    isIdle() { return idle; },
+    hasEnded() { return ended; },
+    storageChanged,
+    // Resolves when every change so far is in the browser's storage.
+    storageSettled() {
+      if (!syncing && !syncQueued) return Promise.resolve();
+      return new Promise((resolve) => settledWaiters.push(resolve));
+    },
+    // Milliseconds from the start of the page's load to its first picture (null before).
+    firstPicture() { return firstPicture; },
+  };
+
+  // ---- The module ----
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  if (params.has('time')) {
+    const time = params.get('time');
+    if (/^\d+(\.\d+)?$/.test(time) && Number(time) < 86400) args.push('--time', time);
+    else say('?time= takes the seconds since midnight (0 to 86399); the clock runs as usual.');
+  }
+  window.Module = {
+    arguments: args,
+    canvas: view,
+    preRun: [() => {
+      FS.mkdir(storage);
+      FS.mount(IDBFS, {}, storage);
+      addRunDependency('storage');
+      FS.syncfs(true, (error) => {
+        if (error) say('The browser keeps no files here; the top ten and edits last until the page closes.');
+        watchStorage();
+        removeRunDependency('storage');
+      });
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+})();
