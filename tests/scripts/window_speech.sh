@@ -68,7 +68,7 @@ until voiced "$work/spoken.raw"; do
 done
 close_window
 wait_exit 5
-[ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages: $(cat "$work/window/stderr.txt")"
+no_messages "$work/window/stderr.txt"
 
 # Without --speak, the title and the first question are silent (no key is typed: a typed
 # key clicks). Nothing marks a silence's end, so this listens for two seconds.

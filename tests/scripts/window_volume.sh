@@ -56,7 +56,8 @@ for line in open(sys.argv[2]):
     tone = word[0] == "tone" and 0 < float(word[1]) < 20000
     if tone and not previous_tone or word[0] in ("click", "bell"):
         wanted += 1
-    previous_tone = tone
+    # A tone right after the bell goes on from it without a gap, as one sound.
+    previous_tone = tone or word[0] == "bell"
 quiet_after = len(samples) - 1 - last if last is not None else 0
 sys.exit(0 if count >= wanted and quiet_after > RATE // 20 else 1)
 PY
@@ -97,7 +98,7 @@ play() {
   done
   close_window
   wait_exit 5
-  [ ! -s "$work/window/stderr.txt" ] || fail "unexpected messages ($name): $(cat "$work/window/stderr.txt")"
+  no_messages "$work/window/stderr.txt"
 }
 
 play full ""
