@@ -167,8 +167,9 @@ fi
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="$here/build-sanitize"
 mkdir -p "$sanitize"
-# Memory that the system's X and sound libraries keep until the process ends is theirs.
-printf 'leak:libX11.so\nleak:libxcb.so\nleak:libdbus-1.so\nleak:libasound.so\nleak:libpulse.so\nleak:libfontconfig.so\n' \
+# Memory that the system's X and sound libraries keep until the process ends is theirs (and
+# GLib's: the speech service's client library leaves a string of it when no service runs).
+printf 'leak:libX11.so\nleak:libxcb.so\nleak:libdbus-1.so\nleak:libasound.so\nleak:libpulse.so\nleak:libfontconfig.so\nleak:libglib-2.0.so\n' \
   >"$sanitize/lsan.supp"
 if build "the sanitizer build" "$sanitize" "" -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DBUILD_TESTING=ON; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$sanitize/lsan.supp:print_suppressions=0" \

@@ -743,6 +743,9 @@ Outcome monkeyRun(std::uint32_t seed) {
   // Some runs start just before midnight, so the letter prompt's 15 seconds may span it.
   const double start_s = dice.chance(0.1) ? dice.real(86400 - 120, 86400) : dice.real(0, 86400);
   Harness h(id, dir.path(), start_s);
+  // Every third run plays with spoken play on and asks for readings at random moments.
+  const bool speaking = seed % 3 == 0;
+  h.setSpeak(speaking);
   const std::uint8_t locks_at_start = h.display().keyLocks();
   const RunContext context{ed, puzzleFile};
   const bool trace = envInt("SW_MONKEY_TRACE", 0) != 0;
@@ -782,6 +785,13 @@ Outcome monkeyRun(std::uint32_t seed) {
     }
     const RunResult result = act.advanceS > 0 ? h.advance(act.advanceS) : h.run();
     const Screen before = l.screen;
+    if (speaking && result.kind == RunResult::Kind::Idle && dice.below(6) == 0) {
+      h.requestSpeech(static_cast<SpeechRequest>(dice.below(5)));
+    }
+    for (const std::string& said : h.speech()) {
+      if (said.empty() || said.find('\n') != std::string::npos || said.front() == ' ' || said.back() == ' ')
+        return fail("spoken play said \"" + said + "\": not one line of words");
+    }
     if (result.kind == RunResult::Kind::Busy) {
       out.hung = true;
       return fail("busy: the game neither waited nor ended");

@@ -56,6 +56,7 @@ int Display::rows() const { return mode_ == Mode::Text ? kTextModeRows : shape_.
 int Display::cols() const { return mode_ == Mode::Text ? kTextModeCols : shape_.textCols; }
 
 void Display::textMode() {
+  sayPrintedLine();
   mode_ = Mode::Text;
   fg_ = 7;
   bg_ = 0;
@@ -70,6 +71,7 @@ void Display::graphicsMode(int written_page, int shown_page) {
   const int last = static_cast<int>(pages_.size()) - 1;
   const int new_written = std::clamp(written_page, 0, last);
   const int new_shown = std::clamp(shown_page, 0, last);
+  sayPrintedLine();
   if (mode_ == Mode::Graphics) {
     // Only the pages change; both keep what is drawn on them.
     written_ = new_written;
@@ -94,6 +96,8 @@ void Display::graphicsMode(int written_page, int shown_page) {
 }
 
 void Display::clear() {
+  sayPrintedLine();
+  if (mode_ == Mode::Text && speaking()) speech_->screenCleared();
   Page& p = written();
   std::fill(p.pixels.begin(), p.pixels.end(), std::uint8_t{0});
   stampRows(p, 0, p.heightPx);
@@ -104,6 +108,7 @@ void Display::clear() {
 }
 
 void Display::locate(int row, int col, std::optional<bool> cursor_visible) {
+  sayPrintedLine();
   row_ = std::clamp(row, 1, rows());
   col_ = std::clamp(col, 1, cols());
   if (cursor_visible) cursor_visible_ = *cursor_visible;

@@ -17,6 +17,7 @@
 #include "console/colour.h"
 #include "console/screen_shape.h"
 #include "console/keys.h"
+#include "console/speech.h"
 
 namespace sw {
 
@@ -148,8 +149,12 @@ class Display {
   // A key pressed by the user (called by back ends). It joins the queue; an event key armed
   // at this moment joins it as a key event.
   void pressKey(const std::string& key);
-  // A key or key event is queued.
-  bool keyQueued() const { return !queue_.empty(); }
+  // One of the window's keys for spoken play (called by back ends). It joins the same queue
+  // and is answered at the first step boundary at which it is first in line, so it reads
+  // what the keys pressed before it made; it is no key to the game.
+  void pressSpeechKey(SpeechRequest request);
+  // A key or key event is queued (a reading key of spoken play is neither).
+  bool keyQueued() const;
   // A step boundary: runs the key event first in line, if one is. Returns whether an action
   // ran.
   bool runKeyEvent();
@@ -172,6 +177,18 @@ class Display {
   // ---- Line entry ----
   std::string promptText(std::string_view prompt);
   std::int16_t promptNumber(std::string_view prompt);
+
+  // ---- Spoken play ----
+  // The program's voice, and whether it speaks from the start. Without a voice nothing is
+  // said and nothing is kept. The lines of the text screen are said as they are printed.
+  void setSpeech(SpeechSink* sink, bool on);
+  bool speaking() const { return speech_ != nullptr && speech_on_; }
+  // One message; `text` is code page 437 like everything printed.
+  void say(SpeechKind kind, std::string_view text);
+  // The game's answers to the reading keys (the board, the used letters, the money).
+  void onSpeechRequest(std::function<void(SpeechRequest)> handler);
+  // Answers one of the window's keys for spoken play now.
+  void requestSpeech(SpeechRequest request);
 
   // ---- What is on the screen (for back ends, the driver and tests) ----
   Mode mode() const { return mode_; }
@@ -204,6 +221,8 @@ class Display {
   void scrollUp();
   void drawGlyph(Page& page, int row, int col);
   std::string readLine();
+  // The text printed on the text screen since the last line end or move, said as one line.
+  void sayPrintedLine();
   std::string readKeyIdling(std::optional<double> within_seconds);
 
   const ScreenShape& shape_;
@@ -226,6 +245,7 @@ class Display {
   struct QueuedKey {
     std::string key;
     std::optional<KeyEvent> event;  // armed when it was pressed
+    std::optional<SpeechRequest> reading;  // a reading key of spoken play, not a key
   };
   std::deque<QueuedKey> queue_;
   std::array<std::function<void()>, kKeyEventCount> actions_{};
@@ -244,6 +264,12 @@ class Display {
 
   std::uint64_t rng_state_ = 0x853c49e6748fea9bULL;
   std::uint64_t changes_ = 0;
+
+  SpeechSink* speech_ = nullptr;
+  bool speech_on_ = false;
+  std::string printed_line_;
+  std::string last_said_;  // UTF-8
+  std::function<void(SpeechRequest)> speech_requests_;
 };
 
 // The printed form of a number in running text: a sign position (blank or "-"), the digits

@@ -26,6 +26,7 @@ std::string Display::readKeyIdling(std::optional<double> within_seconds) {
   backend_.checkpoint();
   if (runKeyEvent()) return "";
   if (queue_.empty()) {
+    sayPrintedLine();  // what the player is asked stands complete
     // The back end may deliver keys while idle.
     if (within_seconds) {
       backend_.idleWithin(*within_seconds);
@@ -34,7 +35,7 @@ std::string Display::readKeyIdling(std::optional<double> within_seconds) {
     }
     if (runKeyEvent()) return "";
   }
-  if (queue_.empty()) return "";
+  if (queue_.empty()) return "";  // nothing, or only reading keys, which have been answered
   std::string key = std::move(queue_.front().key);
   queue_.pop_front();
   return key;
@@ -59,11 +60,27 @@ void Display::pressKey(const std::string& key) {
   if (key.empty()) return;
   std::optional<KeyEvent> event = keyEventOf(key);
   if (event && !armed(*event)) event.reset();  // an ordinary key, and it stays one
-  queue_.push_back(QueuedKey{key, event});
+  queue_.push_back(QueuedKey{key, event, std::nullopt});
+}
+
+void Display::pressSpeechKey(SpeechRequest request) {
+  queue_.push_back(QueuedKey{"", std::nullopt, request});
+}
+
+bool Display::keyQueued() const {
+  for (const QueuedKey& queued : queue_) {
+    if (!queued.reading) return true;
+  }
+  return false;
 }
 
 bool Display::runKeyEvent() {
-  while (!queue_.empty() && queue_.front().event) {
+  while (!queue_.empty() && (queue_.front().event || queue_.front().reading)) {
+    if (const std::optional<SpeechRequest> reading = queue_.front().reading) {
+      queue_.pop_front();
+      requestSpeech(*reading);  // the game's step goes on as it was
+      continue;
+    }
     const KeyEvent event = *queue_.front().event;
     queue_.pop_front();
     // Disarmed since it was pressed (an earlier action disarmed it): dropped.

@@ -18,7 +18,11 @@ void Display::print(std::string_view text, bool line_end) {
   const auto length = static_cast<int>(text.size());
   if (length > 0 && col_ != 1 && col_ - 1 + length > cols()) newLine();
   for (const char c : text) putChar(static_cast<std::uint8_t>(c));
-  if (line_end) newLine();
+  if (speech_ != nullptr && mode_ == Mode::Text) printed_line_.append(text);
+  if (line_end) {
+    sayPrintedLine();
+    newLine();
+  }
   touch();
 }
 

@@ -11,6 +11,7 @@
 #include "files/fixed_field.h"
 #include "game/drawing.h"
 #include "game/game.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -113,6 +114,7 @@ Step Game::startRound() {
       if (e_.showsTotalsAtRoundStart) d_.printUsing(kMoneyFormat, s_.player(p).total);
     }
   }
+  d_.say(SpeechKind::Round, roundStartMessage(s_));
   return Step::TurnMenu;
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/display.h"
 #include "files/file_failure.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -14,7 +15,11 @@ Game::Game(Display& display, const Edition& edition, std::filesystem::path dir)
       e_(edition),
       dir_(std::move(dir)),
       wheel_(display, edition),
-      puzzles_(dir_ / edition.puzzleFileName) {}
+      puzzles_(dir_ / edition.puzzleFileName) {
+  d_.onSpeechRequest([this](SpeechRequest request) { answerReading(d_, s_, request); });
+}
+
+Game::~Game() { d_.onSpeechRequest(nullptr); }
 
 int Game::runSession() {
   try {

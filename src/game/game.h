@@ -10,6 +10,7 @@
 #include "edition/edition.h"
 #include "files/puzzle_file.h"
 #include "game/game_state.h"
+#include "game/letter_limit.h"
 #include "game/wheel.h"
 
 namespace sw {
@@ -32,6 +33,9 @@ class Game {
  public:
   // `dir` is the working directory of the game's files.
   Game(Display& display, const Edition& edition, std::filesystem::path dir);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   // The whole run; returns the program's exit status. A file failure ends it with a report
   // on the screen and on standard error and a non-zero status.
@@ -42,6 +46,9 @@ class Game {
   const Wheel& wheel() const { return wheel_; }
   const Edition& edition() const { return e_; }
   Display& display() { return d_; }
+
+  // The letter prompt's time limit (15 seconds unless the player set another, or none).
+  void setLetterLimit(LetterLimit limit) { letter_limit_ = limit; }
 
  private:
   Step dispatch(Step step);
@@ -105,6 +112,8 @@ class Game {
   int exit_status_ = 0;
   // The step chosen by F1, F2, F3 or F5 while the turn menu waits.
   std::optional<Step> chosen_;
+  LetterLimit letter_limit_ = kDefaultLetterSeconds;
+  bool menu_told_ = false;  // spoken play tells the turn menu's keys once a run
 };
 
 }  // namespace sw

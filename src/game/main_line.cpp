@@ -9,6 +9,7 @@
 #include "console/display.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -150,6 +151,7 @@ Step Game::askInstructions() {
 
 Step Game::showInstructions() {
   const auto& pages = instructionPages();
+  const std::string limit_line = turnLimitLine(e_.turnLimitLine, letter_limit_);
   for (std::size_t page = 0; page < pages.size(); ++page) {
     const InstructionPage& text = pages[page];
     d_.clear();
@@ -157,7 +159,7 @@ Step Game::showInstructions() {
     for (int i = 0; i < text.lineCount; ++i) {
       std::string_view line = text.lines[static_cast<std::size_t>(i)];
       if (page == 0 && i == kHeadingLine) line = e_.instructionsHeading;
-      if (page == 2 && i == kTurnLimitLine) line = e_.turnLimitLine;
+      if (page == 2 && i == kTurnLimitLine) line = limit_line;
       d_.print(line, i + 1 < text.lineCount);
     }
     d_.waitKey();
@@ -236,6 +238,7 @@ Step Game::startGame() {
   d_.print("Setting up...", false);
   d_.locate(e_.setupTitle.row, e_.setupTitle.col);
   d_.print(e_.title, true);
+  d_.say(SpeechKind::Notice, "Setting up...");
   if (e_.setupPauseSeconds > 0) d_.pause(e_.setupPauseSeconds);
 
   if (!puzzles_.open(PuzzleFileMode::Game)) {

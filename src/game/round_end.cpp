@@ -5,6 +5,7 @@
 
 #include "console/display.h"
 #include "game/game.h"
+#include "game/spoken_play.h"
 #include "game/top_ten_screen.h"
 
 namespace sw {
@@ -30,6 +31,7 @@ Step Game::guessAction() {
   s_.guess.clear();
   d_.locate(e_.promptRow, 1);
   d_.print("What is your guess ? ", false);
+  d_.say(SpeechKind::Prompt, "What is your guess ?");
 
   for (;;) {
     const std::string key = d_.waitKey();
@@ -38,12 +40,14 @@ Step Game::guessAction() {
     if (c == keychar::Enter) break;
     if (c == keychar::Backspace) {
       if (!s_.guess.empty()) s_.guess.pop_back();
+      d_.say(SpeechKind::Echo, s_.guess.empty() ? "Nothing typed" : s_.guess);
       d_.locate(e_.guessRow, 1);
       d_.print(kBlankRow, false);
     } else {
       // A full row takes nothing more until Backspace makes room.
       if (s_.guess.size() >= kMaxGuessLength) continue;
       s_.guess += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      d_.say(SpeechKind::Echo, s_.guess.back() == ' ' ? "blank" : std::string(1, s_.guess.back()));
     }
     const int length = static_cast<int>(s_.guess.size());
     d_.locate(e_.guessRow, 40 - length / 2);
@@ -55,6 +59,7 @@ Step Game::guessAction() {
   d_.print(kBlankRow, false);
   d_.locate(e_.promptRow, 1);
   d_.print("Sorry, that's not it.", true);
+  d_.say(SpeechKind::Notice, "Sorry, that's not it.");
   d_.pause(1);
   return Step::MissTurn;
 }
@@ -88,6 +93,7 @@ Step Game::roundWon() {
   d_.print("Strike any key to continue..." + std::string(50, ' '), true);
   d_.print(kBlankRow, false);
 
+  d_.say(SpeechKind::RoundEnd, roundWonMessage(s_, e_.youHaveWon));
   ++s_.round;
   d_.waitKey();
   if (s_.round > kRoundsPerGame) return Step::ShowStandings;
@@ -136,6 +142,7 @@ Step Game::showStandings() {
   d_.setColor(7);
   d_.locate(23, 30);
   d_.print("PRESS ANY KEY TO CONTINUE", false);
+  d_.say(SpeechKind::Standings, standingsMessage(s_));
   d_.waitKey();
 
   TopTenList(d_, e_, dir_).enterAndShow(leader.name, leader.total);
@@ -145,6 +152,7 @@ Step Game::showStandings() {
 Step Game::playAgainPrompt() {
   d_.locate(25, 26, true);
   d_.print("     Play again (y/n) ?     ", false);
+  d_.say(SpeechKind::Prompt, "Play again (y/n) ?");
   for (;;) {
     const std::string key = d_.waitKey();
     if (key == "Y" || key == "y") return Step::RestartGame;

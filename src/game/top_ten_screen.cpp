@@ -2,6 +2,7 @@
 // The TOP TEN screen over the list kept in CHAMP.DAT.
 #include "game/top_ten_screen.h"
 
+#include <string>
 #include <utility>
 
 #include "console/display.h"
@@ -53,6 +54,12 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
     d.print(record.name, false);
     d.locate(10 + n, 55);
     d.print(record.score, false);
+  }
+  d.say(SpeechKind::ScreenLine, "TOP TEN WHEELERS");
+  for (int n = 1; n <= 10; ++n) {
+    const ChampionRecord& record = list[static_cast<std::size_t>(n - 1)];
+    if (trimRight(record.name).empty()) continue;
+    d.say(SpeechKind::ScreenLine, std::to_string(n) + ". " + trimRight(record.name) + " " + record.score);
   }
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The turn engine: the turn menu and its actions, the timed letter prompt with its checks,
 // the reveal and the scoring, a miss, the free-spin question and the next player.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "console/display.h"
 #include "game/game.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -14,7 +16,6 @@ namespace {
 
 constexpr std::array<KeyEvent, 5> kMenuKeys = {KeyEvent::F1, KeyEvent::F2, KeyEvent::F3,
                                                KeyEvent::F4, KeyEvent::F5};
-constexpr double kLetterLimitSeconds = 15;
 constexpr double kSecondsPerDay = 86400;
 constexpr float kVowelPrice = 250;
 constexpr std::string_view kNoMoreConsonants = "There are NO MORE CONSONANTS!";
@@ -38,11 +39,15 @@ Step Game::turnMenu() {
   if (s_.hiddenVowels == 0 && s_.hiddenConsonants == 0) return Step::RoundWon;
   chosen_.reset();
   for (KeyEvent k : kMenuKeys) d_.armKey(k);
+  d_.say(SpeechKind::Turn, turnMessage(s_));
+  if (!menu_told_) d_.say(SpeechKind::Menu, menuMessage());
+  menu_told_ = true;
   // Key events run at the step boundaries of this wait: a read, or the end of a tone. F4's
   // leaves nothing chosen and the wait goes on; a choice ends it at once.
   while (!chosen_) {
     const std::string key = d_.readKey();
     if (key.empty()) continue;
+    d_.say(SpeechKind::Menu, menuMessage());  // a key the menu does not take asks for it
     if (s_.soundOn) {
       d_.tone(523, 6);
       if (!chosen_) d_.rest(1);
@@ -59,6 +64,7 @@ Step Game::spinAction() {
   disarmMenuKeys();
   if (s_.hiddenConsonants == 0) return noMoreConsonants();
   s_.landedValue = wheel_.spin(s_.round, s_.soundOn);
+  d_.say(SpeechKind::Wheel, wheelMessage(s_.landedValue));
   if (s_.landedValue >= 2) return Step::AskLetter;
 
   Player& player = s_.current();
@@ -81,6 +87,7 @@ Step Game::buyVowelAction() {
     const bool none_left = s_.hiddenVowels == 0;
     d_.locate(e_.promptRow, 1);
     d_.print(none_left ? "All the vowels have been bought" : e_.needMoney, false);
+    d_.say(SpeechKind::Notice, none_left ? "All the vowels have been bought" : e_.needMoney);
     d_.pause(none_left ? 2 : 1);
     if (s_.soundOn) {
       d_.rest(15);
@@ -98,20 +105,24 @@ void Game::soundToggleAction() {
   d_.locate(e_.f4LegendAt.row, e_.f4LegendAt.col);
   // The legend names what the next press of F4 will do.
   d_.print(s_.soundOn ? e_.soundOffLegend : e_.soundOnLegend, true);
+  d_.say(SpeechKind::Notice, s_.soundOn ? "Sound is on" : "Sound is off");
 }
 
 Step Game::askLetter() {
   const double start_s = d_.seconds();
   d_.locate(e_.promptRow, 1);
   d_.print("What letter please ?", false);
+  d_.say(SpeechKind::Prompt, "What letter please ?");
 
   char letter = 0;
   for (;;) {
     d_.forceCapsLock();
-    const std::string key = d_.readKeyWithin(kLetterLimitSeconds - secondsBetween(start_s, d_.seconds()));
-    if (secondsBetween(start_s, d_.seconds()) >= kLetterLimitSeconds) {
+    const std::string key = letter_limit_ ? d_.readKeyWithin(*letter_limit_ - secondsBetween(start_s, d_.seconds()))
+                                          : d_.readKey();
+    if (letter_limit_ && secondsBetween(start_s, d_.seconds()) >= *letter_limit_) {
       d_.locate(e_.promptRow, 1);
       d_.print(e_.timeUp, true);
+      d_.say(SpeechKind::Notice, e_.timeUp);
       d_.bell();
       d_.pause(1);
       clearPromptBox();
@@ -126,13 +137,17 @@ Step Game::askLetter() {
       d_.bell();
       d_.locate(e_.promptRow, 1);
       d_.print("You must BUY vowels!!!", false);
+      d_.say(SpeechKind::Notice, "You must BUY vowels!!!");
       d_.bell();
       d_.pause(1);
       clearPromptBox();
       return Step::AskLetter;  // with a new 15 seconds
     }
     if (vowel != s_.buyingVowel) continue;  // the time keeps running
-    if (s_.usedLetters.find(c) != std::string::npos) return Step::MissTurn;
+    if (s_.usedLetters.find(c) != std::string::npos) {
+      d_.say(SpeechKind::Letter, letterMessage(c, 0, true));
+      return Step::MissTurn;
+    }
     if (c < 'A' || c > 'Z') continue;
     letter = c;
     break;
@@ -144,6 +159,8 @@ Step Game::askLetter() {
   d_.setColor(14);
   clearPromptBox();
   s_.usedLetters += letter;
+  d_.say(SpeechKind::Letter,
+         letterMessage(letter, static_cast<int>(std::count(s_.phrase.begin(), s_.phrase.end(), letter)), false));
 
   if (s_.phrase.find(letter) == std::string::npos) return Step::MissTurn;
   const int length = static_cast<int>(s_.phrase.size());
@@ -168,6 +185,7 @@ Step Game::askLetter() {
 Step Game::noMoreConsonants() {
   d_.locate(e_.promptRow, kNoticeCol);
   d_.print(kNoMoreConsonants, false);
+  d_.say(SpeechKind::Notice, kNoMoreConsonants);
   d_.pause(1);
   if (s_.soundOn) {
     d_.rest(15);
@@ -188,6 +206,7 @@ Step Game::missTurn() {
 Step Game::offerFreeSpin() {
   d_.locate(e_.promptRow, 1);
   d_.print("Use FREE SPIN ?(Y/N)", false);
+  d_.say(SpeechKind::Prompt, "Use FREE SPIN ? (Y/N)");
   for (;;) {
     const std::string key = d_.waitKey();
     if (key == "N" || key == "n") return Step::PassTurn;

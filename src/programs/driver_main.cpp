@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The headless driver: the game without a window, played by commands on standard input.
-//   driver --edition spinword|turnword --dir DIR [--time SECONDS]
+//   driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak]
+//          [--letter-seconds N|off]
 
 #include <charconv>
 #include <cmath>
@@ -15,19 +16,27 @@
 #include "programs/launch/command_line.h"
 #include "programs/harness/driver_session.h"
 #include "programs/common/file_size_signal.h"
+#include "programs/settings/settings.h"
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS]";
+constexpr std::string_view kUsage =
+    "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak] "
+    "[--letter-seconds N|off]";
 
 constexpr std::string_view kHelp =
     "driver: the game without a window, played by commands on standard input, one a line,\n"
     "each answered on standard output (for scripts and tests).\n\n"
-    "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS]\n"
+    "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak]\n"
+    "              [--letter-seconds N|off]\n"
     "       driver --help | --version\n\n"
     "  --edition  which game to play\n"
     "  --dir      the folder holding the puzzle file; CHAMP.DAT is written there\n"
-    "  --time     the virtual clock's start, seconds since midnight (default 43200)\n\n"
+    "  --time     the virtual clock's start, seconds since midnight (default 43200)\n"
+    "  --speak    spoken play: the speech command returns what was said\n"
+    "  --letter-seconds N|off\n"
+    "             the letter prompt's time limit, 5 to 120 seconds, or off (default 15)\n"
+    "It reads no settings file: a run depends on its command line alone.\n\n"
     "See the manual page for the commands. Exit status: 0 the session ended, 2 a bad\n"
     "command line.\n";
 
@@ -44,8 +53,14 @@ int main(int argc, char** argv) {
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;
   double start_time_s = 43200;
+  bool speak = false;
+  sw::LetterLimit letter_limit = sw::kDefaultLetterSeconds;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
+    if (option == "--speak") {
+      speak = true;
+      continue;
+    }
     if (i + 1 >= argc) return usageError("missing value after " + std::string(option));
     const std::string_view value = argv[++i];
     if (option == "--edition") {
@@ -66,6 +81,11 @@ int main(int argc, char** argv) {
         return usageError("--time must be seconds since midnight, 0 to below 86400, not \"" +
                           std::string(value) + "\"");
       }
+    } else if (option == "--letter-seconds") {
+      if (!sw::letterSecondsValue(value, letter_limit)) {
+        return usageError("--letter-seconds must be " + std::to_string(sw::kFewestLetterSeconds) + " to " +
+                          std::to_string(sw::kMostLetterSeconds) + " or off, not \"" + std::string(value) + "\"");
+      }
     } else {
       return usageError("unknown option " + std::string(option));
     }
@@ -78,7 +98,7 @@ int main(int argc, char** argv) {
   }
 
   std::ios::sync_with_stdio(false);
-  auto* session = new sw::DriverSession(*edition, *dir, start_time_s);
+  auto* session = new sw::DriverSession(*edition, *dir, start_time_s, speak, letter_limit);
   session->serve(std::cin, std::cout);
   std::cout.flush();
   if (session->busy()) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/sdl/quiet_stderr.h"
+#include "console/sdl/sdl_audio_lock.h"
 
 namespace sw {
 namespace {
@@ -36,6 +37,7 @@ SdlAudio::SdlAudio(std::string_view program) : program_(program) {}
 
 SdlAudio::~SdlAudio() {
   closeDevice();
+  const std::lock_guard lock(sdlAudioDeviceLock());
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -45,6 +47,7 @@ bool SdlAudio::openDevice() {
   // The sound libraries complain on their own while probing; one line of ours says it all.
   std::string why;
   {
+    const std::lock_guard lock(sdlAudioDeviceLock());
     const QuietStderr quiet;
     if (!subsystem_) subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystem_) {
@@ -74,6 +77,7 @@ bool SdlAudio::openDevice() {
 
 void SdlAudio::closeDevice() {
   if (device_ == 0) return;
+  const std::lock_guard lock(sdlAudioDeviceLock());
   SDL_CloseAudioDevice(device_);
   device_ = 0;
 }

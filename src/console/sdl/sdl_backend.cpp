@@ -136,6 +136,7 @@ struct SdlBackend::Impl {
         redraw = true;
         break;
       case KeyAction::Screenshot: screenshot(); break;
+      case KeyAction::Speech: display->pressSpeechKey(outcome.speech); break;
       case KeyAction::ToggleLock:
         // Only the game's byte changes; the user's keyboard lights are left alone.
         display->setKeyLocks(static_cast<std::uint8_t>(display->keyLocks() ^ outcome.lockBit));
@@ -401,6 +402,8 @@ void SdlBackend::holdUntilKey() {
     if (s.closed || s.key_arrived) return;
   }
 }
+
+void SdlBackend::setVolume(int percent) { impl_->wave.setVolume(percent); }
 
 double SdlBackend::lastPresentSeconds() const { return impl_->present_seconds; }
 double SdlBackend::lastCopySeconds() const { return impl_->screen.lastCopySeconds(); }

@@ -44,6 +44,8 @@ class SdlBackend : public Backend {
   // Lets the window settle (it may take the keyboard focus), then reads the real Caps, Num
   // and Scroll Lock keys as a lock-key byte.
   std::uint8_t realKeyLocks();
+  // The tones' level, 0 to 100 (100, the default, is the game's own).
+  void setVolume(int percent);
   // Keeps the window up until a key is pressed or the window is closed (an error report
   // stays readable). Never throws.
   void holdUntilKey();

@@ -26,6 +26,18 @@ KeyOutcome act(KeyAction action, std::uint8_t lock_bit = 0) {
   return out;
 }
 
+// The window's own keys of spoken play, with Ctrl; the letters as the user's layout has them.
+std::optional<SpeechRequest> speechKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_r: return SpeechRequest::Repeat;
+    case SDLK_b: return SpeechRequest::Board;
+    case SDLK_u: return SpeechRequest::UsedLetters;
+    case SDLK_m: return SpeechRequest::Money;
+    case SDLK_s: return SpeechRequest::Toggle;
+    default: return std::nullopt;
+  }
+}
+
 // F1 to F10 with a shift key are ten further keys of their own, as the PC's keyboard
 // gives them: Alt counts before Ctrl, Ctrl before Shift.
 std::uint8_t functionKeyScan(SDL_Scancode code, Uint16 mod) {
@@ -121,6 +133,12 @@ KeyOutcome SdlKeyboard::keyDown(const SDL_KeyboardEvent& event, std::uint8_t loc
     return repeat ? KeyOutcome{} : act(KeyAction::ToggleFullscreen);
   }
   if (ctrl && code == SDL_SCANCODE_F5) return repeat ? KeyOutcome{} : act(KeyAction::Screenshot);
+  if (const auto request = ctrl && !alt ? speechKey(sym.sym) : std::nullopt) {
+    swallow_text_ = true;
+    KeyOutcome out = repeat ? KeyOutcome{} : act(KeyAction::Speech);
+    out.speech = *request;
+    return out;
+  }
 
   switch (code) {
     case SDL_SCANCODE_CAPSLOCK: return repeat ? KeyOutcome{} : act(KeyAction::ToggleLock, lockbit::CapsLock);

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "console/speech.h"
+
 namespace sw {
 
 enum class KeyAction {
@@ -18,12 +20,14 @@ enum class KeyAction {
   ToggleFullscreen,  // Alt+Enter
   Screenshot,        // Ctrl+F5
   ToggleLock,        // a real lock key: flip `lockBit` of the game's byte
+  Speech,            // Ctrl+R, B, U, M, S: the `speech` request of spoken play
 };
 
 struct KeyOutcome {
   KeyAction action = KeyAction::None;
   std::vector<std::string> keys;
   std::uint8_t lockBit = 0;
+  SpeechRequest speech = SpeechRequest::Repeat;
 };
 
 class SdlKeyboard {

@@ -8,8 +8,17 @@
 namespace sw {
 
 SquareWave::SquareWave(int sample_rate_hz) : sample_rate_hz_(std::max(1, sample_rate_hz)) {
+  setVolume(100);
+}
+
+double SquareWave::volumeGain(int percent) {
+  return std::pow(std::clamp(percent, 0, 100) / 100.0, 1 / 0.6);
+}
+
+void SquareWave::setVolume(int percent) {
+  peak_ = kLevel * volumeGain(percent);
   const double ramp_samples = std::max(1.0, kRampSeconds * sample_rate_hz_);
-  ramp_step_ = 2 * kLevel / ramp_samples;
+  ramp_step_ = std::max(2 * peak_ / ramp_samples, 1e-9);
 }
 
 bool SquareWave::audible(double frequency_hz) {
@@ -44,12 +53,12 @@ void SquareWave::tone(double frequency_hz, double seconds, std::vector<std::int1
   // few samples swing back to rest, so the tone ends at rest on its very last sample and
   // the next sound starts exactly where it should.
   const double phase_step = frequency_hz / sample_rate_hz_;
-  const auto settling = static_cast<std::size_t>(std::ceil(kLevel / ramp_step_));
+  const auto settling = static_cast<std::size_t>(std::ceil(peak_ / ramp_step_));
   double phase = 0;
   out.reserve(out.size() + count);
   for (std::size_t i = 0; i < count; ++i) {
     const bool ending = count - i <= settling;
-    step(ending ? 0 : phase < 0.5 ? kLevel : -kLevel, out);
+    step(ending ? 0 : phase < 0.5 ? peak_ : -peak_, out);
     phase += phase_step;
     phase -= std::floor(phase);
   }
@@ -63,7 +72,7 @@ void SquareWave::silence(double seconds, std::vector<std::int16_t>& out) {
 
 void SquareWave::click(std::vector<std::int16_t>& out) {
   const auto half = std::max<std::size_t>(1, static_cast<std::size_t>(kClickSeconds * sample_rate_hz_));
-  for (std::size_t i = 0; i < half; ++i) step(kLevel, out);
+  for (std::size_t i = 0; i < half; ++i) step(peak_, out);
   settle(out);
 }
 

@@ -24,6 +24,12 @@ class SquareWave {
 
   static bool audible(double frequency_hz);
 
+  // The player's volume, 0 to 100 (100 is the level above). Loudness grows with the amplitude
+  // to the power 0.6, so the amplitude goes as the volume to the power 1/0.6: 50 sounds half
+  // as loud as 100.
+  void setVolume(int percent);
+  static double volumeGain(int percent);
+
   static constexpr double kLevel = 0.2 * 32767;        // well below full scale
   static constexpr double kRampSeconds = 0.07e-3;      // a full swing takes this long
   static constexpr double kHighestHz = 20000;          // above it the speaker is silent
@@ -41,6 +47,7 @@ class SquareWave {
   double ramp_step_ = 0;      // level change per sample
   double level_ = 0;          // the output now
   double carry_samples_ = 0;  // the fraction of a sample owed from earlier calls
+  double peak_ = kLevel;      // kLevel at the player's volume
 };
 
 }  // namespace sw

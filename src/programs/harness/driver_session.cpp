@@ -50,8 +50,11 @@ std::size_t characterCount(std::string_view utf8) {
 }  // namespace
 
 DriverSession::DriverSession(EditionId edition, std::filesystem::path dir,
-                             double start_time_of_day)
-    : harness_(edition, std::move(dir), start_time_of_day) {}
+                             double start_time_of_day, bool speak, LetterLimit letter_limit)
+    : harness_(edition, std::move(dir), start_time_of_day) {
+  harness_.setSpeak(speak);
+  harness_.setLetterLimit(letter_limit);
+}
 
 void DriverSession::serve(std::istream& in, std::ostream& out) {
   std::string line;
@@ -166,6 +169,11 @@ void DriverSession::sounds(const Request& r) {
   for (const std::string& s : harness_.sounds()) r.out << s << "\n";
 }
 
+void DriverSession::speech(const Request& r) {
+  expectArguments(r.args, 0, "speech");
+  for (const std::string& s : harness_.speech()) r.out << s << "\n";
+}
+
 void DriverSession::palettes(const Request& r) {
   expectArguments(r.args, 0, "palettes");
   std::string line;
@@ -200,8 +208,9 @@ bool DriverSession::dispatch(std::string_view command, std::string_view rest, st
       {"screen", &DriverSession::screen},   {"attrs", &DriverSession::attrs},
       {"pixel", &DriverSession::pixel},     {"png", &DriverSession::png},
       {"sounds", &DriverSession::sounds},   {"palettes", &DriverSession::palettes},
-      {"state", &DriverSession::state},     {"locks", &DriverSession::locks},
-      {"time", &DriverSession::time},       {"quit", &DriverSession::quit},
+      {"speech", &DriverSession::speech},   {"state", &DriverSession::state},
+      {"locks", &DriverSession::locks},     {"time", &DriverSession::time},
+      {"quit", &DriverSession::quit},
   };
   if (command.empty()) throw CommandError{"empty command"};
   for (const auto& [name, handler] : kCommands) {

@@ -15,7 +15,8 @@ namespace sw {
 
 class DriverSession {
  public:
-  DriverSession(EditionId edition, std::filesystem::path dir, double start_time_of_day);
+  DriverSession(EditionId edition, std::filesystem::path dir, double start_time_of_day,
+                bool speak = false, LetterLimit letter_limit = kDefaultLetterSeconds);
 
   // Answers commands until `quit` or the end of input.
   void serve(std::istream& in, std::ostream& out);
@@ -48,6 +49,7 @@ class DriverSession {
   void pixel(const Request& r);
   void png(const Request& r);
   void sounds(const Request& r);
+  void speech(const Request& r);
   void palettes(const Request& r);
   void state(const Request& r);
   void locks(const Request& r);

@@ -117,6 +117,7 @@ Harness::~Harness() {
   (void)backend_.release();
   (void)display_.release();
   (void)game_.release();
+  (void)speech_.release();
 }
 
 void Harness::text(std::string_view utf8) {
@@ -145,6 +146,37 @@ void Harness::pressKey(const std::string& key) {
 void Harness::locks(std::uint8_t byte) {
   if (busy_) return;
   display_->setKeyLocks(byte);
+}
+
+void SpeechRecord::say(SpeechKind /*kind*/, const std::string& utf8) {
+  const std::lock_guard lock(mutex_);
+  said_.push_back(utf8);
+}
+
+std::vector<std::string> SpeechRecord::take() {
+  const std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  out.swap(said_);
+  return out;
+}
+
+void Harness::setSpeak(bool on) {
+  if (started_) return;
+  display_->setSpeech(on ? speech_.get() : nullptr, on);
+}
+
+void Harness::setLetterLimit(LetterLimit limit) {
+  if (!started_) game_->setLetterLimit(limit);
+}
+
+std::vector<std::string> Harness::speech() { return speech_->take(); }
+
+void Harness::requestSpeech(SpeechRequest request) {
+  if (busy_ || ended()) return;  // only a game waiting at an idle point is ours to touch
+  // Queued behind the keys pressed before it, as a window's reading key is; the game runs to
+  // its next idle point, answering it at the first step boundary.
+  display_->pressSpeechKey(request);
+  if (started_) (void)resume(0);
 }
 
 RunResult Harness::run() { return resume(0); }

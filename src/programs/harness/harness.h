@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,17 @@ struct RunResult {
   std::string text() const;  // "idle", "exited N", "busy"
 };
 
+// Spoken play without a voice: every message as it is handed over, kept until taken.
+class SpeechRecord : public SpeechSink {
+ public:
+  void say(SpeechKind kind, const std::string& utf8) override;
+  std::vector<std::string> take();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> said_;
+};
+
 class Harness {
  public:
   Harness(EditionId edition, std::filesystem::path dir, double start_time_of_day = 43200);
@@ -42,6 +54,18 @@ class Harness {
   bool key(std::string_view names, std::string* error = nullptr);
   void pressKey(const std::string& key);
   void locks(std::uint8_t byte);
+
+  // ---- Settings (before the first run) ----
+  // Spoken play on: the messages are kept for speech().
+  void setSpeak(bool on);
+  void setLetterLimit(LetterLimit limit);
+
+  // ---- Spoken play ----
+  // What was said since the last call (empty unless spoken play is on).
+  std::vector<std::string> speech();
+  // A reading key of the window (Ctrl+R, B, U, M, S): queued behind the keys pressed before
+  // it, and the waiting game runs to its next idle point, which answers it.
+  void requestSpeech(SpeechRequest request);
 
   // ---- Running ----
   RunResult run();
@@ -75,6 +99,7 @@ class Harness {
   std::unique_ptr<HeadlessBackend> backend_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<SpeechRecord> speech_ = std::make_unique<SpeechRecord>();
   std::thread thread_;
   bool started_ = false;
   bool busy_ = false;

@@ -11,7 +11,17 @@ namespace sw {
 
 int startGame(int argc, char** argv, std::string_view program, const Edition& edition) {
   const std::string help = std::string(edition.title) + ": the word-guessing game with a prize wheel.\n\n" +
-      "usage: " + std::string(program) + " [--help | --version]\n\n" +
+      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N]\n" +
+      "       " + std::string(program) + " --help | --version\n\n" +
+      "  --speak             spoken play: the game says what it shows (Ctrl+R repeats,\n"
+      "                      Ctrl+B reads the board, Ctrl+U the used letters, Ctrl+M the\n"
+      "                      money, Ctrl+S switches speech off and on)\n"
+      "  --letter-seconds N  the letter prompt's time limit, 5 to 120 seconds, or off\n"
+      "                      (default 15)\n"
+      "  --volume N          the tones' level, 0 to 100 (default 100)\n"
+      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", can be\n"
+      "kept in $XDG_CONFIG_HOME/" + std::string(program) + "/settings (~/.config/" + std::string(program) +
+      "/settings\nby default); the command line wins.\n\n" +
       "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
       ";\notherwise, when installed, in the data folder $XDG_DATA_HOME/" + dataFolderName(edition) +
       "\n(~/.local/share/" + dataFolderName(edition) + " by default), which is made and given the bundled\n" +

@@ -9,7 +9,8 @@
 
 namespace sw {
 
-// A game program: no arguments but --help and --version (anything else: a one-line usage
+// A game program, given its command line without the settings options (whose usage its
+// --help tells): no arguments but --help and --version (anything else: a one-line usage
 // error, status 2), then the folder to play in (status 1 when it is unsafe or cannot be
 // made). Returns -1 when the game starts, in the folder to play in.
 int startGame(int argc, char** argv, std::string_view program, const Edition& edition);

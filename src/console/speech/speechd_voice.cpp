@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// The player's speech service: speech-dispatcher speaks with the player's own voice, rate and
+// language. Each message is handed over alone and the next waits until it has ended.
+#include "console/speech/voice.h"
+
+#ifdef SW_WITH_SPEECHD
+
+#include <libspeechd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+namespace sw {
+namespace {
+
+// The service's callbacks carry no pointer of ours: the one connection of the process is here.
+struct Ended {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::size_t last_ended_id = 0;
+};
+Ended& ended() {
+  static Ended e;
+  return e;
+}
+
+void onEnded(std::size_t msg_id, std::size_t /*client_id*/, SPDNotificationType /*state*/) {
+  Ended& e = ended();
+  {
+    const std::lock_guard lock(e.mutex);
+    e.last_ended_id = msg_id;
+  }
+  e.cv.notify_all();
+}
+
+// Longer than any message takes to say; a service that never reports the end does not
+// silence the game for good.
+std::chrono::milliseconds longestSaying(const std::string& text) {
+  return std::chrono::milliseconds(10000 + 300 * static_cast<long long>(text.size()));
+}
+
+class SpeechdVoice : public Voice {
+ public:
+  explicit SpeechdVoice(SPDConnection* connection) : connection_(connection) {
+    connection_->callback_end = onEnded;
+    connection_->callback_cancel = onEnded;
+    spd_set_notification_on(connection_, SPD_END);
+    spd_set_notification_on(connection_, SPD_CANCEL);
+  }
+  ~SpeechdVoice() override {
+    spd_cancel(connection_);
+    spd_close(connection_);
+  }
+
+  bool speak(const std::string& utf8, const std::atomic<bool>& stop, std::string* why) override {
+    if (stop) return true;
+    // Not under our lock: the service's thread must be free to answer, and to report ends.
+    const int id = spd_say(connection_, SPD_TEXT, utf8.c_str());
+    if (id < 0) {
+      *why = "speech-dispatcher refused a message";
+      return false;
+    }
+    Ended& e = ended();
+    std::unique_lock lock(e.mutex);
+    const bool done = e.cv.wait_for(lock, longestSaying(utf8), [&] {
+      return stop || e.last_ended_id == static_cast<std::size_t>(id);
+    });
+    if (stop || !done) {
+      lock.unlock();
+      spd_cancel(connection_);
+    }
+    return true;
+  }
+
+  void wake() override {
+    Ended& e = ended();
+    { const std::lock_guard lock(e.mutex); }
+    e.cv.notify_all();
+  }
+
+ private:
+  SPDConnection* connection_;
+};
+
+}  // namespace
+
+std::unique_ptr<Voice> openSpeechDispatcher(std::string_view client, std::string* why) {
+  char* error = nullptr;
+  // Only a service that is running already: none is started for the game.
+  SPDConnection* connection =
+      spd_open2(std::string(client).c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+  if (connection == nullptr) {
+    *why = "not running";
+    std::free(error);
+    return nullptr;
+  }
+  std::free(error);
+  return std::make_unique<SpeechdVoice>(connection);
+}
+
+}  // namespace sw
+
+#else
+
+namespace sw {
+std::unique_ptr<Voice> openSpeechDispatcher(std::string_view, std::string* why) {
+  *why = "not built in";
+  return nullptr;
+}
+}  // namespace sw
+
+#endif

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+// The player's settings file and options.
+#include "programs/settings/settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace sw {
+namespace {
+
+// A settings file is a few lines; anything much longer is not one.
+constexpr std::size_t kLongestFile = 64 * 1024;
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<int> wholeIn(std::string_view value, int low, int high) {
+  int n = 0;
+  const char* end = value.data() + value.size();
+  const auto result = std::from_chars(value.data(), end, n);
+  if (value.empty() || result.ec != std::errc{} || result.ptr != end || n < low || n > high) return std::nullopt;
+  return n;
+}
+
+std::string badValue(std::string_view key, std::string_view allowed, std::string_view value,
+                     std::string_view used) {
+  return std::string(key) + " must be " + std::string(allowed) + ", not \"" + std::string(value) + "\"; using " +
+         std::string(used);
+}
+
+struct Option {
+  std::string_view name;
+  bool takes_value;  // --speak alone means on
+};
+
+// Reads the file (only read, never written: a link to it, as dotfile managers make, is fine);
+// nothing when it is missing.
+std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string* problem) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) *problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kLongestFile) {
+      *problem = path.string() + " is too long to be a settings file; it is not used";
+      ::close(fd);
+      return std::nullopt;
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
+std::optional<bool> speakValue(std::string_view value) {
+  const std::string v = lowered(trimmed(value));
+  if (v == "on") return true;
+  if (v == "off") return false;
+  return std::nullopt;
+}
+
+bool letterSecondsValue(std::string_view value, LetterLimit& limit) {
+  const std::string_view v = trimmed(value);
+  const auto n = wholeIn(v, kFewestLetterSeconds, kMostLetterSeconds);
+  if (lowered(v) != "off" && !n) return false;
+  limit = n;
+  return true;
+}
+
+std::optional<int> volumeValue(std::string_view value) { return wholeIn(trimmed(value), 0, 100); }
+
+std::string applySetting(Settings& settings, std::string_view key, std::string_view value) {
+  const std::string k = lowered(trimmed(key));
+  value = trimmed(value);
+  if (k == "speak") {
+    const auto v = speakValue(value);
+    settings.speak = v.value_or(false);
+    return v ? "" : badValue(k, "on or off", value, "off");
+  }
+  if (k == "letter-seconds") {
+    const bool good = letterSecondsValue(value, settings.letterLimit);
+    if (!good) settings.letterLimit = kDefaultLetterSeconds;
+    return good ? "" : badValue(k, "5 to 120 or off", value, std::to_string(kDefaultLetterSeconds));
+  }
+  if (k == "volume") {
+    const auto v = volumeValue(value);
+    settings.volumePercent = v.value_or(kDefaultVolumePercent);
+    return v ? "" : badValue(k, "0 to 100", value, std::to_string(kDefaultVolumePercent));
+  }
+  return "unknown setting \"" + std::string(trimmed(key)) + "\" (the settings are speak, letter-seconds, volume); ignored";
+}
+
+std::vector<std::string> readSettingsText(std::string_view text, Settings& settings) {
+  std::vector<std::string> problems;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (line.empty() || line.front() == '#') continue;
+    const std::string where = "settings line " + std::to_string(number) + ": ";
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      problems.push_back(where + "\"" + std::string(line) + "\" is not \"key = value\"; ignored");
+      continue;
+    }
+    const std::string problem = applySetting(settings, line.substr(0, equals), line.substr(equals + 1));
+    if (!problem.empty()) problems.push_back(where + problem);
+  }
+  return problems;
+}
+
+std::optional<std::filesystem::path> settingsPath(std::string_view program, const char* xdg_config_home,
+                                                  const char* home) {
+  std::filesystem::path base;
+  // A relative XDG_CONFIG_HOME is not to be used; then the default applies.
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
+    base = xdg_config_home;
+  } else if (home != nullptr && home[0] == '/') {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return std::nullopt;
+  }
+  return base / std::string(program) / "settings";
+}
+
+std::vector<std::string> readSettingsOptions(const std::vector<std::string>& args, Settings& settings,
+                                             std::vector<std::string>& problems) {
+  static constexpr Option kOptions[] = {{"speak", false}, {"letter-seconds", true}, {"volume", true}};
+  std::vector<std::string> others;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const Option* option = nullptr;
+    std::optional<std::string> value;
+    for (const Option& o : kOptions) {
+      const std::string flag = "--" + std::string(o.name);
+      if (arg == flag) {
+        option = &o;
+      } else if (arg.starts_with(flag + "=")) {
+        option = &o;
+        value = std::string(arg.substr(flag.size() + 1));
+      }
+    }
+    if (option == nullptr) {
+      others.emplace_back(arg);
+      continue;
+    }
+    if (!value && !option->takes_value) value = "on";
+    if (!value && i + 1 < args.size()) value = args[++i];
+    std::string problem = value ? applySetting(settings, option->name, *value)
+                                : applySetting(settings, option->name, "");
+    if (!problem.empty()) problems.push_back("--" + problem);
+  }
+  return others;
+}
+
+Settings loadSettings(std::string_view program, const std::vector<std::string>& args,
+                      std::vector<std::string>* other_args) {
+  Settings settings;
+  std::vector<std::string> problems;
+  if (const auto path = settingsPath(program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
+    std::string problem;
+    if (const auto text = readSmallFile(*path, &problem)) {
+      for (std::string& p : readSettingsText(*text, settings)) problems.push_back(path->string() + ": " + p);
+    }
+    if (!problem.empty()) problems.push_back(problem);
+  }
+  std::vector<std::string> others = readSettingsOptions(args, settings, problems);
+  for (const std::string& p : problems) std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), p.c_str());
+  if (other_args != nullptr) *other_args = std::move(others);
+  return settings;
+}
+
+}  // namespace sw

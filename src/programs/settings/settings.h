@@ -1,0 +1,62 @@
+#pragma once
+// SPDX-License-Identifier: MIT
+// The player's settings: a plain "key = value" file written by nobody but the player, and the
+// same names as options on the command line, the command line winning. All of them are off
+// or at the game's own values by default, so a program without settings plays as always.
+//
+//   speak = on | off              spoken play (default off)
+//   letter-seconds = 5..120 | off the letter prompt's time limit (default 15)
+//   volume = 0..100               the tones' level, linear in loudness (default 100)
+//
+// A bad value gives one line naming the setting and the values it takes, and the default is
+// used. The file is $XDG_CONFIG_HOME/<program>/settings (default ~/.config/<program>/settings).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/letter_limit.h"
+
+namespace sw {
+
+inline constexpr int kDefaultVolumePercent = 100;
+
+struct Settings {
+  bool speak = false;
+  LetterLimit letterLimit = kDefaultLetterSeconds;
+  int volumePercent = kDefaultVolumePercent;
+};
+
+// The values as the file and the command line write them; nothing for a bad one.
+std::optional<bool> speakValue(std::string_view value);
+bool letterSecondsValue(std::string_view value, LetterLimit& limit);
+std::optional<int> volumeValue(std::string_view value);
+
+// Sets `key` from `value`. A bad value sets the default and returns the one-line problem
+// ("letter-seconds must be 5 to 120 or off, not \"3\"; using 15"); an unknown key changes
+// nothing and says so. Empty when all is well.
+std::string applySetting(Settings& settings, std::string_view key, std::string_view value);
+
+// The lines of a settings file; each problem is one line, starting with "settings line N: ".
+// Blank lines and lines starting with '#' are skipped.
+std::vector<std::string> readSettingsText(std::string_view text, Settings& settings);
+
+// Where the program's settings file is, from XDG_CONFIG_HOME and HOME (either may be null);
+// nothing when neither gives an absolute folder.
+std::optional<std::filesystem::path> settingsPath(std::string_view program, const char* xdg_config_home,
+                                                  const char* home);
+
+// The settings options of a command line (--speak, --speak=on|off, --letter-seconds N,
+// --volume N, and the NAME=VALUE forms), in order. Each problem is one line in *problems;
+// the arguments that are not settings options come back in order.
+std::vector<std::string> readSettingsOptions(const std::vector<std::string>& args, Settings& settings,
+                                             std::vector<std::string>& problems);
+
+// The whole of a program's settings: the file (if there is one), then the command line.
+// Problems go to standard error, one line each, after "<program>: ".
+Settings loadSettings(std::string_view program, const std::vector<std::string>& args,
+                      std::vector<std::string>* other_args = nullptr);
+
+}  // namespace sw

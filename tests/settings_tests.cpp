@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// The player's settings: the file's lines, the command line over the file, one line for each
+// bad value with the default used, and where the file is looked for.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "programs/settings/settings.h"
+#include "support/temp_dir.h"
+
+namespace sw {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SettingsFile, GoodLinesSetTheirValuesAndTheRestAreSkipped) {
+  Settings s;
+  const Lines problems = readSettingsText(
+      "# spoken play for the blind player\n"
+      "\n"
+      "  speak = on  \n"
+      "Letter-Seconds=60\r\n"
+      "volume =0\n",
+      s);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  EXPECT_TRUE(s.speak);
+  EXPECT_EQ(s.letterLimit, LetterLimit{60});
+  EXPECT_EQ(s.volumePercent, 0);
+
+  Settings off;
+  off.letterLimit = 30;
+  EXPECT_TRUE(readSettingsText("letter-seconds = OFF\nspeak = off\nvolume = 100", off).empty());
+  EXPECT_EQ(off.letterLimit, LetterLimit{});
+  EXPECT_FALSE(off.speak);
+  EXPECT_EQ(off.volumePercent, 100);
+}
+
+TEST(SettingsFile, EachBadLineIsOneMessageAndABadValueGivesTheDefault) {
+  Settings s;
+  s.speak = true;
+  s.letterLimit = 60;
+  s.volumePercent = 40;
+  const Lines problems = readSettingsText(
+      "speak = yes\n"
+      "letter-seconds = 4\n"
+      "volume = 101\n"
+      "colour = red\n"
+      "just words\n"
+      "letter-seconds = 121\n"
+      "volume = 5.5\n",
+      s);
+  EXPECT_EQ(problems, (Lines{
+                          "settings line 1: speak must be on or off, not \"yes\"; using off",
+                          "settings line 2: letter-seconds must be 5 to 120 or off, not \"4\"; using 15",
+                          "settings line 3: volume must be 0 to 100, not \"101\"; using 100",
+                          "settings line 4: unknown setting \"colour\" (the settings are speak, letter-seconds, "
+                          "volume); ignored",
+                          "settings line 5: \"just words\" is not \"key = value\"; ignored",
+                          "settings line 6: letter-seconds must be 5 to 120 or off, not \"121\"; using 15",
+                          "settings line 7: volume must be 0 to 100, not \"5.5\"; using 100",
+                      }));
+  EXPECT_FALSE(s.speak);
+  EXPECT_EQ(s.letterLimit, LetterLimit{15});
+  EXPECT_EQ(s.volumePercent, 100);
+  Settings edges;
+  EXPECT_TRUE(readSettingsText("letter-seconds = 5\nvolume = 100\n", edges).empty());
+  EXPECT_EQ(edges.letterLimit, LetterLimit{5});
+  EXPECT_TRUE(readSettingsText("letter-seconds = 120\n", edges).empty());
+  EXPECT_EQ(edges.letterLimit, LetterLimit{120});
+}
+
+TEST(SettingsOptions, TakeBothFormsAndLeaveOtherArgumentsInOrder) {
+  Settings s;
+  Lines problems;
+  const Lines others = readSettingsOptions(
+      {"--speak", "--letter-seconds", "off", "--fullscreen", "--volume=30", "x"}, s, problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(others, (Lines{"--fullscreen", "x"}));
+  EXPECT_TRUE(s.speak);
+  EXPECT_EQ(s.letterLimit, LetterLimit{});
+  EXPECT_EQ(s.volumePercent, 30);
+
+  readSettingsOptions({"--speak=maybe", "--volume", "loud", "--letter-seconds"}, s, problems);
+  EXPECT_EQ(problems, (Lines{"--speak must be on or off, not \"maybe\"; using off",
+                             "--volume must be 0 to 100, not \"loud\"; using 100",
+                             "--letter-seconds must be 5 to 120 or off, not \"\"; using 15"}));
+}
+
+TEST(SettingsPath, FollowsTheConfigFolderRules) {
+  EXPECT_EQ(settingsPath("spinword", "/cfg", "/home/ann"), std::filesystem::path("/cfg/spinword/settings"));
+  EXPECT_EQ(settingsPath("turnword", nullptr, "/home/ann"),
+            std::filesystem::path("/home/ann/.config/turnword/settings"));
+  // An empty or relative folder is not one to use.
+  EXPECT_EQ(settingsPath("spinword", "", "/home/ann"), std::filesystem::path("/home/ann/.config/spinword/settings"));
+  EXPECT_EQ(settingsPath("spinword", "cfg", "/home/ann"),
+            std::filesystem::path("/home/ann/.config/spinword/settings"));
+  EXPECT_EQ(settingsPath("spinword", nullptr, nullptr), std::nullopt);
+  EXPECT_EQ(settingsPath("spinword", nullptr, "relative"), std::nullopt);
+}
+
+class LoadSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "spinword");
+    saved_ = std::getenv("XDG_CONFIG_HOME") ? std::optional<std::string>(std::getenv("XDG_CONFIG_HOME")) : std::nullopt;
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  void writeFile(const std::string& text) { std::ofstream(dir / "spinword" / "settings") << text; }
+  test::TempDir dir;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(LoadSettings, TheCommandLineWinsOverTheFile) {
+  writeFile("speak = on\nvolume = 40\nletter-seconds = 60\n");
+  testing::internal::CaptureStderr();
+  Lines others;
+  const Settings s = loadSettings("spinword", {"--volume", "70", "--speak=off", "--bogus"}, &others);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(s.speak);
+  EXPECT_EQ(s.volumePercent, 70);
+  EXPECT_EQ(s.letterLimit, LetterLimit{60});  // from the file
+  EXPECT_EQ(others, Lines{"--bogus"});
+}
+
+TEST_F(LoadSettings, ProblemsAreOneLineEachOnStandardError) {
+  writeFile("volume = 400\n");
+  testing::internal::CaptureStderr();
+  const Settings s = loadSettings("spinword", {"--letter-seconds", "2"});
+  const std::string file = (dir / "spinword" / "settings").string();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "spinword: " + file + ": settings line 1: volume must be 0 to 100, not \"400\"; using 100\n"
+            "spinword: --letter-seconds must be 5 to 120 or off, not \"2\"; using 15\n");
+  EXPECT_EQ(s.volumePercent, 100);
+  EXPECT_EQ(s.letterLimit, LetterLimit{15});
+}
+
+TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndAnUnreadableOneIsSaid) {
+  testing::internal::CaptureStderr();
+  Settings s = loadSettings("spinword", {});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(s.speak);
+  EXPECT_EQ(s.letterLimit, LetterLimit{15});
+  EXPECT_EQ(s.volumePercent, 100);
+
+  // A folder where the file should be cannot be read as settings.
+  std::filesystem::create_directories(dir / "spinword" / "settings");
+  testing::internal::CaptureStderr();
+  s = loadSettings("spinword", {"--speak"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "spinword: cannot read " + (dir / "spinword" / "settings").string() + ": Is a directory\n");
+  EXPECT_TRUE(s.speak);  // the command line still counts
+}
+
+}  // namespace
+}  // namespace sw
