@@ -108,11 +108,12 @@ check() {
 # inside USER COMMAND: runs COMMAND with bash in the root as USER, in that user's home, with
 # a new user's environment.
 inside() {
-  local user="$1" home=/root
+  local user="$1" home=/root local_cas=""
+  [ -e "$root/etc/ssl/local-authorities.pem" ] && local_cas=/etc/ssl/local-authorities.pem
   [ "$user" = root ] || home="/home/$user"
   chroot --userspec="$user:$user" "$root" /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" \
     PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin LANG=C.UTF-8 TERM=dumb \
-    DISPLAY="$DISPLAY" bash -c "cd ~ && $2"
+    DISPLAY="$DISPLAY" ${local_cas:+NODE_EXTRA_CA_CERTS="$local_cas"} bash -c "cd ~ && $2"
 }
 
 echo "fresh check: making a minimal Debian 12 root from $mirror"
@@ -124,6 +125,14 @@ deb $mirror bookworm-updates main
 deb $security bookworm-security main
 EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# The machine's own trust anchors (a network whose TLS goes through its own authority): a
+# new machine on this network has them too, and npm needs them to reach its registry.
+host_cas=(/usr/local/share/ca-certificates/*.crt)
+if [ -e "${host_cas[0]}" ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates" "$root/etc/ssl"
+  cp "${host_cas[@]}" "$root/usr/local/share/ca-certificates/"
+  cat "${host_cas[@]}" >"$root/etc/ssl/local-authorities.pem"
+fi
 on_mount -t proc proc "$root/proc" &&
   on_mount -t sysfs sysfs "$root/sys" &&
   on_mount --bind /dev "$root/dev" &&
