@@ -608,13 +608,33 @@ TEST(TerminalKeys, InputsBecomeTheWindowsKeyCodes) {
       {"Esc Esc digit", {{27, 0}, {27, 0.1}, {'2', 0.2}}, 0, {"\x1b", extendedKey(60)}, 0},
       {"a lone Esc arrives when its second is over", {{27, 5}}, 0, {"\x1b"}, 6.0},
       {"a lone Esc waits within its second", {{27, 5}}, 0, {}, 5.9},
+      // The reading keys of spoken play: never a key to the game, in order with the keys.
+      {"Esc then r b u m s", {{27, 0}, {'r', 0.1}, {27, 1}, {'b', 1.1}, {27, 2}, {'u', 2.1}, {27, 3}, {'m', 3.1}, {27, 4}, {'s', 4.1}},
+       0, {"(repeat)", "(board)", "(used)", "(money)", "(toggle)"}, 0},
+      {"capitals too, Caps Lock or not", {{27, 0}, {'B', 0.1}, {27, 1}, {'m', 1.1}}, caps, {"(board)", "(money)"}, 0},
+      {"between keys", {{'a', 0}, {27, 0.5}, {'r', 0.6}, {'b', 0.7}}, 0, {"a", "(repeat)", "b"}, 0},
+      {"an expired Esc first, then the letter", {{27, 0}, {'r', 1.5}}, 0, {"\x1b", "r"}, 0},
+      {"Esc Esc letter", {{27, 0}, {27, 0.1}, {'u', 0.2}}, 0, {"\x1b", "(used)"}, 0},
+      {"Esc then another letter", {{27, 0}, {'x', 0.1}}, 0, {"\x1b", "x"}, 0},
+  };
+  const auto named = [](SpeechRequest r) -> std::string {
+    switch (r) {
+      case SpeechRequest::Repeat: return "(repeat)";
+      case SpeechRequest::Board: return "(board)";
+      case SpeechRequest::UsedLetters: return "(used)";
+      case SpeechRequest::Money: return "(money)";
+      case SpeechRequest::Toggle: return "(toggle)";
+    }
+    return "(?)";
   };
   for (const KeyCase& c : cases) {
     TerminalKeys keys;
     std::vector<std::string> got;
     for (const auto& [value, at] : c.inputs) {
       const bool key_code = value > 0xFF && value >= KEY_MIN && value <= KEY_MAX;
-      keys.input(key_code, static_cast<std::uint32_t>(value), at, c.locks, got);
+      std::optional<SpeechRequest> reading;
+      keys.input(key_code, static_cast<std::uint32_t>(value), at, c.locks, got, &reading);
+      if (reading) got.push_back(named(*reading));
     }
     if (c.expireAt > 0) keys.expire(c.expireAt, got);
     EXPECT_EQ(got, c.want) << c.what;

@@ -2,4 +2,4 @@
 // SPINWORD played in a terminal.
 #include "programs/terminal_program.h"
 
-int main(int argc, char** argv) { return sw::runTerminalProgram("spinword-tty", sw::spinwordEdition(), argc, argv); }
+int main(int argc, char** argv) { return sw::runTerminalProgram("spinword-tty", "spinword", sw::spinwordEdition(), argc, argv); }

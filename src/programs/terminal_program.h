@@ -1,7 +1,8 @@
 #pragma once
 // SPDX-License-Identifier: MIT
 // The entry logic the two terminal programs share: the terminal, the console layer of the
-// edition's screen, and one run of the game in the folder to play in (as the window's).
+// edition's screen, and one run of the game in the folder to play in, with the player's
+// settings (the window program's own file and options).
 
 #include <clocale>
 #include <cstdio>
@@ -9,21 +10,40 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/display.h"
+#include "console/speech/voice_sink.h"
 #include "console/terminal/terminal_backend.h"
+#ifdef SW_TERMINAL_SOUND
+#include "console/sdl/sdl_speech_out.h"
+#include "console/sdl/sound_device.h"
+#endif
 #include "edition/edition.h"
 #include "game/game.h"
 #include "programs/common/file_size_signal.h"
 #include "programs/launch/command_line.h"
 #include "programs/launch/data_folder.h"
+#include "programs/program_settings.h"
+#include "programs/settings/settings.h"
 
 namespace sw {
 
-inline std::string terminalHelp(std::string_view program, const Edition& edition) {
+inline std::string terminalHelp(std::string_view program, std::string_view settings_program, const Edition& edition) {
   const std::string folder = dataFolderName(edition);
+  const std::string settings(settings_program);
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
-      "usage: " + std::string(program) + " [--help | --version]\n\n" +
+      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N]\n" +
+      "       " + std::string(program) + " --help | --version\n\n" +
+      "  --speak             spoken play: the game says what it shows (Esc R repeats,\n"
+      "                      Esc B reads the board, Esc U the used letters, Esc M the\n"
+      "                      money, Esc S switches speech off and on)\n"
+      "  --letter-seconds N  the letter prompt's time limit, 5 to 120 seconds, or off\n"
+      "                      (default 15)\n"
+      "  --volume N          the tones' level, 0 to 100 (default 100)\n"
+      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
+      "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
+      "/settings by default); the command line wins.\n\n" +
       "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
       ";\notherwise, when installed, in the data folder $XDG_DATA_HOME/" + folder + "\n(~/.local/share/" + folder +
       " by default), the same as the window's. The top ten is kept there in\nCHAMP.DAT.\n\n" +
@@ -35,24 +55,42 @@ inline std::string terminalHelp(std::string_view program, const Edition& edition
       "Keys: letters, digits, Enter, Backspace, Esc, the arrows and F1 to F10. Many\n"
       "terminals keep F1 (help) or F10 (menu) for themselves: Esc followed within one\n"
       "second by a digit 1 to 9 is F1 to F9, and Esc then 0 is F10 (Esc 1 spins the wheel,\n"
-      "Esc 5 ends the game). An Esc not followed by a digit is an Esc.\n"
+      "Esc 5 ends the game). Esc then R, B, U, M or S is a reading key of spoken play (as\n"
+      "above), never a key to the game. Any other Esc is an Esc.\n"
       "Ctrl+C ends the program at once, leaving the files as they were last written.\n\n"
       "Exit status: 0 the game ended, 1 it could not start (no terminal, an unsafe data\n"
       "folder) or a file could not be read or written, 2 a bad command line.\n";
 }
 
-inline int runTerminalProgram(std::string_view program, const Edition& edition, int argc, char** argv) {
+// `settings_program` names the settings file: the window program's.
+inline int runTerminalProgram(std::string_view program, std::string_view settings_program, const Edition& edition,
+                              int argc, char** argv) {
   ignoreFileSizeSignal();
   const std::string name(program);
-  const std::string help = terminalHelp(program, edition);
+  const std::string help = terminalHelp(program, settings_program, edition);
   const CommandLine line{program, edition.title, help, false};
-  if (const int status = answerCommandLine(argc, argv, line); status >= 0) return status;
+  {
+    OtherArguments rest(argc, argv);
+    if (const int status = answerCommandLine(rest.argc(), rest.argv(), line); status >= 0) return status;
+  }
   if (!enterDataFolder(program, edition, std::cerr)) return 1;
+  const Settings settings =
+      loadSettings(program, std::vector<std::string>(argv + 1, argv + argc), nullptr, settings_program);
   std::setlocale(LC_ALL, "");
   try {
     TerminalBackend backend(program);
+    // eSpeak NG plays through the sound card when there is one; the voice's warning line is
+    // held with the other messages until the terminal is given back.
+#ifdef SW_TERMINAL_SOUND
+    SdlSpeechOut speech_out;
+    SoundOut* const voice_out = soundDeviceExists() ? &speech_out : nullptr;
+#else
+    SoundOut* const voice_out = nullptr;
+#endif
+    VoiceSink voice(name, serviceOrEspeak(name, voice_out));
     Display display(edition.screen, backend);
     Game game(display, edition, ".");
+    applySettings(settings, backend, display, &voice, game);
     try {
       const int status = game.runSession();
       if (status != 0) backend.holdUntilKey();  // the error report stays readable

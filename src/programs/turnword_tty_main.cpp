@@ -2,4 +2,4 @@
 // TURNWORD played in a terminal.
 #include "programs/terminal_program.h"
 
-int main(int argc, char** argv) { return sw::runTerminalProgram("turnword-tty", sw::turnwordEdition(), argc, argv); }
+int main(int argc, char** argv) { return sw::runTerminalProgram("turnword-tty", "turnword", sw::turnwordEdition(), argc, argv); }

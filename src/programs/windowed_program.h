@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "game/wheel_icon.h"
 #include "programs/launch/start_game.h"
+#include "programs/program_settings.h"
 #include "programs/settings/settings.h"
 
 namespace sw {
@@ -25,34 +26,26 @@ namespace sw {
 // --version, the settings options; anything else is a usage error), the folder to play in,
 // the player's settings, then the game in a window.
 inline int runWindowedProgram(const Edition& edition, std::string_view program, int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
   {
     // What is not a settings option goes to startGame, which answers --help and --version and
     // refuses the rest; the settings' problems are told once, below, with the file's.
-    Settings ignored;
-    std::vector<std::string> problems;
-    std::vector<std::string> others = readSettingsOptions(args, ignored, problems);
-    std::vector<char*> rest{argv[0]};
-    for (std::string& arg : others) rest.push_back(arg.data());
-    rest.push_back(nullptr);
-    const int status = startGame(static_cast<int>(rest.size()) - 1, rest.data(), program, edition);
+    OtherArguments rest(argc, argv);
+    const int status = startGame(rest.argc(), rest.argv(), program, edition);
     if (status >= 0) return status;
   }
-  const Settings settings = loadSettings(program, args);
+  const Settings settings = loadSettings(program, std::vector<std::string>(argv + 1, argv + argc));
   try {
     SdlBackend backend(edition.name);
-    backend.setVolume(settings.volumePercent);
     constexpr int kIconSize = 64;
     backend.setWindowIcon(kIconSize, wheelIcon(edition, kIconSize));
     SdlSpeechOut speech_out;
     const std::string voice_name(program);
     VoiceSink voice(voice_name, serviceOrEspeak(voice_name, &speech_out));
     Display display(edition.screen, backend);
-    display.setSpeech(&voice, settings.speak);
     // The game saves this byte at start and gives it back at the end.
     display.setKeyLocks(backend.realKeyLocks());
     Game game(display, edition, ".");
-    game.setLetterLimit(settings.letterLimit);
+    applySettings(settings, backend, display, &voice, game);
     try {
       const int status = game.runSession();
       if (status != 0) backend.holdUntilKey();  // the error report stays readable

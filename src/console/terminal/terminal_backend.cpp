@@ -277,9 +277,12 @@ struct TerminalBackend::Impl {
         continue;
       }
       made.clear();
-      keys.input(kind == KEY_CODE_YES, static_cast<std::uint32_t>(value), monotonicSeconds(), display->keyLocks(), made);
+      std::optional<SpeechRequest> reading;
+      keys.input(kind == KEY_CODE_YES, static_cast<std::uint32_t>(value), monotonicSeconds(), display->keyLocks(), made,
+                 &reading);
       if (deliver) {
         for (const std::string& key : made) display->pressKey(key);
+        if (reading) display->pressSpeechKey(*reading);
       }
       if (!made.empty()) key_arrived = true;
     }
@@ -530,6 +533,14 @@ void TerminalBackend::bell() {
 }
 
 void TerminalBackend::checkpoint() { impl_->throwIfStopped(); }
+
+void TerminalBackend::setVolume(int percent) {
+#ifdef SW_TERMINAL_SOUND
+  if (impl_->wave) impl_->wave->setVolume(percent);
+#else
+  (void)percent;
+#endif
+}
 
 void TerminalBackend::holdUntilKey() {
   Impl& s = *impl_;

@@ -39,6 +39,9 @@ class TerminalBackend : public Backend {
   void bell() override;
   void checkpoint() override;
 
+  // The tones' level, 0 to 100, linear in loudness (as the window's).
+  void setVolume(int percent);
+
   // Keeps the screen up until a key is pressed (an error report stays readable). Never throws.
   void holdUntilKey();
 

@@ -50,6 +50,22 @@ std::optional<std::string> fromCharacter(char32_t c, std::uint8_t locks) {
   return ordinaryKey(static_cast<std::uint8_t>(code));
 }
 
+std::optional<SpeechRequest> readingKey(std::uint32_t c) {
+  switch (c) {
+    case U'r':
+    case U'R': return SpeechRequest::Repeat;
+    case U'b':
+    case U'B': return SpeechRequest::Board;
+    case U'u':
+    case U'U': return SpeechRequest::UsedLetters;
+    case U'm':
+    case U'M': return SpeechRequest::Money;
+    case U's':
+    case U'S': return SpeechRequest::Toggle;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 char32_t typedWithLocks(char32_t code_point, std::uint8_t locks) {
@@ -62,13 +78,17 @@ char32_t typedWithLocks(char32_t code_point, std::uint8_t locks) {
 }
 
 void TerminalKeys::input(bool key_code, std::uint32_t value, double now, std::uint8_t locks,
-                         std::vector<std::string>& out) {
+                         std::vector<std::string>& out, std::optional<SpeechRequest>* reading) {
   expire(now, out);
   if (esc_since_) {
     esc_since_.reset();
     if (!key_code && value >= U'0' && value <= U'9') {
       const int n = value == U'0' ? 10 : static_cast<int>(value - U'0');
       out.push_back(extendedKey(static_cast<std::uint8_t>(scan::F1 + n - 1)));
+      return;
+    }
+    if (const auto request = key_code ? std::nullopt : readingKey(value)) {
+      if (reading != nullptr) *reading = request;
       return;
     }
     out.push_back(ordinaryKey(keychar::Esc));

@@ -185,10 +185,10 @@ std::vector<std::string> readSettingsOptions(const std::vector<std::string>& arg
 }
 
 Settings loadSettings(std::string_view program, const std::vector<std::string>& args,
-                      std::vector<std::string>* other_args) {
+                      std::vector<std::string>* other_args, std::string_view file_program) {
   Settings settings;
   std::vector<std::string> problems;
-  if (const auto path = settingsPath(program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
+  if (const auto path = settingsPath(file_program.empty() ? program : file_program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
     std::string problem;
     if (const auto text = readSmallFile(*path, &problem)) {
       for (std::string& p : readSettingsText(*text, settings)) problems.push_back(path->string() + ": " + p);

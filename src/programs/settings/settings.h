@@ -55,8 +55,9 @@ std::vector<std::string> readSettingsOptions(const std::vector<std::string>& arg
                                              std::vector<std::string>& problems);
 
 // The whole of a program's settings: the file (if there is one), then the command line.
-// Problems go to standard error, one line each, after "<program>: ".
+// Problems go to standard error, one line each, after "<program>: ". The file is the one of
+// `file_program` when given (the terminal programs read the window program's file).
 Settings loadSettings(std::string_view program, const std::vector<std::string>& args,
-                      std::vector<std::string>* other_args = nullptr);
+                      std::vector<std::string>* other_args = nullptr, std::string_view file_program = {});
 
 }  // namespace sw
