@@ -79,8 +79,10 @@ foreach(GAME spinword turnword)
 endforeach()
 
 # Manual pages and the changelog, compressed the way Debian wants them (gzip -9n) when gzip
-# is there. The two games share one page's text.
-set(SW_MAN_PAGES spinword.6 turnword.6 puzzletool.1 driver.1)
+# is there. The two games share one page's text, and their terminal programs another's.
+set(SW_MAN_PAGES spinword.6 turnword.6 spinword-tty.6 turnword-tty.6 puzzletool.1 driver.1)
+set(spinword_ROWS 30)
+set(turnword_ROWS 25)
 set(spinword_OTHER turnword)
 set(turnword_OTHER spinword)
 foreach(GAME spinword turnword)
@@ -88,7 +90,9 @@ foreach(GAME spinword turnword)
   set(GAME_SCREEN ${${GAME}_SCREEN})
   set(GAME_FILE ${GAME_UPPER}.DAT)
   set(OTHER_GAME ${${GAME}_OTHER})
+  set(GAME_ROWS ${${GAME}_ROWS})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/../man/game.6.in ${SW_GENERATED}/${GAME}.6 @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/../man/game-tty.6.in ${SW_GENERATED}/${GAME}-tty.6 @ONLY)
 endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/../man/puzzletool.1.in ${SW_GENERATED}/puzzletool.1 @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/../man/driver.1.in ${SW_GENERATED}/driver.1 @ONLY)

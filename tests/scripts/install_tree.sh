@@ -33,6 +33,8 @@ gamesdir=bin
   echo share/man/man1/puzzletool.1.gz
   echo share/man/man6/spinword.6.gz
   echo share/man/man6/turnword.6.gz
+  echo share/man/man6/spinword-tty.6.gz
+  echo share/man/man6/turnword-tty.6.gz
   if [ -x "$BUILD_DIR/bin/spinword" ]; then
     for game in spinword turnword; do
       echo "share/applications/org.spinword.$game.desktop"
