@@ -23,14 +23,17 @@ begin_terminal_test() {
 
 tm() { tmux -S "$TMUX_SOCKET" "$@"; }
 
-# start_in_pane PROGRAM COLS ROWS [VAR=VALUE...]: runs the program in $work in a detached
-# pane of that size; its exit status lands in $work/status.txt, its standard error in
+# start_in_pane PROGRAM COLS ROWS [VAR=VALUE...] [-- ARG...]: runs the program in $work in a
+# detached pane of that size; its exit status lands in $work/status.txt, its standard error in
 # $work/stderr.txt. No sound device: the tones are silent and the bell is the terminal's.
 start_in_pane() {
-  local program="$1" cols="$2" rows="$3"
+  local program="$1" cols="$2" rows="$3" vars=() args="" arg
   shift 3
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do vars+=("$1"); shift; done
+  [ $# -eq 0 ] || shift
+  for arg in "$@"; do args+=" '$arg'"; done
   tm -f /dev/null new-session -d -x "$cols" -y "$rows" -c "$work" \
-    "env SDL_AUDIODRIVER=none $* '$BUILD_DIR/bin/$program' 2>'$work/stderr.txt'; echo \$? >'$work/status.txt'; sleep 600"
+    "env SDL_AUDIODRIVER=none ${vars[*]} '$BUILD_DIR/bin/$program'$args 2>'$work/stderr.txt'; echo \$? >'$work/status.txt'; sleep 600"
   tm set-option -g window-size manual
 }
 
