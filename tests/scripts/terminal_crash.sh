@@ -31,6 +31,6 @@ for signal in SEGV ABRT BUS FPE; do
   [ "$(cat "$work/after.txt")" = "$(cat "$work/before.txt")" ] ||
     fail "SIG$signal: the terminal's modes were not given back: $(cat "$work/after.txt") (before: $(cat "$work/before.txt"))"
   [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "SIG$signal: the terminal was left on the game's screen"
-  tm kill-server
+  stop_server
 done
 echo "terminal_crash: ok"

@@ -23,6 +23,14 @@ begin_terminal_test() {
 
 tm() { tmux -S "$TMUX_SOCKET" "$@"; }
 
+# stop_server: ends the tmux server; the next pane starts a server of its own on a new socket,
+# so it never reaches the old one while that is still going away.
+stop_server() {
+  tm kill-server 2>/dev/null || true
+  servers_started=$((${servers_started:-0} + 1))
+  TMUX_SOCKET="$work/tmux.$servers_started.socket"
+}
+
 # start_in_pane PROGRAM COLS ROWS [VAR=VALUE...] [-- ARG...]: runs the program in $work in a
 # detached pane of that size; its exit status lands in $work/status.txt, its standard error in
 # $work/stderr.txt. No sound device: the tones are silent and the bell is the terminal's.

@@ -33,7 +33,7 @@ stop_game() {
   send C-c
   wait_exit 5
   [ "$EXIT_STATUS" -eq 0 ] || fail "Ctrl+C ended the game with status $EXIT_STATUS"
-  tm kill-server
+  stop_server
 }
 
 run_to_instructions

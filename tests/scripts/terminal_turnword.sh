@@ -32,7 +32,7 @@ send C-c
 wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "Ctrl+C ended the game with status $EXIT_STATUS"
 [ ! -s "$work/stderr.txt" ] || fail "unexpected messages: $(cat "$work/stderr.txt")"
-tm kill-server
+stop_server
 
 # An 8-colour terminal: the standard colours by their ANSI numbers (blue is 4).
 rm -f "$work/status.txt"
