@@ -44,7 +44,7 @@
     const code = event.code;
     if (event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey) {
       const letter = (event.key || '').toLowerCase();
-      if (letter in reading) return event.repeat ? [] : [Kind.Speech, reading[letter]];
+      if (Object.hasOwn(reading, letter)) return event.repeat ? [Kind.Speech] : [Kind.Speech, reading[letter]];  // held: once
     }
     if (event.ctrlKey || event.metaKey) return null;
     if (event.altKey && !event.getModifierState('AltGraph')) return null;
@@ -365,8 +365,16 @@
       return;
     }
     // Once the game has ended the keys are the page's again (Enter follows "Play again").
-    if (ended || (event.target instanceof HTMLInputElement && !fromTyping)) return;
+    if (ended) return;
     const key = pageKey(event);
+    // The reading keys are the game's wherever the focus is on the page (Ctrl+R must not
+    // reload it); other keys typed into the page's own fields stay there.
+    if (key !== null && key[0] === Kind.Speech) {
+      event.preventDefault();
+      if (key.length === 2) push(key[0], key[1]);
+      return;
+    }
+    if (event.target instanceof HTMLInputElement && !fromTyping) return;
     if (key === null) return;
     // Letters typed into the touch field come through its input event.
     if (fromTyping && (key[0] === Kind.TypedPlain || key[0] === Kind.TypedShift)) return;
@@ -376,8 +384,9 @@
   // Some browsers act on the release of F1 and the like.
   window.addEventListener('keyup', (event) => {
     if (ended) return;
-    if (event.target instanceof HTMLInputElement && event.target !== typing) return;
-    if (pageKey(event) !== null) event.preventDefault();
+    const key = pageKey(event);
+    if (event.target instanceof HTMLInputElement && event.target !== typing && !(key && key[0] === Kind.Speech)) return;
+    if (key !== null) event.preventDefault();
   }, true);
   window.addEventListener('help', (event) => event.preventDefault());
 

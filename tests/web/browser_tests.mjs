@@ -629,6 +629,13 @@ test("the reading keys are the game's: Ctrl+R repeats without a reload, Ctrl+S t
   assert.deepEqual(await page.evaluate(() => window.keyVerdicts),
     { KeyR: true, KeyS: true, KeyM: true, KeyB: true, KeyU: true });
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded');
+  // In a field of the settings form as well.
+  await page.click('#settings-button');
+  await page.focus('#set-volume');
+  await page.evaluate(() => { window.keyVerdicts = {}; });
+  assert.equal((await chord('KeyR')).length, 1, 'Ctrl+R in the form');
+  assert.deepEqual(await page.evaluate(() => window.keyVerdicts), { KeyR: true });
+  assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded from the form');
   await page.browserContext().close();
 });
 
