@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page side of the game: the canvas, the keys and touch buttons, the sound timeline, the
-// page's storage and its puzzle buttons. The game (the WebAssembly module) reaches it
+// page's storage and its puzzle buttons, the player's settings and the spoken play's voice. The game (the WebAssembly module) reaches it
 // through the `SwPage` object; the module is set up through `Module`.
 'use strict';
 
@@ -11,7 +11,7 @@
   document.title = program;
 
   // ---- Keys: (kind, value) pairs as the game's back end reads them ----
-  const Kind = { Ordinary: 1, Extended: 2, TypedPlain: 3, TypedShift: 4, Keypad: 5, ToggleLock: 6 };
+  const Kind = { Ordinary: 1, Extended: 2, TypedPlain: 3, TypedShift: 4, Keypad: 5, ToggleLock: 6, Speech: 7 };
   const extended = {
     F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
@@ -23,6 +23,9 @@
     Numpad7: 7, Numpad8: 8, Numpad9: 9, NumpadDecimal: 10,
   };
   const locks = { CapsLock: 0x40, NumLock: 0x20, ScrollLock: 0x10 };
+  // The reading keys of spoken play with Ctrl, as the window has them (the letters as the
+  // player's layout gives them): repeat, the board, the used letters, the money, speech on/off.
+  const reading = { r: 0, b: 1, u: 2, m: 3, s: 4 };
 
   const keys = [];      // pairs waiting for the game
   let wake = null;      // resolves the game's wait when a key comes
@@ -39,6 +42,10 @@
   // The key a keyboard event stands for, or null when the browser keeps it.
   function pageKey(event) {
     const code = event.code;
+    if (event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey) {
+      const letter = (event.key || '').toLowerCase();
+      if (Object.hasOwn(reading, letter)) return event.repeat ? [Kind.Speech] : [Kind.Speech, reading[letter]];  // held: once
+    }
     if (event.ctrlKey || event.metaKey) return null;
     if (event.altKey && !event.getModifierState('AltGraph')) return null;
     if (code in extended) return [Kind.Extended, extended[code]];
@@ -59,6 +66,7 @@
   const kLeadSeconds = 0.05;  // how far ahead a sound after silence starts
 
   function startAudio() {
+    speakHeld();
     if (audio) { if (audio.state === 'suspended') audio.resume(); return; }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -71,6 +79,112 @@
       audio = null;
     }
   }
+
+  // ---- Spoken play: the game's messages, one at a time, through the browser's voice ----
+  let utterance = null;  // the message being spoken
+  let held = null;       // a message the browser would not speak before the player's first key
+
+  function speak(text) {
+    const synth = window.speechSynthesis;
+    if (!synth || typeof SpeechSynthesisUtterance !== 'function') { Promise.resolve().then(spoken); return; }
+    const u = new SpeechSynthesisUtterance(text);
+    let finished = false;
+    const finish = (event) => {
+      if (finished) return;
+      finished = true;
+      if (utterance !== u) return;  // hushed
+      utterance = null;
+      if (event && event.error === 'not-allowed') { held = text; return; }
+      Promise.resolve().then(spoken);
+    };
+    u.onend = () => finish(null);
+    u.onerror = finish;
+    utterance = u;
+    synth.speak(u);
+  }
+
+  // The last message is done: the game's next one, if one waits.
+  function spoken() {
+    if (typeof Module === 'undefined' || !Module._sw_web_speech_done) return;
+    const next = UTF8ToString(Module._sw_web_speech_done());
+    if (next) speak(next);
+  }
+
+  function speakHeld() {
+    if (held === null) return;
+    const text = held;
+    held = null;
+    speak(text);
+  }
+
+  function hush() {
+    utterance = null;
+    held = null;
+    if (window.speechSynthesis) window.speechSynthesis.cancel();
+  }
+
+  // ---- The player's settings, kept in the page's storage; the game takes them at its start ----
+  const settingsKey = program.toLowerCase() + '.settings';
+  const defaults = { speak: 'off', letterSeconds: '15', volume: '100' };
+
+  function storedSettings() {
+    try {
+      const value = JSON.parse(localStorage.getItem(settingsKey) || 'null');
+      return value && typeof value === 'object' ? value : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The settings as the game's options; none without stored settings. The game checks the
+  // values as the window's settings file is checked.
+  function settingsArguments() {
+    const stored = storedSettings();
+    if (!stored) return [];
+    const args = [];
+    for (const [name, option] of [['speak', 'speak'], ['letterSeconds', 'letter-seconds'], ['volume', 'volume']]) {
+      if (stored[name] !== undefined) args.push('--' + option + '=' + String(stored[name]));
+    }
+    return args;
+  }
+
+  const settingsForm = document.getElementById('settings');
+  const settingsButton = document.getElementById('settings-button');
+  const setSpeak = document.getElementById('set-speak');
+  const setLetter = document.getElementById('set-letter');
+  const setLetterOff = document.getElementById('set-letter-off');
+  const setVolume = document.getElementById('set-volume');
+  const setNote = document.getElementById('set-note');
+
+  function showSettings() {
+    const shown = Object.assign({}, defaults, storedSettings() || {});
+    setSpeak.checked = String(shown.speak) === 'on';
+    setLetterOff.checked = String(shown.letterSeconds) === 'off';
+    setLetter.value = setLetterOff.checked ? defaults.letterSeconds : String(shown.letterSeconds);
+    setLetter.disabled = setLetterOff.checked;
+    setVolume.value = String(shown.volume);
+  }
+  showSettings();
+  setLetterOff.addEventListener('change', () => { setLetter.disabled = setLetterOff.checked; });
+  settingsButton.addEventListener('click', () => {
+    settingsForm.hidden = !settingsForm.hidden;
+    settingsButton.setAttribute('aria-expanded', String(!settingsForm.hidden));
+  });
+  settingsForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (!settingsForm.reportValidity()) return;
+    const chosen = {
+      speak: setSpeak.checked ? 'on' : 'off',
+      letterSeconds: setLetterOff.checked ? 'off' : String(Number(setLetter.value)),
+      volume: String(Number(setVolume.value)),
+    };
+    try {
+      localStorage.setItem(settingsKey, JSON.stringify(chosen));
+      setNote.textContent = 'Saved: they apply when the game starts next (reload the page).';
+    } catch (e) {
+      setNote.textContent = 'The browser did not keep the settings: ' + e;
+    }
+  });
 
   // ---- The picture ----
   const stage = document.getElementById('stage');
@@ -251,8 +365,16 @@
       return;
     }
     // Once the game has ended the keys are the page's again (Enter follows "Play again").
-    if (ended || (event.target instanceof HTMLInputElement && !fromTyping)) return;
+    if (ended) return;
     const key = pageKey(event);
+    // The reading keys are the game's wherever the focus is on the page (Ctrl+R must not
+    // reload it); other keys typed into the page's own fields stay there.
+    if (key !== null && key[0] === Kind.Speech) {
+      event.preventDefault();
+      if (key.length === 2) push(key[0], key[1]);
+      return;
+    }
+    if (event.target instanceof HTMLInputElement && !fromTyping) return;
     if (key === null) return;
     // Letters typed into the touch field come through its input event.
     if (fromTyping && (key[0] === Kind.TypedPlain || key[0] === Kind.TypedShift)) return;
@@ -262,8 +384,9 @@
   // Some browsers act on the release of F1 and the like.
   window.addEventListener('keyup', (event) => {
     if (ended) return;
-    if (event.target instanceof HTMLInputElement && event.target !== typing) return;
-    if (pageKey(event) !== null) event.preventDefault();
+    const key = pageKey(event);
+    if (event.target instanceof HTMLInputElement && event.target !== typing && !(key && key[0] === Kind.Speech)) return;
+    if (key !== null) event.preventDefault();
   }, true);
   window.addEventListener('help', (event) => event.preventDefault());
 
@@ -348,13 +471,21 @@
       if (!syncing && !syncQueued) return Promise.resolve();
       return new Promise((resolve) => settledWaiters.push(resolve));
     },
+    speak,
+    hush,
+    // A stored setting the game does not take (it plays with the default instead).
+    // `setting` is its NAME=VALUE.
+    settingsProblem(setting) {
+      const line = 'The stored setting ' + setting + ' is not one the game takes; it plays with the default.';
+      say(note.textContent ? note.textContent + '\n' + line : line);
+    },
     // Milliseconds from the start of the page's load to its first picture (null before).
     firstPicture() { return firstPicture; },
   };
 
   // ---- The module ----
   const params = new URLSearchParams(location.search);
-  const args = [];
+  const args = settingsArguments();
   if (params.has('time')) {
     const time = params.get('time');
     if (/^\d+(\.\d+)?$/.test(time) && Number(time) < 86400) args.push('--time', time);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPINWORD or TURNWORD in a web page (the build chooses): the game in the page's storage
 // folder, which is given the bundled puzzles on first use and never overwritten afterwards.
-// The page calls sw_web_import and sw_web_export for its puzzle buttons.
+// The page calls sw_web_import and sw_web_export for its puzzle buttons. The player's
+// settings (spoken play, the letter prompt's time limit, the volume) come from the page's
+// storage as the window's settings options on the command line.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -11,12 +13,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "console/display.h"
 #include "console/web/web_backend.h"
+#include "console/web/web_speech.h"
 #include "edition/edition.h"
 #include "files/puzzle_text.h"
 #include "game/game.h"
+#include "programs/settings/settings.h"
 
 namespace {
 
@@ -49,7 +54,42 @@ EM_JS(void, sw_page_ended, (int status, const char* message), {
   SwPage.ended(status, UTF8ToString(message));
 });
 
+EM_JS(void, sw_page_settings_problem, (const char* message), {
+  SwPage.settingsProblem(UTF8ToString(message));
+});
+
 EM_JS(void, sw_page_storage_changed, (), { SwPage.storageChanged(); });
+
+// The settings the page keeps, handed over as `--speak=on|off`, `--letter-seconds=N|off` and
+// `--volume=N`, with the window's values and defaults; a value the game does not take is told
+// on the page and the default is used.
+sw::Settings pageSettings(int argc, char** argv) {
+  sw::Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const std::size_t equals = arg.find('=');
+    if (!arg.starts_with("--") || equals == std::string_view::npos) continue;
+    const std::string_view name = arg.substr(2, equals - 2);
+    const std::string_view value = arg.substr(equals + 1);
+    bool good = true;
+    if (name == "speak") {
+      const std::optional<bool> speak = sw::speakValue(value);
+      good = speak.has_value();
+      settings.speak = speak.value_or(false);
+    } else if (name == "letter-seconds") {
+      good = sw::letterSecondsValue(value, settings.letterLimit);
+      if (!good) settings.letterLimit = sw::kDefaultLetterSeconds;
+    } else if (name == "volume") {
+      const std::optional<int> volume = sw::volumeValue(value);
+      good = volume.has_value();
+      settings.volumePercent = volume.value_or(sw::kDefaultVolumePercent);
+    } else {
+      continue;
+    }
+    if (!good) sw_page_settings_problem(std::string(arg.substr(2)).c_str());
+  }
+  return settings;
+}
 
 std::string g_report;  // the last answer of sw_web_import / sw_web_export
 
@@ -78,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char* sw_web_export(const char* text_path) {
 
 int main(int argc, char** argv) {
   const sw::Edition& edition = webEdition();
+  const sw::Settings settings = pageSettings(argc, argv);
   std::string message;
   int status = 1;
   // The library starts with a mask that gives new files no permissions at all; a file the
@@ -91,8 +132,11 @@ int main(int argc, char** argv) {
       sw_page_storage_changed();
     }
     sw::WebBackend backend(fixedStart(argc, argv));
+    backend.setVolume(settings.volumePercent);
     sw::Display display(edition.screen, backend);
+    display.setSpeech(&sw::webSpeechSink(), settings.speak);
     sw::Game game(display, edition, kStorage);
+    game.setLetterLimit(settings.letterLimit);
     status = game.runSession();
     backend.presentNow();
   } catch (const std::exception& failure) {

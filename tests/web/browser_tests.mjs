@@ -38,7 +38,8 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 // ---- The headless driver, for the pictures the page must show ----
 // A run is a list of steps: {text: 'ALICE'} types characters, {key: 'F1'} presses a named key,
 // {png: true} takes the picture at that point. Returns the pictures in order.
-function driverPictures(edition, time, steps, dir) {
+// `options` are further driver options (the settings: ['--letter-seconds', '60']).
+function driverPictures(edition, time, steps, dir, options = []) {
   const runDir = dir || fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-driver-'));
   const datName = edition.toUpperCase() + '.DAT';
   if (!fs.existsSync(path.join(runDir, datName))) fs.copyFileSync(path.join(dataDir, datName), path.join(runDir, datName));
@@ -54,7 +55,7 @@ function driverPictures(edition, time, steps, dir) {
     }
   }
   lines.push('quit');
-  const result = spawnSync(driverPath, ['--edition', edition, '--dir', runDir, '--time', String(time)],
+  const result = spawnSync(driverPath, ['--edition', edition, '--dir', runDir, '--time', String(time), ...options],
     { input: lines.join('\n') + '\n', encoding: 'utf8' });
   assert.equal(result.status, 0, 'the driver failed: ' + result.stderr);
   assert.ok(!/^(busy|err)/m.test(result.stdout), 'the driver answered: ' + result.stdout);
@@ -113,9 +114,11 @@ const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-backgr
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
 
-async function openPage(edition, query) {
+// `before(page)` runs before the page loads (for scripts that run ahead of the page's own).
+async function openPage(edition, query, before) {
   const context = await browser.createBrowserContext();  // its own storage
   const page = await context.newPage();
+  if (before) await before(page);
   await page.setViewport({ width: 1024, height: 800 });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -163,17 +166,21 @@ async function canvasPicture(page) {
   });
 }
 
-function assertSamePicture(actual, expected, what) {
+// `cursor`: the text screen's blinking cursor may be in another phase, so one character cell
+// (8 by 16 pixels) may differ.
+function assertSamePicture(actual, expected, what, { cursor = false } = {}) {
   assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, what + ': size');
   let differing = 0, first = -1;
+  const cells = new Set();
   for (let i = 0; i < expected.width * expected.height; ++i) {
     if (actual.rgb[i * 3] !== expected.rgb[i * 3] || actual.rgb[i * 3 + 1] !== expected.rgb[i * 3 + 1] ||
         actual.rgb[i * 3 + 2] !== expected.rgb[i * 3 + 2]) {
       if (first < 0) first = i;
       ++differing;
+      cells.add(`${Math.floor((i % expected.width) / 8)},${Math.floor(i / expected.width / 16)}`);
     }
   }
-  if (differing > 0) {
+  if (differing > 0 && !(cursor && cells.size === 1)) {
     const x = first % expected.width, y = Math.floor(first / expected.width);
     const at = (p) => Array.from(p.rgb.slice(first * 3, first * 3 + 3)).join(',');
     assert.fail(`${what}: ${differing} pixels differ, the first at (${x}, ${y}): page ${at(actual)}, driver ${at(expected)}`);
@@ -421,6 +428,223 @@ test('the pages keep to their size budget and show a first picture soon after th
     `pages ${total} bytes in all`);
   assert.ok(Math.min(...times) <= 500, `first picture after ${Math.min(...times)} ms`);
 }, { alone: true });
+
+// ---- The player's settings ----
+// Stores `settings` (as the page's form does) before the page's own script reads them.
+const storing = (edition, settings) => (page) => page.evaluateOnNewDocument((key, value) => {
+  localStorage.setItem(key, value);
+}, edition + '.settings', JSON.stringify(settings));
+
+// The third page of the instructions tells the letter prompt's limit.
+const toTurnLimitLine = [{ text: 'Y' }, { key: 'Enter' }, { key: 'Enter' }, { png: true }];
+
+test("the settings form's values survive a reload and the letter time limit reaches the instructions", async () => {
+  const [unlimited] = driverPictures('spinword', 43201, toTurnLimitLine, null, ['--letter-seconds', 'off']);
+  const [sixty] = driverPictures('spinword', 43201, toTurnLimitLine, null, ['--letter-seconds', '60']);
+  const [usual] = driverPictures('spinword', 43201, toTurnLimitLine);
+  assert.notDeepEqual(sixty.rgb, usual.rgb, 'the limit line does not tell the limit');
+  const cases = [
+    { letter: '60', off: false, volume: '40', speak: true, expected: sixty },
+    { letter: '15', off: true, volume: '0', speak: false, expected: unlimited },
+  ];
+  for (const c of cases) {
+    const page = await openPage('spinword', '?time=43201');
+    assert.equal(await page.$eval('#settings', (f) => f.hidden), true, 'the form is open from the start');
+    await page.click('#settings-button');
+    // The defaults are shown when nothing is stored.
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('set-speak').checked,
+      document.getElementById('set-letter').value, document.getElementById('set-letter-off').checked,
+      document.getElementById('set-volume').value]), [false, '15', false, '100']);
+    await page.evaluate((c) => {
+      document.getElementById('set-speak').checked = c.speak;
+      document.getElementById('set-letter').value = c.letter;
+      document.getElementById('set-letter-off').checked = c.off;
+      document.getElementById('set-volume').value = c.volume;
+    }, c);
+    await page.click('#set-save');
+    assert.match(await page.$eval('#set-note', (n) => n.textContent), /next/, 'the form does not say when they apply');
+    await page.reload();
+    await waitIdle(page);
+    const shown = await page.evaluate(() => [document.getElementById('set-speak').checked,
+      document.getElementById('set-letter-off').checked, document.getElementById('set-volume').value]);
+    assert.deepEqual(shown, [c.speak, c.off, c.volume], 'the form after the reload');
+    if (!c.off) assert.equal(await page.$eval('#set-letter', (i) => i.value), c.letter);
+    const [actual] = await play(page, toTurnLimitLine);
+    assertSamePicture(actual, c.expected, `the instructions with letter-seconds ${c.off ? 'off' : c.letter}`,
+      { cursor: true });
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  }
+  // A form value out of range is not kept.
+  const page = await openPage('spinword', '');
+  await page.click('#settings-button');
+  await page.evaluate(() => { document.getElementById('set-letter').value = '3'; });
+  await page.click('#set-save');
+  assert.equal(await page.evaluate(() => localStorage.getItem('spinword.settings')), null, 'letter-seconds 3 was kept');
+  await page.browserContext().close();
+});
+
+test('a stored value the game does not take is told on the page and the default is used', async () => {
+  const [usual] = driverPictures('spinword', 43201, toTurnLimitLine);
+  const page = await openPage('spinword', '?time=43201', storing('spinword', { letterSeconds: '3', volume: 'loud' }));
+  const note = await page.$eval('#note', (n) => n.textContent);
+  assert.match(note, /letter-seconds=3/);
+  assert.match(note, /volume=loud/);
+  const [actual] = await play(page, toTurnLimitLine);
+  assertSamePicture(actual, usual, 'the instructions at the usual limit', { cursor: true });
+  await page.browserContext().close();
+});
+
+// The sounds the page schedules while `steps` are played: their peak levels.
+async function soundPeaks(page, steps) {
+  await page.evaluate(() => {
+    window.scheduled = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function () {
+      let peak = 0;
+      for (const v of this.buffer.getChannelData(0)) peak = Math.max(peak, Math.abs(v));
+      window.scheduled.push(peak);
+      return start.apply(this, arguments);
+    };
+  });
+  await play(page, steps);
+  return page.evaluate(() => window.scheduled);
+}
+
+test("the volume setting scales the page's sound as the window's does", async () => {
+  const peaks = {};
+  for (const volume of [100, 50, 0]) {
+    const page = await openPage('spinword', '?time=43202', storing('spinword', { volume: String(volume) }));
+    // The first key lets the page make sound; the found T's ring a bell and a rest each.
+    await play(page, [...toBoard, { key: 'F1' }]);
+    const sounds = await soundPeaks(page, [{ text: 'T' }]);
+    assert.ok(sounds.length >= 6, `volume ${volume}: ${sounds.length} sounds for three T's`);
+    peaks[volume] = Math.max(...sounds);
+    await page.browserContext().close();
+  }
+  assert.equal(peaks[0], 0, 'volume 0 is not silent');
+  // Loudness as the amplitude to the power 0.6: half the loudness is 0.315 of the amplitude.
+  const ratio = peaks[50] / peaks[100];
+  assert.ok(Math.abs(ratio - Math.pow(0.5, 1 / 0.6)) < 0.01, `volume 50 gives ${ratio} of the peak at 100`);
+});
+
+// What the page hands to the browser's voice, collected by a stand-in for it. While
+// `window.holdSpeech` is true a message is never finished (as a slow voice).
+const listening = (page) => page.evaluateOnNewDocument(() => {
+  window.spokenTexts = [];
+  window.held = [];
+  window.hushes = 0;
+  window.holdSpeech = false;
+  const finish = (u) => setTimeout(() => u.onend && u.onend(new Event('end')), 0);
+  speechSynthesis.speak = (u) => {
+    window.spokenTexts.push(u.text);
+    if (window.holdSpeech) window.held.push(u); else finish(u);
+  };
+  speechSynthesis.cancel = () => { ++window.hushes; };
+  window.releaseSpeech = () => { window.holdSpeech = false; window.held.splice(0).forEach(finish); };
+});
+const spoken = (page) => page.evaluate(() => window.spokenTexts);
+async function waitSpoken(page, text) {
+  await page.waitForFunction((t) => window.spokenTexts.includes(t), { timeout: 10000 }, text)
+    .catch(async () => assert.fail(`"${text}" was not spoken; spoken: ${JSON.stringify(await spoken(page))}`));
+}
+
+// `list` holds `part` in order, with others between.
+function inOrder(part, list) {
+  let at = 0;
+  for (const item of list) if (at < part.length && item === part[at]) ++at;
+  return at === part.length;
+}
+
+const titleLines = ['SPINWORD V.1.5S', 'for IBM PC/XT/AT and Compatibles'];
+
+test("with spoken play on the game's messages reach the browser's voice, in the game's order", async () => {
+  const page = await openPage('spinword', '?time=43201', async (p) => {
+    await storing('spinword', { speak: 'on' })(p);
+    await listening(p);
+  });
+  await waitSpoken(page, 'Do you want instructions (Y/N) ?');
+  await play(page, toBoard);
+  const round = 'Round 1. Category: PERSON. 3 words: 1 letter; 4 letters; 8 letters. ALICE, total $0.';
+  await waitSpoken(page, round);
+  // The driver's record of the same run: everything the page said, in the same order.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-driver-'));
+  fs.copyFileSync(path.join(dataDir, 'SPINWORD.DAT'), path.join(dir, 'SPINWORD.DAT'));
+  const record = spawnSync(driverPath, ['--edition', 'spinword', '--dir', dir, '--time', '43201', '--speak'], {
+    input: ['run', 'text N', 'run', 'text N', 'run', 'text 1', 'run', ...[...'ALICE'].flatMap((c) => ['text ' + c, 'run']),
+      'key Enter', 'run', 'speech', 'quit'].join('\n') + '\n', encoding: 'utf8' });
+  const said = record.stdout.split('\n').filter((l) => !/^(ok|idle|busy)$/.test(l) && l !== '');
+  const heard = await spoken(page);
+  assert.ok(inOrder([...titleLines, 'Do you want instructions (Y/N) ?', round], heard), JSON.stringify(heard));
+  assert.ok(inOrder(heard, said), `the page said ${JSON.stringify(heard)}, the driver ${JSON.stringify(said)}`);
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('a newer message replaces a waiting one of its kind and a cleared screen drops its waiting lines', async () => {
+  const page = await openPage('spinword', '?time=43201', async (p) => {
+    await storing('spinword', { speak: 'on' })(p);
+    await listening(p);
+    await p.evaluateOnNewDocument(() => { window.holdSpeech = true; });
+  });
+  // The first title line is being spoken; the second and the question wait when N is typed.
+  await play(page, [{ text: 'N' }]);
+  await page.evaluate(() => window.releaseSpeech());
+  await waitSpoken(page, 'Do you want to edit the puzzles ?');
+  assert.deepEqual(await spoken(page), [titleLines[0], ...titleLines, 'Do you want to edit the puzzles ?']);
+  await page.browserContext().close();
+});
+
+test("the reading keys are the game's: Ctrl+R repeats without a reload, Ctrl+S turns speech off and on", async () => {
+  const page = await openPage('spinword', '?time=43201', async (p) => {
+    await storing('spinword', { speak: 'on' })(p);
+    await listening(p);
+  });
+  await play(page, toBoard);
+  const menu = 'F1: spin the wheel. F2: buy a vowel. F3: solve the puzzle. F4: sound on or off. F5: quit.';
+  await waitSpoken(page, menu);
+  await page.evaluate(() => {
+    window.stillThisPage = true;
+    window.keyVerdicts = {};
+    window.addEventListener('keydown', (e) => { if (e.ctrlKey && e.code.startsWith('Key')) window.keyVerdicts[e.code] = e.defaultPrevented; });
+  });
+  const chord = async (letter) => {
+    const before = (await spoken(page)).length;
+    await page.keyboard.down('Control');
+    await page.keyboard.press(letter);
+    await page.keyboard.up('Control');
+    await waitIdle(page);
+    await page.waitForFunction((n) => window.spokenTexts.length > n, { timeout: 10000 }, before);
+    return (await spoken(page)).slice(before);
+  };
+  assert.deepEqual(await chord('KeyR'), [menu], 'Ctrl+R');
+  assert.deepEqual(await chord('KeyS'), ['Speech off'], 'Ctrl+S');
+  assert.equal(await page.evaluate(() => window.hushes), 1, 'speech off did not stop the voice');
+  const quiet = (await spoken(page)).length;
+  await play(page, [{ key: 'F1' }]);
+  assert.equal((await spoken(page)).length, quiet, 'spoken with speech off');
+  assert.deepEqual(await chord('KeyS'), ['Speech on'], 'Ctrl+S again');
+  assert.ok((await chord('KeyM')).length > 0, 'Ctrl+M said nothing');
+  for (const letter of ['KeyB', 'KeyU']) await chord(letter);
+  assert.deepEqual(await page.evaluate(() => window.keyVerdicts),
+    { KeyR: true, KeyS: true, KeyM: true, KeyB: true, KeyU: true });
+  assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded');
+  // In a field of the settings form as well.
+  await page.click('#settings-button');
+  await page.focus('#set-volume');
+  await page.evaluate(() => { window.keyVerdicts = {}; });
+  assert.equal((await chord('KeyR')).length, 1, 'Ctrl+R in the form');
+  assert.deepEqual(await page.evaluate(() => window.keyVerdicts), { KeyR: true });
+  assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded from the form');
+  await page.browserContext().close();
+});
+
+test('with no settings stored nothing is spoken', async () => {
+  const page = await openPage('spinword', '?time=43201', listening);
+  await play(page, toBoard);
+  assert.deepEqual(await spoken(page), []);
+  await page.browserContext().close();
+});
 
 // ---- Run ----
 // The tests run side by side, each in a browser context of its own (its own storage), a few

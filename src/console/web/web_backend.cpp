@@ -104,7 +104,8 @@ std::vector<std::string> webKeys(WebKeyKind kind, int value, std::uint8_t locks)
       if (scan_code == 0) return {};
       return {extendedKey(scan_code)};
     }
-    case WebKeyKind::ToggleLock: break;
+    case WebKeyKind::ToggleLock:
+    case WebKeyKind::Speech: break;
   }
   return {};
 }
@@ -129,6 +130,13 @@ bool WebBackend::takeKeys() {
       if (kind == WebKeyKind::ToggleLock) {
         // Only the game's byte changes; the keyboard's own lights are left alone.
         display_->setKeyLocks(static_cast<std::uint8_t>(display_->keyLocks() ^ (value & 0xFF)));
+        continue;
+      }
+      if (kind == WebKeyKind::Speech) {
+        if (value >= 0 && value <= static_cast<int>(SpeechRequest::Toggle)) {
+          display_->pressSpeechKey(static_cast<SpeechRequest>(value));
+          arrived = true;
+        }
         continue;
       }
       for (const std::string& key : webKeys(kind, value, display_->keyLocks())) {

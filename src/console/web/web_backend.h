@@ -24,6 +24,7 @@ enum class WebKeyKind : int {
   TypedShift = 4,   // ... with Shift held
   Keypad = 5,       // a keypad key: 0 to 9, 10 for its point
   ToggleLock = 6,   // a lock key: the bit of the game's lock-key byte it flips
+  Speech = 7,       // a reading key of spoken play: its SpeechRequest
 };
 
 // The game's keys for one key of the page, under the game's lock-key byte `locks` (its Caps
@@ -45,6 +46,9 @@ class WebBackend : public Backend {
   void rest(double duration_ticks) override;
   void click() override;
   void bell() override;
+
+  // The player's volume, 0 to 100, as the window's tones take it.
+  void setVolume(int percent) { wave_.setVolume(percent); }
 
   // Shows the last picture (the game has ended; the page offers to play again).
   void presentNow();
