@@ -67,6 +67,8 @@ class PictureScaler {
   int cache_next_ = 0;
   int cache_first_col_ = 0;  // the columns the cached rows hold
   int cache_end_col_ = 0;
+  int cache_first_source_col_ = 0;  // ... and the source columns those read
+  int cache_end_source_col_ = 0;
   std::vector<std::uint32_t> blended_;  // one blended row at the source width
   // Per source row and column, the output rows and columns that read it: [first, end).
   std::vector<int> row_readers_first_;

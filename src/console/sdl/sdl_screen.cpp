@@ -105,7 +105,17 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
       scaler_.outputColsOf(r.x, r.x + r.w, out.x, end_col);
       out.w = end_col - out.x;
       out.h = end_row - out.y;
-      if (out.w > 0 && out.h > 0) rects_.push_back(out);
+      if (out.w <= 0 || out.h <= 0) continue;
+      // A band straight below one as wide joins it: one copy for the window system, not two
+      // (a whole new text screen is one rectangle, not a score of bands).
+      if (!rects_.empty()) {
+        SDL_Rect& last = rects_.back();
+        if (last.x == out.x && last.w == out.w && last.y + last.h >= out.y) {
+          last.h = std::max(last.y + last.h, out.y + out.h) - last.y;
+          continue;
+        }
+      }
+      rects_.push_back(out);
     }
   }
   shown_change_ = display.changeCount();
