@@ -153,7 +153,11 @@ void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const auto copy_start = std::chrono::steady_clock::now();
-  if (whole_) {
+  long long changed_px = 0;
+  for (const SDL_Rect& r : rects_) changed_px += static_cast<long long>(r.w) * r.h;
+  // Most of the window changed: the window system takes all its pixels at once for less
+  // than a part of them by rectangle.
+  if (whole_ || changed_px * 2 >= static_cast<long long>(surface->w) * surface->h) {
     SDL_UpdateWindowSurface(window_);
   } else {
     for (SDL_Rect& r : rects_) {
