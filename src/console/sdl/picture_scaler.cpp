@@ -193,7 +193,21 @@ void PictureScaler::configure(int source_w_px, int source_h_px, int area_w_px, i
   ys_ = axisMap(source_h_px, area_h_px, coveringFactor(source_h_px, area_h_px));
   readersOf(xs_, source_w_px, col_readers_first_, col_readers_end_);
   readersOf(ys_, source_h_px, row_readers_first_, row_readers_end_);
-  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
+  // Room past the end for the four-pixel stores of the last piece.
+  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)) + 4, 0);
+  pieces_.clear();
+  for (int o = 0; o < xs_.size(); ++o) {
+    const auto i = static_cast<std::size_t>(o);
+    const int source = xs_.first[i];
+    const std::uint32_t w = xs_.nextWeight256[i];
+    if (w != 0) {
+      pieces_.push_back(Piece{o, source, -static_cast<int>(w)});
+    } else if (!pieces_.empty() && pieces_.back().run > 0 && pieces_.back().source == source) {
+      ++pieces_.back().run;
+    } else {
+      pieces_.push_back(Piece{o, source, 1});
+    }
+  }
   cache_row_[0] = cache_row_[1] = -1;
   blended_.assign(static_cast<std::size_t>(std::max(0, source_w_px)), 0);
 }
@@ -230,6 +244,23 @@ void PictureScaler::scaleLine(const std::uint32_t* source_line, int first_col, i
     widen(source_line, first_col, end_col, x_factor_, out);
     return;
   }
+#if defined(__SSE2__)
+  if (first_col == 0 && end_col == area_w_px_) {
+    // The whole width by its pieces: a source pixel repeated is stored four at a time (past
+    // its end, where the pieces after it write over), a blended pixel on its own.
+    for (const Piece& piece : pieces_) {
+      std::uint32_t* to = out + piece.out;
+      if (piece.run > 0) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(source_line[piece.source]));
+        for (int k = 0; k < piece.run; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+      } else {
+        *to = blendArgb(source_line[piece.source], source_line[piece.source + 1],
+                        static_cast<std::uint32_t>(-piece.run));
+      }
+    }
+    return;
+  }
+#endif
   for (int x = first_col; x < end_col; ++x) {
     const auto i = static_cast<std::size_t>(x);
     const int s = xs_.first[i];
