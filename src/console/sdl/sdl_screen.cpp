@@ -153,11 +153,10 @@ void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const auto copy_start = std::chrono::steady_clock::now();
-  long long changed_px = 0;
-  for (const SDL_Rect& r : rects_) changed_px += static_cast<long long>(r.w) * r.h;
-  // Most of the window changed: the window system takes all its pixels at once for less
-  // than a part of them by rectangle.
-  if (whole_ || changed_px * 2 >= static_cast<long long>(surface->w) * surface->h) {
+  // The whole area changed (a new text screen): the window system takes all the window's
+  // pixels at once for less than the area's by rectangle.
+  const bool all_area = rects_.size() == 1 && rects_[0].w == area.w && rects_[0].h == area.h;
+  if (whole_ || all_area) {
     SDL_UpdateWindowSurface(window_);
   } else {
     for (SDL_Rect& r : rects_) {
