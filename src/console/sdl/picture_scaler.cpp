@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sw {
 namespace {
 
@@ -15,9 +19,29 @@ constexpr int kBlockPx = 8;
 void blendRow(const std::uint32_t* __restrict upper, const std::uint32_t* __restrict lower,
               std::uint32_t* __restrict out, int n, std::uint32_t w) {
   int x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel in 16 bits: a * (256 - w) + b * w stays below 65536,
+  // so this is blendArgb to the bit.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - w));
+  const __m128i take = _mm_set1_epi16(static_cast<short>(w));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000U));
+  for (; x + 4 <= n; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), keep),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), take)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), keep),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), take)),
+                                      8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#else
   for (; x + kBlockPx <= n; x += kBlockPx) {
     for (int k = 0; k < kBlockPx; ++k) out[x + k] = blendArgb(upper[x + k], lower[x + k], w);
   }
+#endif
   for (; x < n; ++x) out[x] = blendArgb(upper[x], lower[x], w);
 }
 
@@ -169,20 +193,48 @@ void PictureScaler::configure(int source_w_px, int source_h_px, int area_w_px, i
   ys_ = axisMap(source_h_px, area_h_px, coveringFactor(source_h_px, area_h_px));
   readersOf(xs_, source_w_px, col_readers_first_, col_readers_end_);
   readersOf(ys_, source_h_px, row_readers_first_, row_readers_end_);
-  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
+  // Room past the end for the four-pixel stores of the last piece.
+  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)) + 4, 0);
+  pieces_.clear();
+  for (int o = 0; o < xs_.size(); ++o) {
+    const auto i = static_cast<std::size_t>(o);
+    const int source = xs_.first[i];
+    const std::uint32_t w = xs_.nextWeight256[i];
+    if (w != 0) {
+      pieces_.push_back(Piece{o, source, -static_cast<int>(w)});
+    } else if (!pieces_.empty() && pieces_.back().run > 0 && pieces_.back().source == source) {
+      ++pieces_.back().run;
+    } else {
+      pieces_.push_back(Piece{o, source, 1});
+    }
+  }
   cache_row_[0] = cache_row_[1] = -1;
   blended_.assign(static_cast<std::size_t>(std::max(0, source_w_px)), 0);
 }
 
 const std::uint32_t* PictureScaler::scaledRow(const std::uint32_t* source, int row) {
+  // The row used last is kept: the one used before it goes first.
   for (int k = 0; k < 2; ++k) {
-    if (cache_row_[k] == row) return cache_[k].data();
+    if (cache_row_[k] == row) {
+      cache_next_ = 1 - k;
+      return cache_[k].data();
+    }
+  }
+  const std::uint32_t* line = source + static_cast<std::ptrdiff_t>(row) * source_w_px_;
+  // A row like a cached one (a blank line of text, a plain area) scales to the same pixels.
+  for (int k = 0; k < 2; ++k) {
+    if (cache_row_[k] >= 0 &&
+        sameRows(line, source + static_cast<std::ptrdiff_t>(cache_row_[k]) * source_w_px_, cache_first_source_col_,
+                 cache_end_source_col_)) {
+      cache_row_[k] = row;
+      cache_next_ = 1 - k;
+      return cache_[k].data();
+    }
   }
   const int k = cache_next_;
   cache_next_ = 1 - cache_next_;
   cache_row_[k] = row;
-  scaleLine(source + static_cast<std::ptrdiff_t>(row) * source_w_px_, cache_first_col_, cache_end_col_,
-            cache_[k].data());
+  scaleLine(line, cache_first_col_, cache_end_col_, cache_[k].data());
   return cache_[k].data();
 }
 
@@ -192,6 +244,23 @@ void PictureScaler::scaleLine(const std::uint32_t* source_line, int first_col, i
     widen(source_line, first_col, end_col, x_factor_, out);
     return;
   }
+#if defined(__SSE2__)
+  if (first_col == 0 && end_col == area_w_px_) {
+    // The whole width by its pieces: a source pixel repeated is stored four at a time (past
+    // its end, where the pieces after it write over), a blended pixel on its own.
+    for (const Piece& piece : pieces_) {
+      std::uint32_t* to = out + piece.out;
+      if (piece.run > 0) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(source_line[piece.source]));
+        for (int k = 0; k < piece.run; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+      } else {
+        *to = blendArgb(source_line[piece.source], source_line[piece.source + 1],
+                        static_cast<std::uint32_t>(-piece.run));
+      }
+    }
+    return;
+  }
+#endif
   for (int x = first_col; x < end_col; ++x) {
     const auto i = static_cast<std::size_t>(x);
     const int s = xs_.first[i];
@@ -211,7 +280,9 @@ void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_r
   const int first_source_col = first_col / f;
   const int end_source_col = (end_col - 1) / f + 1;
   const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
-  int above_row = -1;  // what the output row above holds: source row and weight
+  // What the output row above was made from: a row made from pixels like those is a copy of it.
+  const std::uint32_t* above_upper = nullptr;
+  const std::uint32_t* above_lower = nullptr;
   std::uint32_t above_weight = 0;
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
@@ -221,7 +292,9 @@ void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_r
     const std::uint32_t* lower = upper + source_w_px_;
     if (w != 0 && sameRows(upper, lower, first_source_col, end_source_col)) w = 0;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
-    if (s == above_row && w == above_weight) {
+    if (above_upper != nullptr && w == above_weight &&
+        (upper == above_upper || sameRows(upper, above_upper, first_source_col, end_source_col)) &&
+        (w == 0 || lower == above_lower || sameRows(lower, above_lower, first_source_col, end_source_col))) {
       std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
     } else if (w == 0) {
       widen(upper, first_col, end_col, f, line);
@@ -232,7 +305,8 @@ void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_r
                end_source_col - first_source_col, w);
       widen(blended_.data(), first_col, end_col, f, line);
     }
-    above_row = s;
+    above_upper = upper;
+    above_lower = lower;
     above_weight = w;
   }
 }
@@ -248,34 +322,41 @@ void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int en
     scaleRectExactWidth(source, first_row, end_row, first_col, end_col, out, out_pitch_px);
     return;
   }
+  // The source columns these output columns read.
+  const int first_source_col = xs_.first[static_cast<std::size_t>(first_col)];
+  const int end_source_col = std::min(source_w_px_, xs_.first[static_cast<std::size_t>(end_col - 1)] + 2);
   // The source may have changed since the last call, and the columns with it.
   cache_row_[0] = cache_row_[1] = -1;
   cache_first_col_ = first_col;
   cache_end_col_ = end_col;
+  cache_first_source_col_ = first_source_col;
+  cache_end_source_col_ = end_source_col;
   const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
-  // The source columns these output columns read.
-  const int first_source_col = xs_.first[static_cast<std::size_t>(first_col)];
-  const int end_source_col = std::min(source_w_px_, xs_.first[static_cast<std::size_t>(end_col - 1)] + 2);
-  int above_row = -1;
+  const std::uint32_t* above_upper = nullptr;
+  const std::uint32_t* above_lower = nullptr;
   std::uint32_t above_weight = 0;
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
     std::uint32_t w = ys_.nextWeight256[i];
     const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
-    if (w != 0 && sameRows(upper, upper + source_w_px_, first_source_col, end_source_col)) w = 0;
+    const std::uint32_t* lower = upper + source_w_px_;
+    if (w != 0 && sameRows(upper, lower, first_source_col, end_source_col)) w = 0;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
-    if (s == above_row && w == above_weight) {
-      // A row like the one above it is a copy of it.
+    if (above_upper != nullptr && w == above_weight &&
+        (upper == above_upper || sameRows(upper, above_upper, first_source_col, end_source_col)) &&
+        (w == 0 || lower == above_lower || sameRows(lower, above_lower, first_source_col, end_source_col))) {
+      // A row made from pixels like those of the row above is a copy of it.
       std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
     } else if (w == 0) {
-      scaleLine(upper, first_col, end_col, line);
+      std::memcpy(line + first_col, scaledRow(source, s) + first_col, width_bytes);
     } else {
       const std::uint32_t* scaled_upper = scaledRow(source, s);
       const std::uint32_t* scaled_lower = scaledRow(source, s + 1);
       blendRow(scaled_upper + first_col, scaled_lower + first_col, line + first_col, end_col - first_col, w);
     }
-    above_row = s;
+    above_upper = upper;
+    above_lower = lower;
     above_weight = w;
   }
 }

@@ -67,6 +67,16 @@ class PictureScaler {
   int cache_next_ = 0;
   int cache_first_col_ = 0;  // the columns the cached rows hold
   int cache_end_col_ = 0;
+  int cache_first_source_col_ = 0;  // ... and the source columns those read
+  int cache_end_source_col_ = 0;
+  // The output row across, left to right, as pieces: `run` output pixels of one source
+  // pixel, or (`run` 0 or below) one pixel blended -`run`/256 of the way to the next.
+  struct Piece {
+    int out;
+    int source;
+    int run;
+  };
+  std::vector<Piece> pieces_;
   std::vector<std::uint32_t> blended_;  // one blended row at the source width
   // Per source row and column, the output rows and columns that read it: [first, end).
   std::vector<int> row_readers_first_;

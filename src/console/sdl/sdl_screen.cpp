@@ -105,7 +105,17 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
       scaler_.outputColsOf(r.x, r.x + r.w, out.x, end_col);
       out.w = end_col - out.x;
       out.h = end_row - out.y;
-      if (out.w > 0 && out.h > 0) rects_.push_back(out);
+      if (out.w <= 0 || out.h <= 0) continue;
+      // A band straight below one as wide joins it: one copy for the window system, not two
+      // (a whole new text screen is one rectangle, not a score of bands).
+      if (!rects_.empty()) {
+        SDL_Rect& last = rects_.back();
+        if (last.x == out.x && last.w == out.w && last.y + last.h >= out.y) {
+          last.h = std::max(last.y + last.h, out.y + out.h) - last.y;
+          continue;
+        }
+      }
+      rects_.push_back(out);
     }
   }
   shown_change_ = display.changeCount();
@@ -143,7 +153,10 @@ void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const auto copy_start = std::chrono::steady_clock::now();
-  if (whole_) {
+  // The whole area changed (a new text screen): the window system takes all the window's
+  // pixels at once for less than the area's by rectangle.
+  const bool all_area = rects_.size() == 1 && rects_[0].w == area.w && rects_[0].h == area.h;
+  if (whole_ || all_area) {
     SDL_UpdateWindowSurface(window_);
   } else {
     for (SDL_Rect& r : rects_) {

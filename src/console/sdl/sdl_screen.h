@@ -54,7 +54,8 @@ class SdlScreen {
 
  private:
   // Scales this frame's rectangles of the area from the shown picture into the window and
-  // sends them; everything, borders included, when `whole_`.
+  // sends them; everything, borders included, when `whole_` (and the whole window, when
+  // they are the whole area).
   void draw(SDL_Surface* surface, const Area& area);
 
   SDL_Window* window_ = nullptr;
