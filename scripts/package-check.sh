@@ -69,8 +69,9 @@ step "Starting SPINWORD from the desktop entry under Xvfb"
 player="$work/player"        # the player's home; the game starts in it, as from a menu
 mkdir -m 700 "$player"
 under_xvfb
+# Screenshots at the screen's own size, to compare with the driver's picture.
 (cd "$player" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$player" DISPLAY="$DISPLAY" \
-   SDL_AUDIODRIVER=dummy sh -c "exec $exec_line" >"$work/game.out" 2>"$work/game.err") &
+   SDL_AUDIODRIVER=dummy SW_SCREENSHOT_SIZE=native sh -c "exec $exec_line" >"$work/game.out" 2>"$work/game.err") &
 PROGRAM_PID=$!
 at_exit '[ -z "${PROGRAM_PID:-}" ] || kill "$PROGRAM_PID" 2>/dev/null'
 await_window SPINWORD
