@@ -112,6 +112,37 @@ bool sameRows(const std::uint32_t* a, const std::uint32_t* b, int first, int end
   return std::memcmp(a + first, b + first, static_cast<std::size_t>(end - first) * sizeof(std::uint32_t)) == 0;
 }
 
+// What the output row above was made from (two source rows and the lower one's weight), over
+// source columns [first, end): a row made from pixels like those is a copy of the row above.
+class RowAbove {
+ public:
+  RowAbove(int first, int end) : first_(first), end_(end) {}
+
+  // The weight to blend `upper` and `lower` with: none when the two hold the same pixels.
+  std::uint32_t weightFor(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w) const {
+    return w != 0 && sameRows(upper, lower, first_, end_) ? 0 : w;
+  }
+
+  bool sameAs(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w) const {
+    return upper_ != nullptr && w == weight_ &&
+           (upper == upper_ || sameRows(upper, upper_, first_, end_)) &&
+           (w == 0 || lower == lower_ || sameRows(lower, lower_, first_, end_));
+  }
+
+  void remember(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w) {
+    upper_ = upper;
+    lower_ = lower;
+    weight_ = w;
+  }
+
+ private:
+  int first_ = 0;
+  int end_ = 0;
+  const std::uint32_t* upper_ = nullptr;
+  const std::uint32_t* lower_ = nullptr;
+  std::uint32_t weight_ = 0;
+};
+
 // Per source pixel of one axis, the output pixels that read it.
 void readersOf(const AxisMap& map, int source_px, std::vector<int>& first, std::vector<int>& end) {
   first.assign(static_cast<std::size_t>(std::max(0, source_px)), map.size());
@@ -280,21 +311,15 @@ void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_r
   const int first_source_col = first_col / f;
   const int end_source_col = (end_col - 1) / f + 1;
   const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
-  // What the output row above was made from: a row made from pixels like those is a copy of it.
-  const std::uint32_t* above_upper = nullptr;
-  const std::uint32_t* above_lower = nullptr;
-  std::uint32_t above_weight = 0;
+  RowAbove above(first_source_col, end_source_col);
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
-    std::uint32_t w = ys_.nextWeight256[i];
     const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
     const std::uint32_t* lower = upper + source_w_px_;
-    if (w != 0 && sameRows(upper, lower, first_source_col, end_source_col)) w = 0;
+    const std::uint32_t w = above.weightFor(upper, lower, ys_.nextWeight256[i]);
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
-    if (above_upper != nullptr && w == above_weight &&
-        (upper == above_upper || sameRows(upper, above_upper, first_source_col, end_source_col)) &&
-        (w == 0 || lower == above_lower || sameRows(lower, above_lower, first_source_col, end_source_col))) {
+    if (above.sameAs(upper, lower, w)) {
       std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
     } else if (w == 0) {
       widen(upper, first_col, end_col, f, line);
@@ -305,9 +330,7 @@ void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_r
                end_source_col - first_source_col, w);
       widen(blended_.data(), first_col, end_col, f, line);
     }
-    above_upper = upper;
-    above_lower = lower;
-    above_weight = w;
+    above.remember(upper, lower, w);
   }
 }
 
@@ -332,21 +355,15 @@ void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int en
   cache_first_source_col_ = first_source_col;
   cache_end_source_col_ = end_source_col;
   const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
-  const std::uint32_t* above_upper = nullptr;
-  const std::uint32_t* above_lower = nullptr;
-  std::uint32_t above_weight = 0;
+  RowAbove above(first_source_col, end_source_col);
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
-    std::uint32_t w = ys_.nextWeight256[i];
     const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
     const std::uint32_t* lower = upper + source_w_px_;
-    if (w != 0 && sameRows(upper, lower, first_source_col, end_source_col)) w = 0;
+    const std::uint32_t w = above.weightFor(upper, lower, ys_.nextWeight256[i]);
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
-    if (above_upper != nullptr && w == above_weight &&
-        (upper == above_upper || sameRows(upper, above_upper, first_source_col, end_source_col)) &&
-        (w == 0 || lower == above_lower || sameRows(lower, above_lower, first_source_col, end_source_col))) {
-      // A row made from pixels like those of the row above is a copy of it.
+    if (above.sameAs(upper, lower, w)) {
       std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
     } else if (w == 0) {
       std::memcpy(line + first_col, scaledRow(source, s) + first_col, width_bytes);
@@ -355,9 +372,7 @@ void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int en
       const std::uint32_t* scaled_lower = scaledRow(source, s + 1);
       blendRow(scaled_upper + first_col, scaled_lower + first_col, line + first_col, end_col - first_col, w);
     }
-    above_upper = upper;
-    above_lower = lower;
-    above_weight = w;
+    above.remember(upper, lower, w);
   }
 }
 
