@@ -26,9 +26,21 @@ struct Picture {
   std::vector<std::uint32_t> argb;
 };
 
-// The 16 colours the shown screen is drawn in now, 0xAARRGGBB (the text screen keeps the
-// standard colours whatever the palette).
-std::array<std::uint32_t, 16> shownColours(const Display& display);
+// The 16 colours a screen is drawn in, 0xAARRGGBB.
+using Colours = std::array<std::uint32_t, 16>;
+
+// The shown screen at its native size as colour numbers, one byte a pixel (0 to 15), and
+// the colours they stand for now: a palette change recolours it without drawing it again.
+struct IndexedPicture {
+  int widthPx = 0;
+  int heightPx = 0;
+  std::vector<std::uint8_t> index;
+  Colours colours{};
+};
+
+// The 16 colours the shown screen is drawn in now (the text screen keeps the standard
+// colours whatever the palette).
+Colours shownColours(const Display& display);
 
 // The native size of what the display shows now.
 void pictureSize(const Display& display, int& width_px, int& height_px);
@@ -38,13 +50,16 @@ void renderPicture(const Display& display, const CursorLook& cursor, std::uint32
                    int pitch_px);
 Picture renderPicture(const Display& display, const CursorLook& cursor);
 
-// Draws one cell of the text screen again, with the cursor if it stands there (a blink
-// changes two cells, not the screen).
-void renderTextCell(const Display& display, const CursorLook& cursor, int row, int col,
-                    std::uint32_t* out, int pitch_px);
-// The same for the cells [first_col, last_col] of one row.
+// The same as colour numbers.
+void renderIndexed(const Display& display, const CursorLook& cursor, std::uint8_t* out, int pitch_px);
+IndexedPicture renderIndexed(const Display& display, const CursorLook& cursor);
+// Every pixel in its colour.
+Picture coloured(const IndexedPicture& picture);
+
+// Draws the cells [first_col, last_col] of one row of the text screen again as colour
+// numbers, with the cursor if it stands there (a blink changes two cells, not the screen).
 void renderTextCells(const Display& display, const CursorLook& cursor, int row, int first_col, int last_col,
-                     std::uint32_t* out, int pitch_px);
+                     std::uint8_t* out, int pitch_px);
 
 // A pixel rectangle of the window.
 struct Area {

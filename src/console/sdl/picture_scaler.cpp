@@ -15,6 +15,8 @@ namespace {
 
 // Loops run over blocks of this many pixels, so the compiler works several at a time.
 constexpr int kBlockPx = 8;
+// Tables of every pair's blend are kept for at most this many weights.
+constexpr std::size_t kMostPairTables = 32;
 
 void blendRow(const std::uint32_t* __restrict upper, const std::uint32_t* __restrict lower,
               std::uint32_t* __restrict out, int n, std::uint32_t w) {
@@ -108,8 +110,54 @@ void widen(const std::uint32_t* __restrict source_line, int first_col, int end_c
 
 // Whether two source rows hold the same pixels in columns [first, end): blending them
 // changes nothing, so the blend is skipped (blank lines of text, plain areas).
-bool sameRows(const std::uint32_t* a, const std::uint32_t* b, int first, int end) {
-  return std::memcmp(a + first, b + first, static_cast<std::size_t>(end - first) * sizeof(std::uint32_t)) == 0;
+bool sameRows(const std::uint8_t* a, const std::uint8_t* b, int first, int end) {
+  return std::memcmp(a + first, b + first, static_cast<std::size_t>(end - first)) == 0;
+}
+
+// Source columns [first, end) of one row in colour, or blended with the row below through
+// `pairs`; `out` is indexed by source column.
+void colourRow(const std::uint8_t* __restrict upper, const std::uint32_t* colours, int first, int end,
+               std::uint32_t* __restrict out) {
+  for (int s = first; s < end; ++s) out[s] = colours[upper[s] & 15U];
+}
+
+// Output columns [first_col, end_col) of a row widened `kFactor` times (0: `factor` times),
+// each source column's colour given by `pixel`: looked up and stored in one pass.
+template <int kFactor, class Pixel>
+void widenFrom(Pixel pixel, int first_col, int end_col, int factor, std::uint32_t* __restrict out) {
+  const int f = kFactor != 0 ? kFactor : factor;
+  // The ends, where a source pixel may be cut; then whole source pixels, each repeated.
+  while (first_col < end_col && first_col % f != 0) {
+    out[first_col] = pixel(first_col / f);
+    ++first_col;
+  }
+  while (end_col > first_col && end_col % f != 0) {
+    --end_col;
+    out[end_col] = pixel(end_col / f);
+  }
+  for (int s = first_col / f; s < end_col / f; ++s) {
+    const std::uint32_t c = pixel(s);
+    std::uint32_t* to = out + static_cast<std::ptrdiff_t>(s) * f;
+    if constexpr (kFactor == 2) {
+      const std::uint64_t both = c | (std::uint64_t{c} << 32);
+      std::memcpy(to, &both, sizeof both);
+    } else {
+      for (int k = 0; k < f; ++k) to[k] = c;
+    }
+  }
+}
+
+template <class Pixel>
+void widenFrom(Pixel pixel, int first_col, int end_col, int factor, std::uint32_t* __restrict out) {
+  switch (factor) {
+    case 1: widenFrom<1>(pixel, first_col, end_col, 1, out); break;
+    case 2: widenFrom<2>(pixel, first_col, end_col, 2, out); break;
+    case 3: widenFrom<3>(pixel, first_col, end_col, 3, out); break;
+    case 4: widenFrom<4>(pixel, first_col, end_col, 4, out); break;
+    case 5: widenFrom<5>(pixel, first_col, end_col, 5, out); break;
+    case 6: widenFrom<6>(pixel, first_col, end_col, 6, out); break;
+    default: widenFrom<0>(pixel, first_col, end_col, factor, out); break;
+  }
 }
 
 // What the output row above was made from (two source rows and the lower one's weight), over
@@ -119,17 +167,17 @@ class RowAbove {
   RowAbove(int first, int end) : first_(first), end_(end) {}
 
   // The weight to blend `upper` and `lower` with: none when the two hold the same pixels.
-  std::uint32_t weightFor(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w) const {
+  std::uint32_t weightFor(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w) const {
     return w != 0 && sameRows(upper, lower, first_, end_) ? 0 : w;
   }
 
-  bool sameAs(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w) const {
+  bool sameAs(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w) const {
     return upper_ != nullptr && w == weight_ &&
            (upper == upper_ || sameRows(upper, upper_, first_, end_)) &&
            (w == 0 || lower == lower_ || sameRows(lower, lower_, first_, end_));
   }
 
-  void remember(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w) {
+  void remember(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w) {
     upper_ = upper;
     lower_ = lower;
     weight_ = w;
@@ -138,8 +186,8 @@ class RowAbove {
  private:
   int first_ = 0;
   int end_ = 0;
-  const std::uint32_t* upper_ = nullptr;
-  const std::uint32_t* lower_ = nullptr;
+  const std::uint8_t* upper_ = nullptr;
+  const std::uint8_t* lower_ = nullptr;
   std::uint32_t weight_ = 0;
 };
 
@@ -222,28 +270,98 @@ void PictureScaler::configure(int source_w_px, int source_h_px, int area_w_px, i
   x_exact_ = x_factor_ * source_w_px == area_w_px;
   xs_ = axisMap(source_w_px, area_w_px, x_factor_);
   ys_ = axisMap(source_h_px, area_h_px, coveringFactor(source_h_px, area_h_px));
+  y_exact_ = std::all_of(ys_.nextWeight256.begin(), ys_.nextWeight256.end(), [](std::uint32_t w) { return w == 0; });
   readersOf(xs_, source_w_px, col_readers_first_, col_readers_end_);
   readersOf(ys_, source_h_px, row_readers_first_, row_readers_end_);
-  // Room past the end for the four-pixel stores of the last piece.
-  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)) + 4, 0);
+  // One pair table for each weight either axis uses, while they are few (the sizes a window
+  // takes most: whole multiples and their neighbours); else every blend is worked out.
+  weight_slot_.fill(0);
+  slot_weight_.assign(1, 0);
+  for (const AxisMap* map : {&xs_, &ys_}) {
+    for (const std::uint32_t w : map->nextWeight256) {
+      if (w != 0 && weight_slot_[w] == 0) {
+        weight_slot_[w] = static_cast<std::uint8_t>(std::min<std::size_t>(slot_weight_.size(), 255));
+        slot_weight_.push_back(w);
+      }
+    }
+  }
+  if (slot_weight_.size() > kMostPairTables + 1) {
+    weight_slot_.fill(0);
+    slot_weight_.assign(1, 0);
+  }
+  pair_tables_.assign(slot_weight_.size(), {});
+  colours_made_ = false;
+  for (auto& row : cache_) row.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
+  made_.assign(static_cast<std::size_t>(std::max(0, area_w_px)), 0);
   pieces_.clear();
   for (int o = 0; o < xs_.size(); ++o) {
     const auto i = static_cast<std::size_t>(o);
     const int source = xs_.first[i];
     const std::uint32_t w = xs_.nextWeight256[i];
     if (w != 0) {
-      pieces_.push_back(Piece{o, source, -static_cast<int>(w)});
+      pieces_.push_back(Piece{o, source, 0, w, pairs(w)});
     } else if (!pieces_.empty() && pieces_.back().run > 0 && pieces_.back().source == source) {
       ++pieces_.back().run;
     } else {
-      pieces_.push_back(Piece{o, source, 1});
+      pieces_.push_back(Piece{o, source, 1, 0, nullptr});
     }
   }
+  period_px_ = 0;
+  if (!x_exact_ && source_w_px % 2 == 0 && area_w_px * 2 % source_w_px == 0) {
+    const int q = area_w_px * 2 / source_w_px;
+    bool periodic = true;
+    for (int o = 0; o < xs_.size() && periodic; ++o) {
+      const auto i = static_cast<std::size_t>(o);
+      const auto r = static_cast<std::size_t>(o % q);
+      const int within = xs_.first[i] - 2 * (o / q);
+      periodic = within == xs_.first[r] && xs_.nextWeight256[i] == xs_.nextWeight256[r] && within >= 0 &&
+                 within + (xs_.nextWeight256[i] != 0 ? 1 : 0) <= 1;
+    }
+    if (periodic) {
+      period_px_ = q;
+      period_stride_ = (q + 3) & ~3;
+    }
+  }
+  period_table_.assign(period_px_ > 0 ? static_cast<std::size_t>(period_stride_) * 256 : 0, 0);
   cache_row_[0] = cache_row_[1] = -1;
-  blended_.assign(static_cast<std::size_t>(std::max(0, source_w_px)), 0);
+  line_.assign(static_cast<std::size_t>(std::max(0, source_w_px)), 0);
+  upper_line_.assign(line_.size(), 0);
+  lower_line_.assign(line_.size(), 0);
 }
 
-const std::uint32_t* PictureScaler::scaledRow(const std::uint32_t* source, int row) {
+std::uint32_t PictureScaler::blendPair(std::uint32_t w, unsigned upper, unsigned lower) const {
+  upper &= 15U;
+  lower &= 15U;
+  const std::uint32_t* table = pairs(w);
+  return table != nullptr ? table[(upper << 4) | lower] : blendArgb(colours_[upper], colours_[lower], w);
+}
+
+void PictureScaler::useColours(const std::array<std::uint32_t, 16>& colours) {
+  if (colours_made_ && colours == colours_) return;
+  colours_ = colours;
+  colours_made_ = true;
+  // Rows cached across were made in the old colours.
+  cache_row_[0] = cache_row_[1] = -1;
+  for (std::size_t slot = 1; slot < slot_weight_.size(); ++slot) {
+    std::array<std::uint32_t, 256>& table = pair_tables_[slot];
+    for (unsigned upper = 0; upper < 16; ++upper) {
+      for (unsigned lower = 0; lower < 16; ++lower) {
+        table[(upper << 4) | lower] = blendArgb(colours[upper], colours[lower], slot_weight_[slot]);
+      }
+    }
+  }
+  for (unsigned key = 0; key < 256 && period_px_ > 0; ++key) {
+    const std::uint32_t two[2] = {colours[key >> 4], colours[key & 15U]};
+    std::uint32_t* made = period_table_.data() + static_cast<std::ptrdiff_t>(key) * period_stride_;
+    for (int r = 0; r < period_px_; ++r) {
+      const auto i = static_cast<std::size_t>(r);
+      const std::uint32_t w = xs_.nextWeight256[i];
+      made[r] = w == 0 ? two[xs_.first[i]] : blendArgb(two[0], two[1], w);
+    }
+  }
+}
+
+const std::uint32_t* PictureScaler::scaledRow(const std::uint8_t* source, int row) {
   // The row used last is kept: the one used before it goes first.
   for (int k = 0; k < 2; ++k) {
     if (cache_row_[k] == row) {
@@ -251,7 +369,7 @@ const std::uint32_t* PictureScaler::scaledRow(const std::uint32_t* source, int r
       return cache_[k].data();
     }
   }
-  const std::uint32_t* line = source + static_cast<std::ptrdiff_t>(row) * source_w_px_;
+  const std::uint8_t* line = source + static_cast<std::ptrdiff_t>(row) * source_w_px_;
   // A row like a cached one (a blank line of text, a plain area) scales to the same pixels.
   for (int k = 0; k < 2; ++k) {
     if (cache_row_[k] >= 0 &&
@@ -269,24 +387,48 @@ const std::uint32_t* PictureScaler::scaledRow(const std::uint32_t* source, int r
   return cache_[k].data();
 }
 
-void PictureScaler::scaleLine(const std::uint32_t* source_line, int first_col, int end_col,
+void PictureScaler::scaleLine(const std::uint8_t* source_line, int first_col, int end_col,
                               std::uint32_t* out) const {
-  if (x_exact_) {
-    widen(source_line, first_col, end_col, x_factor_, out);
+  if (first_col == 0 && end_col == area_w_px_ && period_px_ > 0) {
+    // The whole width two source pixels at a time, each pair's output pixels from the table
+    // (four at a time, past the pair's end where the next pair writes over; the last exact).
+    const int pairs_across = source_w_px_ / 2;
+    for (int k = 0; k < pairs_across; ++k) {
+      const unsigned key = ((source_line[2 * k] & 15U) << 4) | (source_line[2 * k + 1] & 15U);
+      const std::uint32_t* made = period_table_.data() + static_cast<std::ptrdiff_t>(key) * period_stride_;
+      std::uint32_t* to = out + static_cast<std::ptrdiff_t>(k) * period_px_;
+#if defined(__SSE2__)
+      if (k + 1 < pairs_across) {
+        for (int j = 0; j < period_px_; j += 4) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(made + j)));
+        }
+        continue;
+      }
+#endif
+      std::memcpy(to, made, static_cast<std::size_t>(period_px_) * sizeof(std::uint32_t));
+    }
     return;
   }
 #if defined(__SSE2__)
   if (first_col == 0 && end_col == area_w_px_) {
     // The whole width by its pieces: a source pixel repeated is stored four at a time (past
-    // its end, where the pieces after it write over), a blended pixel on its own.
+    // its end, where the pieces after it write over; never past the row's end), a blended
+    // pixel on its own.
     for (const Piece& piece : pieces_) {
       std::uint32_t* to = out + piece.out;
+      const unsigned here = source_line[piece.source] & 15U;
       if (piece.run > 0) {
-        const __m128i v = _mm_set1_epi32(static_cast<int>(source_line[piece.source]));
-        for (int k = 0; k < piece.run; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+        const std::uint32_t colour = colours_[here];
+        if (piece.out + ((piece.run + 3) & ~3) <= end_col) {
+          const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+          for (int k = 0; k < piece.run; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+        } else {
+          std::fill(to, to + piece.run, colour);
+        }
       } else {
-        *to = blendArgb(source_line[piece.source], source_line[piece.source + 1],
-                        static_cast<std::uint32_t>(-piece.run));
+        const unsigned next = source_line[piece.source + 1] & 15U;
+        *to = piece.pairs != nullptr ? piece.pairs[(here << 4) | next]
+                                     : blendArgb(colours_[here], colours_[next], piece.weight);
       }
     }
     return;
@@ -296,51 +438,59 @@ void PictureScaler::scaleLine(const std::uint32_t* source_line, int first_col, i
     const auto i = static_cast<std::size_t>(x);
     const int s = xs_.first[i];
     const std::uint32_t w = xs_.nextWeight256[i];
-    out[x] = w == 0 ? source_line[s] : blendArgb(source_line[s], source_line[s + 1], w);
+    out[x] = w == 0 ? colours_[source_line[s] & 15U] : blendPair(w, source_line[s], source_line[s + 1]);
   }
 }
 
-void PictureScaler::scaleRows(const std::uint32_t* source, int first_row, int end_row, std::uint32_t* out,
-                              int out_pitch_px) {
-  scaleRect(source, first_row, end_row, 0, area_w_px_, out, out_pitch_px);
+void PictureScaler::scaleRows(const std::uint8_t* source, const std::array<std::uint32_t, 16>& colours,
+                              int first_row, int end_row, std::uint32_t* out, int out_pitch_px) {
+  scaleRect(source, colours, first_row, end_row, 0, area_w_px_, out, out_pitch_px);
 }
 
-void PictureScaler::scaleRectExactWidth(const std::uint32_t* source, int first_row, int end_row, int first_col,
+void PictureScaler::scaleRectExactWidth(const std::uint8_t* source, int first_row, int end_row, int first_col,
                                         int end_col, std::uint32_t* out, int out_pitch_px) {
   const int f = x_factor_;
   const int first_source_col = first_col / f;
   const int end_source_col = (end_col - 1) / f + 1;
   const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
+  // Each row is made in a row of its own, then copied into the window's: the window's pixels
+  // are written by whole lines, without reading them first.
+  std::uint32_t* made = made_.data();
   RowAbove above(first_source_col, end_source_col);
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
-    const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
-    const std::uint32_t* lower = upper + source_w_px_;
+    const std::uint8_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
+    const std::uint8_t* lower = upper + source_w_px_;
     const std::uint32_t w = above.weightFor(upper, lower, ys_.nextWeight256[i]);
-    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
     if (above.sameAs(upper, lower, w)) {
-      std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
+      // As the row above: already made.
     } else if (w == 0) {
-      widen(upper, first_col, end_col, f, line);
-    } else if (f == 1) {
-      blendRow(upper + first_col, lower + first_col, line + first_col, end_col - first_col, w);
+      const std::uint32_t* colours = colours_.data();
+      widenFrom([=](int c) { return colours[upper[c] & 15U]; }, first_col, end_col, f, made);
+    } else if (const std::uint32_t* table = pairs(w); table != nullptr) {
+      widenFrom([=](int c) { return table[((upper[c] & 15U) << 4) | (lower[c] & 15U)]; }, first_col, end_col, f, made);
     } else {
-      blendRow(upper + first_source_col, lower + first_source_col, blended_.data() + first_source_col,
-               end_source_col - first_source_col, w);
-      widen(blended_.data(), first_col, end_col, f, line);
+      colourRow(upper, colours_.data(), first_source_col, end_source_col, upper_line_.data());
+      colourRow(lower, colours_.data(), first_source_col, end_source_col, lower_line_.data());
+      blendRow(upper_line_.data() + first_source_col, lower_line_.data() + first_source_col,
+               line_.data() + first_source_col, end_source_col - first_source_col, w);
+      widen(line_.data(), first_col, end_col, f, made);
     }
+    std::memcpy(out + static_cast<std::ptrdiff_t>(y) * out_pitch_px + first_col, made + first_col, width_bytes);
     above.remember(upper, lower, w);
   }
 }
 
-void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int end_row, int first_col, int end_col,
-                              std::uint32_t* out, int out_pitch_px) {
+void PictureScaler::scaleRect(const std::uint8_t* source, const std::array<std::uint32_t, 16>& colours,
+                              int first_row, int end_row, int first_col, int end_col, std::uint32_t* out,
+                              int out_pitch_px) {
   first_row = std::max(0, first_row);
   end_row = std::min(end_row, ys_.size());
   first_col = std::max(0, first_col);
   end_col = std::min(end_col, area_w_px_);
   if (end_col <= first_col || end_row <= first_row) return;
+  useColours(colours);
   if (x_exact_) {
     scaleRectExactWidth(source, first_row, end_row, first_col, end_col, out, out_pitch_px);
     return;
@@ -355,23 +505,31 @@ void PictureScaler::scaleRect(const std::uint32_t* source, int first_row, int en
   cache_first_source_col_ = first_source_col;
   cache_end_source_col_ = end_source_col;
   const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
+  // Each row is made in a row of its own (or found among the rows scaled across), then copied
+  // into the window's: the window's pixels are written by whole lines, without reading them.
+  const std::uint32_t* last = nullptr;  // the row above as made
   RowAbove above(first_source_col, end_source_col);
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
     const int s = ys_.first[i];
-    const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
-    const std::uint32_t* lower = upper + source_w_px_;
+    const std::uint8_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
+    const std::uint8_t* lower = upper + source_w_px_;
     const std::uint32_t w = above.weightFor(upper, lower, ys_.nextWeight256[i]);
-    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
     if (above.sameAs(upper, lower, w)) {
-      std::memcpy(line + first_col, line - out_pitch_px + first_col, width_bytes);
+      // As the row above.
+    } else if (w == 0 && y_exact_) {
+      // No row is blended: none is needed again but as the row above.
+      scaleLine(upper, first_col, end_col, made_.data());
+      last = made_.data();
     } else if (w == 0) {
-      std::memcpy(line + first_col, scaledRow(source, s) + first_col, width_bytes);
+      last = scaledRow(source, s);
     } else {
       const std::uint32_t* scaled_upper = scaledRow(source, s);
       const std::uint32_t* scaled_lower = scaledRow(source, s + 1);
-      blendRow(scaled_upper + first_col, scaled_lower + first_col, line + first_col, end_col - first_col, w);
+      blendRow(scaled_upper + first_col, scaled_lower + first_col, made_.data() + first_col, end_col - first_col, w);
+      last = made_.data();
     }
+    std::memcpy(out + static_cast<std::ptrdiff_t>(y) * out_pitch_px + first_col, last + first_col, width_bytes);
     above.remember(upper, lower, w);
   }
 }

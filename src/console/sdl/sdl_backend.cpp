@@ -149,10 +149,10 @@ struct SdlBackend::Impl {
   // screen's own pixels instead, as the driver's pictures are.
   void screenshot() {
     std::string error;
-    const Picture picture = renderPicture(*display, cursorAt(Clock::now()));
+    const IndexedPicture picture = renderIndexed(*display, cursorAt(Clock::now()));
     const char* size = std::getenv("SW_SCREENSHOT_SIZE");
     const bool native = size != nullptr && std::string_view(size) == "native";
-    const std::filesystem::path file = saveScreenshot(native ? picture : pictureAsSeen(picture), program, ".", &error);
+    const std::filesystem::path file = saveScreenshot(native ? coloured(picture) : pictureAsSeen(picture), program, ".", &error);
     if (file.empty()) {
       std::fprintf(stderr, "%s: screenshot not saved: %s\n", program.c_str(), error.c_str());
       return;

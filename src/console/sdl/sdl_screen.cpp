@@ -129,7 +129,8 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
 void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const std::uint32_t* source = shown_.picture().argb.data();
+  const IndexedPicture& picture = shown_.picture();
+  const std::uint8_t* source = picture.index.data();
   const bool direct = takesArgbWords(surface);
   if (!direct) area_buffer_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
   for (const SDL_Rect& r : rects_) {
@@ -137,11 +138,11 @@ void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
       auto* top_left = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                         static_cast<std::ptrdiff_t>(area.y) * surface->pitch) +
                        area.x;
-      scaler_.scaleRect(source, r.y, r.y + r.h, r.x, r.x + r.w, top_left, surface->pitch / 4);
+      scaler_.scaleRect(source, picture.colours, r.y, r.y + r.h, r.x, r.x + r.w, top_left, surface->pitch / 4);
       continue;
     }
     // Any other pixel format: work in 0xAARRGGBB and let SDL convert the rectangle.
-    scaler_.scaleRect(source, r.y, r.y + r.h, r.x, r.x + r.w, area_buffer_.data(), area.w);
+    scaler_.scaleRect(source, picture.colours, r.y, r.y + r.h, r.x, r.x + r.w, area_buffer_.data(), area.w);
     SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
         area_buffer_.data() + static_cast<std::ptrdiff_t>(r.y) * area.w + r.x, r.w, r.h, 32, area.w * 4,
         SDL_PIXELFORMAT_ARGB8888);
@@ -176,8 +177,8 @@ void SdlScreen::toggleFullscreen() {
   whole_ = true;
 }
 
-Picture pictureAsSeen(const Picture& native) {
-  if (native.widthPx * 3 == native.heightPx * 4 || native.widthPx <= 0 || native.heightPx <= 0) return native;
+Picture pictureAsSeen(const IndexedPicture& native) {
+  if (native.widthPx * 3 == native.heightPx * 4 || native.widthPx <= 0 || native.heightPx <= 0) return coloured(native);
   // Twice 640 x 480: each text cell or pixel row stays at least two rows high, so the
   // smoothing that makes up the odd fraction blurs no more than the window does.
   Picture out;
@@ -186,7 +187,7 @@ Picture pictureAsSeen(const Picture& native) {
   out.argb.assign(static_cast<std::size_t>(out.widthPx) * static_cast<std::size_t>(out.heightPx), 0);
   PictureScaler scaler;
   scaler.configure(native.widthPx, native.heightPx, out.widthPx, out.heightPx);
-  scaler.scaleRows(native.argb.data(), 0, out.heightPx, out.argb.data(), out.widthPx);
+  scaler.scaleRows(native.index.data(), native.colours, 0, out.heightPx, out.argb.data(), out.widthPx);
   return out;
 }
 

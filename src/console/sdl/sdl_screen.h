@@ -44,7 +44,7 @@ class SdlScreen {
   void setIcon(int size, const std::vector<std::uint8_t>& rgba);
   int refreshRateHz() const;
   // The picture last shown, at its native size.
-  const Picture& shownPicture() const { return shown_.picture(); }
+  const IndexedPicture& shownPicture() const { return shown_.picture(); }
   SDL_Window* window() const { return window_; }
   // The window was destroyed by another program (`event` may be the news of it).
   bool destroyedBy(const SDL_Event& event) const { return x11_.destroyedBy(event); }
@@ -78,7 +78,7 @@ class SdlScreen {
 
 // The picture in the shape the player sees it, 4:3: as it is when it already has that
 // shape (640 x 480), else enlarged to 1280 x 960 as the window enlarges it.
-Picture pictureAsSeen(const Picture& native);
+Picture pictureAsSeen(const IndexedPicture& native);
 
 // Saves the picture as NAME-0001.png (the first number not yet taken) in `dir`, as a new
 // file (never through a link). Returns the file written, or an empty path and *error.

@@ -54,9 +54,9 @@ void ShownPicture::renderAll(const Display& display, const CursorLook& cursor) {
   pictureSize(display, picture_.widthPx, picture_.heightPx);
   const auto width = static_cast<std::size_t>(std::max(0, picture_.widthPx));
   const auto height = static_cast<std::size_t>(std::max(0, picture_.heightPx));
-  picture_.argb.assign(width * height, 0);
-  renderPicture(display, cursor, picture_.argb.data(), picture_.widthPx);
-  colours_ = shownColours(display);
+  picture_.index.assign(width * height, 0);
+  renderIndexed(display, cursor, picture_.index.data(), picture_.widthPx);
+  picture_.colours = shownColours(display);
   pixels_ = showsPixels(display);
   cursor_ = cursor;
   changed_.assign(height, RowSpan{});
@@ -64,13 +64,11 @@ void ShownPicture::renderAll(const Display& display, const CursorLook& cursor) {
   seen_change_ = display.changeCount();
   seen_page_ = display.shownPage();
   if (pixels_) {
-    attrs_ = page.pixels;
     attr_spans_.assign(height, {});
     for (int y = 0; y < picture_.heightPx; ++y) scanRow(y);
     cells_.clear();
   } else {
     cells_ = page.cells;
-    attrs_.clear();
     attr_spans_.clear();
   }
   made_ = true;
@@ -92,7 +90,7 @@ std::vector<PixelRect> ShownPicture::update(const Display& display, const Cursor
 void ShownPicture::scanRow(int y) {
   std::array<RowSpan, 16>& spans = attr_spans_[static_cast<std::size_t>(y)];
   spans.fill(RowSpan{});
-  const std::uint8_t* row = attrs_.data() + static_cast<std::ptrdiff_t>(y) * picture_.widthPx;
+  const std::uint8_t* row = picture_.index.data() + static_cast<std::ptrdiff_t>(y) * picture_.widthPx;
   for (int x = 0; x < picture_.widthPx; ++x) {
     RowSpan& span = spans[row[x] & 15U];
     if (span.end == 0) span.first = static_cast<std::int16_t>(x);
@@ -101,12 +99,12 @@ void ShownPicture::scanRow(int y) {
 }
 
 void ShownPicture::updatePixels(const Display& display) {
-  const std::array<std::uint32_t, 16> colours = shownColours(display);
+  const Colours colours = shownColours(display);
   unsigned recoloured = 0;  // one bit per attribute whose colour changed
   for (unsigned a = 0; a < 16; ++a) {
-    if (colours[a] != colours_[a]) recoloured |= 1U << a;
+    if (colours[a] != picture_.colours[a]) recoloured |= 1U << a;
   }
-  colours_ = colours;
+  picture_.colours = colours;
   const int width = picture_.widthPx;
   const Page& page = display.shown();
   const std::uint8_t* now_pixels = page.pixels.data();
@@ -115,7 +113,7 @@ void ShownPicture::updatePixels(const Display& display) {
   for (int y = 0; y < picture_.heightPx; ++y) {
     const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(y) * width;
     const std::uint8_t* now = now_pixels + row_start;
-    std::uint8_t* was = attrs_.data() + row_start;
+    std::uint8_t* was = picture_.index.data() + row_start;
     RowSpan& span = changed_[static_cast<std::size_t>(y)];
     const bool written = !same_page || page.rowStamps[static_cast<std::size_t>(y)] > seen_change_;
     if (written && std::memcmp(now, was, static_cast<std::size_t>(width)) != 0) {
@@ -123,7 +121,7 @@ void ShownPicture::updatePixels(const Display& display) {
       while (now[first] == was[first]) ++first;
       int end = width;
       while (now[end - 1] == was[end - 1]) --end;
-      std::memcpy(was + first, now + first, static_cast<std::size_t>(end - first));
+      for (int x = first; x < end; ++x) was[x] = static_cast<std::uint8_t>(now[x] & 15U);
       span.include(first, end);
       scanRow(y);
     }
@@ -133,8 +131,6 @@ void ShownPicture::updatePixels(const Display& display) {
         if ((recoloured & (1U << a)) != 0) span.include(spans[a].first, spans[a].end);
       }
     }
-    std::uint32_t* out = picture_.argb.data() + row_start;
-    for (int x = span.first; x < span.end; ++x) out[x] = colours[was[x] & 15U];
   }
 }
 
@@ -162,7 +158,7 @@ void ShownPicture::updateCells(const Display& display, const CursorLook& cursor)
       if (cursor.row == row) mark(cursor.col);
     }
     if (last_col == 0) continue;
-    renderTextCells(display, cursor, row, first_col, last_col, picture_.argb.data(), picture_.widthPx);
+    renderTextCells(display, cursor, row, first_col, last_col, picture_.index.data(), picture_.widthPx);
     for (int y = (row - 1) * kTextModeCellH; y < row * kTextModeCellH && y < picture_.heightPx; ++y) {
       changed_[static_cast<std::size_t>(y)].include((first_col - 1) * kTextModeCellW, last_col * kTextModeCellW);
     }

@@ -40,7 +40,8 @@ class ShownPicture {
   // rows as keep unchanged rows out (empty when nothing changed). Needs continuesWith().
   std::vector<PixelRect> update(const Display& display, const CursorLook& cursor);
 
-  const Picture& picture() const { return picture_; }
+  // Its pixels as colour numbers, and the colours they are shown in.
+  const IndexedPicture& picture() const { return picture_; }
 
  private:
   void updatePixels(const Display& display);
@@ -48,12 +49,10 @@ class ShownPicture {
   void scanRow(int y);
   std::vector<PixelRect> bands() const;
 
-  Picture picture_;
+  IndexedPicture picture_;
   bool made_ = false;
   bool pixels_ = false;  // a graphics page, not the text screen
-  std::array<std::uint32_t, 16> colours_{};
-  // Graphics: the attribute pixels shown, and per row where each attribute lies in it.
-  std::vector<std::uint8_t> attrs_;
+  // Graphics: per row where each attribute lies in it.
   std::vector<std::array<RowSpan, 16>> attr_spans_;
   // Text: the cells shown and the cursor over them.
   std::vector<Cell> cells_;
