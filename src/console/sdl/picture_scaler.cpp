@@ -9,6 +9,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+// Colours looked up sixteen pixels at a time by a byte shuffle, where the processor has one.
+#define SW_SHUFFLE_LOOKUP 1
+#endif
 
 namespace sw {
 namespace {
@@ -107,6 +112,52 @@ void widen(const std::uint32_t* __restrict source_line, int first_col, int end_c
       break;
   }
 }
+
+#if defined(SW_SHUFFLE_LOOKUP)
+bool hasByteShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+}
+
+// Source pixels [0, n) of `in` in colour, each `kFactor` (1 or 2) times into `out`: the 16
+// colours as four planes of bytes (blue, green, red, alpha), sixteen pixels a shuffle each.
+template <int kFactor>
+__attribute__((target("ssse3"))) void colourByShuffle(const std::uint8_t* __restrict in, int n,
+                                                      const std::uint8_t (&planes)[4][16],
+                                                      const std::uint32_t* colours, std::uint32_t* __restrict out) {
+  const __m128i blue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[0]));
+  const __m128i green = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[1]));
+  const __m128i red = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[2]));
+  const __m128i alpha = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[3]));
+  const __m128i low = _mm_set1_epi8(0x0F);
+  int s = 0;
+  for (; s + 16 <= n; s += 16) {
+    const __m128i number = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + s)), low);
+    const __m128i b = _mm_shuffle_epi8(blue, number);
+    const __m128i g = _mm_shuffle_epi8(green, number);
+    const __m128i r = _mm_shuffle_epi8(red, number);
+    const __m128i a = _mm_shuffle_epi8(alpha, number);
+    const __m128i bg_low = _mm_unpacklo_epi8(b, g);
+    const __m128i bg_high = _mm_unpackhi_epi8(b, g);
+    const __m128i ra_low = _mm_unpacklo_epi8(r, a);
+    const __m128i ra_high = _mm_unpackhi_epi8(r, a);
+    const __m128i four[4] = {_mm_unpacklo_epi16(bg_low, ra_low), _mm_unpackhi_epi16(bg_low, ra_low),
+                             _mm_unpacklo_epi16(bg_high, ra_high), _mm_unpackhi_epi16(bg_high, ra_high)};
+    for (int k = 0; k < 4; ++k) {
+      if constexpr (kFactor == 1) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + s + 4 * k), four[k]);
+      } else {
+        std::uint32_t* to = out + 2 * (s + 4 * k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(four[k], four[k]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi32(four[k], four[k]));
+      }
+    }
+  }
+  for (; s < n; ++s) {
+    for (int k = 0; k < kFactor; ++k) out[kFactor * s + k] = colours[in[s] & 15U];
+  }
+}
+#endif
 
 // Whether two source rows hold the same pixels in columns [first, end): blending them
 // changes nothing, so the blend is skipped (blank lines of text, plain areas).
@@ -209,19 +260,20 @@ void readersOf(const AxisMap& map, int source_px, std::vector<int>& first, std::
 }
 
 // The output pixels of one axis that read any source pixel in [first_source, end_source).
+// Both tables grow with the source pixel (the map runs one way), so the first source pixel
+// read and the last one read give the range.
 void outputRangeOf(const std::vector<int>& readers_first, const std::vector<int>& readers_end, int first_source,
                    int end_source, int& first, int& end) {
   first = 0;
   end = 0;
-  bool any = false;
   const int source_px = static_cast<int>(readers_first.size());
-  for (int s = std::max(0, first_source); s < std::min(end_source, source_px); ++s) {
-    const auto i = static_cast<std::size_t>(s);
-    if (readers_end[i] == 0) continue;
-    first = any ? std::min(first, readers_first[i]) : readers_first[i];
-    end = std::max(end, readers_end[i]);
-    any = true;
-  }
+  int low = std::max(0, first_source);
+  int high = std::min(end_source, source_px) - 1;
+  while (low <= high && readers_end[static_cast<std::size_t>(low)] == 0) ++low;
+  while (high >= low && readers_end[static_cast<std::size_t>(high)] == 0) --high;
+  if (low > high) return;
+  first = readers_first[static_cast<std::size_t>(low)];
+  end = readers_end[static_cast<std::size_t>(high)];
 }
 
 }  // namespace
@@ -340,6 +392,11 @@ void PictureScaler::useColours(const std::array<std::uint32_t, 16>& colours) {
   if (colours_made_ && colours == colours_) return;
   colours_ = colours;
   colours_made_ = true;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t channel = 0; channel < 4; ++channel) {
+      planes_[channel][i] = static_cast<std::uint8_t>(colours[i] >> (8 * channel));
+    }
+  }
   // Rows cached across were made in the old colours.
   cache_row_[0] = cache_row_[1] = -1;
   for (std::size_t slot = 1; slot < slot_weight_.size(); ++slot) {
@@ -447,6 +504,54 @@ void PictureScaler::scaleRows(const std::uint8_t* source, const std::array<std::
   scaleRect(source, colours, first_row, end_row, 0, area_w_px_, out, out_pitch_px);
 }
 
+bool PictureScaler::shuffled(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w,
+                             int first_source_col, int end_source_col, std::uint32_t* made) const {
+#if defined(SW_SHUFFLE_LOOKUP)
+  const int f = x_factor_;
+  if ((f != 1 && f != 2) || !hasByteShuffle()) return false;
+  // The source columns' output pixels, whole: a cut pixel at either end is made whole in the
+  // row made aside (it has room: the output is f times the source across).
+  const int n = end_source_col - first_source_col;
+  std::uint32_t* to = made + static_cast<std::ptrdiff_t>(first_source_col) * f;
+  if (f == 1) {
+    colourByShuffle<1>(upper + first_source_col, n, planes_, colours_.data(), to);
+  } else {
+    colourByShuffle<2>(upper + first_source_col, n, planes_, colours_.data(), to);
+  }
+  if (w == 0) return true;
+  // Blended with the row below: the same but where the two rows differ, found sixteen
+  // columns at a time.
+  const std::uint32_t* table = pairs(w);
+  const auto blendAt = [&](int s) {
+    const unsigned a = upper[s] & 15U;
+    const unsigned b = lower[s] & 15U;
+    const std::uint32_t c = table != nullptr ? table[(a << 4) | b] : blendArgb(colours_[a], colours_[b], w);
+    for (int k = 0; k < f; ++k) made[f * s + k] = c;
+  };
+  int s = first_source_col;
+  for (; s + 16 <= end_source_col; s += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + s));
+    for (unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & 0xFFFFU; differ != 0;
+         differ &= differ - 1) {
+      blendAt(s + __builtin_ctz(differ));
+    }
+  }
+  for (; s < end_source_col; ++s) {
+    if (upper[s] != lower[s]) blendAt(s);
+  }
+  return true;
+#else
+  (void)upper;
+  (void)lower;
+  (void)w;
+  (void)first_source_col;
+  (void)end_source_col;
+  (void)made;
+  return false;
+#endif
+}
+
 void PictureScaler::scaleRectExactWidth(const std::uint8_t* source, int first_row, int end_row, int first_col,
                                         int end_col, std::uint32_t* out, int out_pitch_px) {
   const int f = x_factor_;
@@ -465,6 +570,8 @@ void PictureScaler::scaleRectExactWidth(const std::uint8_t* source, int first_ro
     const std::uint32_t w = above.weightFor(upper, lower, ys_.nextWeight256[i]);
     if (above.sameAs(upper, lower, w)) {
       // As the row above: already made.
+    } else if (shuffled(upper, lower, w, first_source_col, end_source_col, made)) {
+      // Made sixteen pixels at a time.
     } else if (w == 0) {
       const std::uint32_t* colours = colours_.data();
       widenFrom([=](int c) { return colours[upper[c] & 15U]; }, first_col, end_col, f, made);

@@ -34,7 +34,7 @@ class PictureScaler {
   bool configuredFor(int source_w_px, int source_h_px, int area_w_px, int area_h_px) const;
 
   // Writes output rows [first_row, end_row) of the area from `source` (colour numbers 0 to
-  // 15, pitch the source width) in `colours` (0xAARRGGBB); `out` points at the area's top
+  // 15, pitch the source width) in `colours` (opaque 0xFFRRGGBB); `out` points at the area's top
   // left, `out_pitch_px` per row.
   void scaleRows(const std::uint8_t* source, const std::array<std::uint32_t, 16>& colours, int first_row,
                  int end_row, std::uint32_t* out, int out_pitch_px);
@@ -56,6 +56,10 @@ class PictureScaler {
     return weight_slot_[w] == 0 ? nullptr : pair_tables_[weight_slot_[w]].data();
   }
   std::uint32_t blendPair(std::uint32_t w, unsigned upper, unsigned lower) const;
+  // A row of a width enlarged once or twice made by byte shuffles into `made` (at its output
+  // columns), where the processor has them: false where it has not.
+  bool shuffled(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w, int first_source_col,
+                int end_source_col, std::uint32_t* made) const;
   // Output columns [first_col, end_col) of one source line; `out` is the output row's start.
   void scaleLine(const std::uint8_t* source_line, int first_col, int end_col, std::uint32_t* out) const;
   // Source row `row` scaled across the columns of the current call, from a small cache:
@@ -103,6 +107,7 @@ class PictureScaler {
   std::vector<std::uint32_t> upper_line_;  // two rows in colour, to be blended
   std::vector<std::uint32_t> lower_line_;
   std::array<std::uint32_t, 16> colours_{};
+  std::uint8_t planes_[4][16] = {};  // the same, byte by byte: blue, green, red, alpha
   bool colours_made_ = false;
   // Per weight (0 to 256) its pair table in pair_tables_; table 0 is unused.
   std::array<std::uint8_t, 257> weight_slot_{};
