@@ -504,6 +504,14 @@ void PictureScaler::scaleRows(const std::uint8_t* source, const std::array<std::
   scaleRect(source, colours, first_row, end_row, 0, area_w_px_, out, out_pitch_px);
 }
 
+bool PictureScaler::byteShuffles() {
+#if defined(SW_SHUFFLE_LOOKUP)
+  return hasByteShuffle();
+#else
+  return false;
+#endif
+}
+
 bool PictureScaler::shuffled(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w,
                              int first_source_col, int end_source_col, std::uint32_t* made) const {
 #if defined(SW_SHUFFLE_LOOKUP)
@@ -559,8 +567,10 @@ void PictureScaler::scaleRectExactWidth(const std::uint8_t* source, int first_ro
   const int end_source_col = (end_col - 1) / f + 1;
   const auto width_bytes = static_cast<std::size_t>(end_col - first_col) * sizeof(std::uint32_t);
   // Each row is made in a row of its own, then copied into the window's: the window's pixels
-  // are written by whole lines, without reading them first.
-  std::uint32_t* made = made_.data();
+  // are written by whole lines, without reading them first. Rows that are not widened and
+  // are made by byte shuffles go straight in: the shuffles write whole lines too.
+  const bool straight = f == 1 && byteShuffles();
+  const std::uint32_t* last = nullptr;  // the row above as made
   RowAbove above(first_source_col, end_source_col);
   for (int y = first_row; y < end_row; ++y) {
     const auto i = static_cast<std::size_t>(y);
@@ -568,9 +578,14 @@ void PictureScaler::scaleRectExactWidth(const std::uint8_t* source, int first_ro
     const std::uint8_t* upper = source + static_cast<std::ptrdiff_t>(s) * source_w_px_;
     const std::uint8_t* lower = upper + source_w_px_;
     const std::uint32_t w = above.weightFor(upper, lower, ys_.nextWeight256[i]);
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * out_pitch_px;
     if (above.sameAs(upper, lower, w)) {
-      // As the row above: already made.
-    } else if (shuffled(upper, lower, w, first_source_col, end_source_col, made)) {
+      std::memcpy(line + first_col, last + first_col, width_bytes);
+      above.remember(upper, lower, w);
+      continue;
+    }
+    std::uint32_t* made = straight ? line : made_.data();
+    if (shuffled(upper, lower, w, first_source_col, end_source_col, made)) {
       // Made sixteen pixels at a time.
     } else if (w == 0) {
       const std::uint32_t* colours = colours_.data();
@@ -584,7 +599,8 @@ void PictureScaler::scaleRectExactWidth(const std::uint8_t* source, int first_ro
                line_.data() + first_source_col, end_source_col - first_source_col, w);
       widen(line_.data(), first_col, end_col, f, made);
     }
-    std::memcpy(out + static_cast<std::ptrdiff_t>(y) * out_pitch_px + first_col, made + first_col, width_bytes);
+    if (made != line) std::memcpy(line + first_col, made + first_col, width_bytes);
+    last = made;
     above.remember(upper, lower, w);
   }
 }

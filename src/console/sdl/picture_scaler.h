@@ -56,6 +56,8 @@ class PictureScaler {
     return weight_slot_[w] == 0 ? nullptr : pair_tables_[weight_slot_[w]].data();
   }
   std::uint32_t blendPair(std::uint32_t w, unsigned upper, unsigned lower) const;
+  // Whether this processor colours by byte shuffles.
+  static bool byteShuffles();
   // A row of a width enlarged once or twice made by byte shuffles into `made` (at its output
   // columns), where the processor has them: false where it has not.
   bool shuffled(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w, int first_source_col,
