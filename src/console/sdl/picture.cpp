@@ -151,15 +151,16 @@ void renderPicture(const Display& display, const CursorLook& cursor, std::uint32
   int height_px = 0;
   pictureSize(display, width_px, height_px);
   if (width_px <= 0 || height_px <= 0) return;
-  // The colour numbers of a frame, kept for the next (a page presents every frame this way).
-  thread_local std::vector<std::uint8_t> index;
-  index.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
-  renderIndexed(display, cursor, index.data(), width_px);
+  // The colour numbers first, at the start of each row's own words; then each row turned to
+  // colours from its right end, where a word written covers only numbers already read.
+  auto* numbers = reinterpret_cast<std::uint8_t*>(out);
+  const int pitch_bytes = pitch_px * static_cast<int>(sizeof(std::uint32_t));
+  renderIndexed(display, cursor, numbers, pitch_bytes);
   const Colours colours = shownColours(display);
   for (int y = 0; y < height_px; ++y) {
-    const std::uint8_t* in = index.data() + static_cast<std::ptrdiff_t>(y) * width_px;
+    const std::uint8_t* in = numbers + static_cast<std::ptrdiff_t>(y) * pitch_bytes;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch_px;
-    for (int x = 0; x < width_px; ++x) line[x] = colours[in[x] & 15U];
+    for (int x = width_px - 1; x >= 0; --x) line[x] = colours[in[x] & 15U];
   }
 }
 
