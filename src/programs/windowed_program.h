@@ -37,7 +37,7 @@ inline int runWindowedProgram(const Edition& edition, std::string_view program, 
   try {
     SdlBackend backend(edition.name);
     constexpr int kIconSize = 64;
-    backend.setWindowIcon(kIconSize, wheelIcon(edition, kIconSize));
+    backend.setWindowIconAfterFirstFrame(kIconSize, [&edition] { return wheelIcon(edition, kIconSize); });
     SdlSpeechOut speech_out;
     const std::string voice_name(program);
     VoiceSink voice(voice_name, serviceOrEspeak(voice_name, &speech_out));

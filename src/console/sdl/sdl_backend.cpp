@@ -217,6 +217,10 @@ struct SdlBackend::Impl {
     if (screen.present(*display, cursor)) {
       last_present = Clock::now();
       present_seconds = Seconds(last_present - before).count();
+      if (make_icon) {
+        screen.setIcon(icon_size, make_icon());
+        make_icon = nullptr;
+      }
     }
     presented = true;
     presented_change = display->changeCount();
@@ -311,6 +315,8 @@ struct SdlBackend::Impl {
   Clock::time_point blink_epoch{};
   Clock::time_point sound_end{};
   double present_seconds = 0;
+  int icon_size = 0;  // the icon to set after the first frame, and what makes it
+  std::function<std::vector<std::uint8_t>()> make_icon;
 };
 
 SdlBackend::SdlBackend(std::string_view program) : impl_(std::make_unique<Impl>(program)) {}
@@ -376,6 +382,11 @@ void SdlBackend::bell() {
 }
 
 void SdlBackend::setWindowIcon(int size, const std::vector<std::uint8_t>& rgba) { impl_->screen.setIcon(size, rgba); }
+
+void SdlBackend::setWindowIconAfterFirstFrame(int size, std::function<std::vector<std::uint8_t>()> make) {
+  impl_->icon_size = size;
+  impl_->make_icon = std::move(make);
+}
 
 std::uint8_t SdlBackend::realKeyLocks() {
   Impl& s = *impl_;

@@ -5,6 +5,7 @@
 // next to nothing. Its SDL side stays in its own source files.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class SdlBackend : public Backend {
 
   // The window's icon: `size` x `size` pixels of red, green, blue and alpha bytes, row by row.
   void setWindowIcon(int size, const std::vector<std::uint8_t>& rgba);
+  // The same, made by `make` once the first frame is shown: the first picture does not wait
+  // for the icon's drawing.
+  void setWindowIconAfterFirstFrame(int size, std::function<std::vector<std::uint8_t>()> make);
 
   // Lets the window settle (it may take the keyboard focus), then reads the real Caps, Num
   // and Scroll Lock keys as a lock-key byte.
