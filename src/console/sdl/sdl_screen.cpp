@@ -128,7 +128,17 @@ bool SdlScreen::present(const Display& display, const CursorLook& cursor) {
 
 void SdlScreen::draw(SDL_Surface* surface, const Area& area) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (whole_) {
+    // The borders around the area black; the area itself is drawn whole below.
+    const SDL_Rect borders[4] = {{0, 0, surface->w, area.y},
+                                 {0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+                                 {0, area.y, area.x, area.h},
+                                 {area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
+    }
+  }
   const IndexedPicture& picture = shown_.picture();
   const std::uint8_t* source = picture.index.data();
   const bool direct = takesArgbWords(surface);
