@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/display.h"
 #include "console/speech.h"
+#include "edition/edition.h"
 #include "game/game.h"
 #include "programs/settings/settings.h"
 
@@ -45,6 +47,23 @@ void applySettings(const Settings& settings, SomeBackend& backend, Display& disp
   backend.setVolume(settings.volumePercent);
   display.setSpeech(voice, settings.speak);
   game.setLetterLimit(settings.letterLimit);
+}
+
+// The game on a display made ready, with the player's settings: its status, the error report
+// held on the screen until a key; 0 when the program is stopped from outside (the window
+// closed, a signal), as files are only written between waiting points.
+template <class SomeBackend>
+int playWithSettings(const Settings& settings, SomeBackend& backend, Display& display, SpeechSink* voice,
+                     const Edition& edition) {
+  Game game(display, edition, ".");
+  applySettings(settings, backend, display, voice, game);
+  try {
+    const int status = game.runSession();
+    if (status != 0) backend.holdUntilKey();  // the error report stays readable
+    return status;
+  } catch (const GameStopped&) {
+    return 0;
+  }
 }
 
 }  // namespace sw

@@ -20,7 +20,6 @@
 #include "console/sdl/sound_device.h"
 #endif
 #include "edition/edition.h"
-#include "game/game.h"
 #include "programs/common/file_size_signal.h"
 #include "programs/launch/command_line.h"
 #include "programs/launch/data_folder.h"
@@ -89,15 +88,7 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
 #endif
     VoiceSink voice(name, serviceOrEspeak(name, voice_out));
     Display display(edition.screen, backend);
-    Game game(display, edition, ".");
-    applySettings(settings, backend, display, &voice, game);
-    try {
-      const int status = game.runSession();
-      if (status != 0) backend.holdUntilKey();  // the error report stays readable
-      return status;
-    } catch (const GameStopped&) {
-      return 0;  // stopped by a signal; files are only written between waiting points
-    }
+    return playWithSettings(settings, backend, display, &voice, edition);
   } catch (const NoTerminal& failure) {
     std::fprintf(stderr, "%s\n", failure.message.c_str());
     return 1;

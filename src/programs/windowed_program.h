@@ -14,7 +14,6 @@
 #include "console/sdl/sdl_speech_out.h"
 #include "console/speech/voice_sink.h"
 #include "edition/edition.h"
-#include "game/game.h"
 #include "game/wheel_icon.h"
 #include "programs/launch/start_game.h"
 #include "programs/program_settings.h"
@@ -44,15 +43,7 @@ inline int runWindowedProgram(const Edition& edition, std::string_view program, 
     Display display(edition.screen, backend);
     // The game saves this byte at start and gives it back at the end.
     display.setKeyLocks(backend.realKeyLocks());
-    Game game(display, edition, ".");
-    applySettings(settings, backend, display, &voice, game);
-    try {
-      const int status = game.runSession();
-      if (status != 0) backend.holdUntilKey();  // the error report stays readable
-      return status;
-    } catch (const GameStopped&) {
-      return 0;  // the window was closed; files are only written between waiting points
-    }
+    return playWithSettings(settings, backend, display, &voice, edition);
   } catch (const NoWindow& failure) {
     std::fprintf(stderr, "%s\n", failure.message.c_str());
     return 1;

@@ -381,8 +381,6 @@ void SdlBackend::bell() {
   s.play(kBellSeconds);
 }
 
-void SdlBackend::setWindowIcon(int size, const std::vector<std::uint8_t>& rgba) { impl_->screen.setIcon(size, rgba); }
-
 void SdlBackend::setWindowIconAfterFirstFrame(int size, std::function<std::vector<std::uint8_t>()> make) {
   impl_->icon_size = size;
   impl_->make_icon = std::move(make);

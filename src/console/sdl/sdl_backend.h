@@ -39,10 +39,9 @@ class SdlBackend : public Backend {
   void click() override;
   void bell() override;
 
-  // The window's icon: `size` x `size` pixels of red, green, blue and alpha bytes, row by row.
-  void setWindowIcon(int size, const std::vector<std::uint8_t>& rgba);
-  // The same, made by `make` once the first frame is shown: the first picture does not wait
-  // for the icon's drawing.
+  // The window's icon, made by `make` once the first frame is shown (the first picture does
+  // not wait for its drawing): `size` x `size` pixels of red, green, blue and alpha bytes,
+  // row by row.
   void setWindowIconAfterFirstFrame(int size, std::function<std::vector<std::uint8_t>()> make);
 
   // Lets the window settle (it may take the keyboard focus), then reads the real Caps, Num
