@@ -89,7 +89,6 @@ struct SdlBackend::Impl {
       SDL_EventState(type, SDL_IGNORE);
     }
     SDL_StartTextInput();
-    frame_interval = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / std::max(1, screen.refreshRateHz())));
     blink_epoch = Clock::now();
   }
 
@@ -217,15 +216,30 @@ struct SdlBackend::Impl {
     if (screen.present(*display, cursor)) {
       last_present = Clock::now();
       present_seconds = Seconds(last_present - before).count();
-      if (make_icon) {
-        screen.setIcon(icon_size, make_icon());
-        make_icon = nullptr;
-      }
     }
+    if (!presented) afterFirstFrame();
     presented = true;
     presented_change = display->changeCount();
     presented_cursor = cursor;
     redraw = false;
+  }
+
+  // What the first picture does not wait for: the window's smallest size, the screen's
+  // refresh rate (frames come at most once a refresh), the icon.
+  void afterFirstFrame() {
+    screen.setMinimumSize();
+    frame_interval = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / std::max(1, screen.refreshRateHz())));
+    if (make_icon) {
+      screen.setIcon(icon_size, make_icon());
+      make_icon = nullptr;
+    }
+  }
+
+  // The first picture goes out before the events that came with the window are handled
+  // (taking the keyboard focus alone asks the X server four questions); later frames follow
+  // the events, so they are drawn at the window's new size.
+  void presentFirstFrame() {
+    if (!presented && !closed) presentIfDue();
   }
 
   // The next moment a frame may be needed without any event.
@@ -242,6 +256,7 @@ struct SdlBackend::Impl {
   // whichever comes first. With nothing due the loop sleeps in the event wait alone.
   void idleUntil(Clock::time_point due) {
     key_arrived = false;
+    presentFirstFrame();
     drainEvents();
     throwIfClosed();
     presentIfDue();
@@ -262,6 +277,7 @@ struct SdlBackend::Impl {
   // Keeps the window live until `deadline` (or a queued key when `until_key`).
   void liveUntil(Clock::time_point deadline, bool until_key) {
     for (;;) {
+      presentFirstFrame();
       drainEvents();
       throwIfClosed();
       if (until_key && display->keyQueued()) return;
@@ -388,14 +404,22 @@ void SdlBackend::setWindowIconAfterFirstFrame(int size, std::function<std::vecto
 
 std::uint8_t SdlBackend::realKeyLocks() {
   Impl& s = *impl_;
-  const auto until = Clock::now() + kFocusWait;
-  s.drainEvents();
-  while (!s.focused && !s.closed && Clock::now() < until) s.sleepUntil(until);
-  const SDL_Keymod mods = SDL_GetModState();
+  X11Window::LockKeys keys;
+  // On X the server says at once; elsewhere SDL knows them once the window has the keyboard,
+  // which the first picture would otherwise wait for.
+  if (!s.screen.lockKeys(keys)) {
+    const auto until = Clock::now() + kFocusWait;
+    s.drainEvents();
+    while (!s.focused && !s.closed && Clock::now() < until) s.sleepUntil(until);
+    const SDL_Keymod mods = SDL_GetModState();
+    keys.caps = (mods & KMOD_CAPS) != 0;
+    keys.num = (mods & KMOD_NUM) != 0;
+    keys.scroll = (mods & KMOD_SCROLL) != 0;
+  }
   std::uint8_t locks = 0;
-  if ((mods & KMOD_CAPS) != 0) locks |= lockbit::CapsLock;
-  if ((mods & KMOD_NUM) != 0) locks |= lockbit::NumLock;
-  if ((mods & KMOD_SCROLL) != 0) locks |= lockbit::ScrollLock;
+  if (keys.caps) locks |= lockbit::CapsLock;
+  if (keys.num) locks |= lockbit::NumLock;
+  if (keys.scroll) locks |= lockbit::ScrollLock;
   return locks;
 }
 

@@ -44,8 +44,8 @@ class SdlBackend : public Backend {
   // row by row.
   void setWindowIconAfterFirstFrame(int size, std::function<std::vector<std::uint8_t>()> make);
 
-  // Lets the window settle (it may take the keyboard focus), then reads the real Caps, Num
-  // and Scroll Lock keys as a lock-key byte.
+  // The real Caps, Num and Scroll Lock keys as a lock-key byte: asked of the X server, or
+  // where it cannot be asked, read once the window has the keyboard focus (at most 0.2 s).
   std::uint8_t realKeyLocks();
   // The tones' level, 0 to 100 (100, the default, is the game's own).
   void setVolume(int percent);

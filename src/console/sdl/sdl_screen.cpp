@@ -42,8 +42,9 @@ SdlScreen::SdlScreen(std::string_view title) : x11_(nullptr) {
                              kBaseH * multiple, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowUnavailable{sdlError("cannot open a window")};
   x11_ = X11Window(window_);
-  SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4);
 }
+
+void SdlScreen::setMinimumSize() { SDL_SetWindowMinimumSize(window_, kBaseW / 4, kBaseH / 4); }
 
 void SdlScreen::setIcon(int size, const std::vector<std::uint8_t>& rgba) {
   if (size < 1 || rgba.size() != static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4) return;

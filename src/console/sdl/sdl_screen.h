@@ -42,6 +42,9 @@ class SdlScreen {
   // The window's icon: `size` x `size` pixels, 4 bytes each (red, green, blue, alpha), row by
   // row. A picture of any other length is ignored.
   void setIcon(int size, const std::vector<std::uint8_t>& rgba);
+  // The smallest size the player may make the window (a quarter of the picture's), set once
+  // the window shows its first picture: the window system is asked several questions for it.
+  void setMinimumSize();
   int refreshRateHz() const;
   // The picture last shown, at its native size.
   const IndexedPicture& shownPicture() const { return shown_.picture(); }
@@ -49,6 +52,8 @@ class SdlScreen {
   // The window was destroyed by another program (`event` may be the news of it).
   bool destroyedBy(const SDL_Event& event) const { return x11_.destroyedBy(event); }
   static bool destroyed() { return X11Window::destroyed(); }
+  // The real lock keys where the window system tells them without the keyboard focus.
+  bool lockKeys(X11Window::LockKeys& locks) const { return x11_.lockKeys(locks); }
   // The seconds the last present spent handing its pixels to the window system (for measuring).
   double lastCopySeconds() const { return copy_seconds_; }
 

@@ -9,16 +9,31 @@
 namespace sw {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+}  // namespace sw
+#include <X11/keysym.h>
+namespace sw {
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+using QueryPointer = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*);
+using GetModifierMapping = XModifierKeymap* (*)(Display*);
+using FreeModifiermap = int (*)(XModifierKeymap*);
+using KeysymToKeycode = KeyCode (*)(Display*, KeySym);
 
 // Taken from the X library SDL loaded, so the program does not link it itself.
 struct XLib {
   SetErrorHandler setErrorHandler = nullptr;
   GetWindowAttributes getWindowAttributes = nullptr;
+  QueryPointer queryPointer = nullptr;
+  GetModifierMapping getModifierMapping = nullptr;
+  FreeModifiermap freeModifiermap = nullptr;
+  KeysymToKeycode keysymToKeycode = nullptr;
+  bool readsLocks() const {
+    return queryPointer != nullptr && getModifierMapping != nullptr && freeModifiermap != nullptr &&
+           keysymToKeycode != nullptr;
+  }
 };
 
 const XLib& xlib() {
@@ -28,10 +43,28 @@ const XLib& xlib() {
     if (so != nullptr) {
       l.setErrorHandler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(so, "XSetErrorHandler"));
       l.getWindowAttributes = reinterpret_cast<GetWindowAttributes>(SDL_LoadFunction(so, "XGetWindowAttributes"));
+      l.queryPointer = reinterpret_cast<QueryPointer>(SDL_LoadFunction(so, "XQueryPointer"));
+      l.getModifierMapping = reinterpret_cast<GetModifierMapping>(SDL_LoadFunction(so, "XGetModifierMapping"));
+      l.freeModifiermap = reinterpret_cast<FreeModifiermap>(SDL_LoadFunction(so, "XFreeModifiermap"));
+      l.keysymToKeycode = reinterpret_cast<KeysymToKeycode>(SDL_LoadFunction(so, "XKeysymToKeycode"));
     }
     return l;
   }();
   return lib;
+}
+
+// The modifier bits the keys of `keysym` are mapped to (Num Lock and Scroll Lock have no
+// fixed modifier; Caps Lock is always Lock).
+unsigned int modifierOf(Display* display, const XModifierKeymap& map, KeySym keysym) {
+  const KeyCode code = xlib().keysymToKeycode(display, keysym);
+  if (code == 0) return 0;
+  unsigned int mask = 0;
+  for (int modifier = 0; modifier < 8; ++modifier) {
+    for (int k = 0; k < map.max_keypermod; ++k) {
+      if (map.modifiermap[modifier * map.max_keypermod + k] == code) mask |= 1U << modifier;
+    }
+  }
+  return mask;
 }
 
 std::atomic<unsigned long> watched_window{0};
@@ -84,6 +117,36 @@ bool X11Window::realSize(int& width_px, int& height_px) const {
   return true;
 }
 
+bool X11Window::lockKeys(LockKeys& locks) const {
+  const unsigned long window = current();
+  if (window == 0 || window_destroyed || !xlib().readsLocks()) return false;
+  auto* display = static_cast<Display*>(display_);
+  // The pointer's report carries the modifiers in force, locks included, wherever it is.
+  Window root = 0;
+  Window child = 0;
+  int root_x = 0;
+  int root_y = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  if (xlib().queryPointer(display, window, &root, &child, &root_x, &root_y, &x, &y, &mask) == 0 &&
+      root == 0) {
+    return false;
+  }
+  XModifierKeymap* map = xlib().getModifierMapping(display);
+  if (map == nullptr || window_destroyed) {
+    if (map != nullptr) xlib().freeModifiermap(map);
+    return false;
+  }
+  const unsigned int num = modifierOf(display, *map, XK_Num_Lock);
+  const unsigned int scroll = modifierOf(display, *map, XK_Scroll_Lock);
+  xlib().freeModifiermap(map);
+  locks.caps = (mask & LockMask) != 0;
+  locks.num = num != 0 && (mask & num) != 0;
+  locks.scroll = scroll != 0 && (mask & scroll) != 0;
+  return true;
+}
+
 bool X11Window::destroyed() { return window_destroyed; }
 
 void X11Window::watchErrors() {
@@ -107,6 +170,7 @@ bool X11Window::destroyedBy(const SDL_Event& event) const {
 
 X11Window::X11Window(SDL_Window*) {}
 bool X11Window::realSize(int&, int&) const { return false; }
+bool X11Window::lockKeys(LockKeys&) const { return false; }
 bool X11Window::destroyed() { return false; }
 void X11Window::watchErrors() {}
 bool X11Window::destroyedBy(const SDL_Event&) const { return false; }
