@@ -163,6 +163,11 @@ the games from commands, for scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Spoken play's libraries are opened when a voice is first asked for, so the computed
+# dependencies miss them.
+if(SW_SPEECH_PACKAGES)
+  string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${SW_SPEECH_PACKAGES}")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)

@@ -59,6 +59,14 @@ step "Installing it with apt"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
   { tail -n 20 "$work/apt.log"; fail "apt-get install"; }
 dpkg-query -W -f='${Status}' spinword | grep -q "install ok installed" || fail "the package is not installed"
+# Spoken play's libraries are opened only when a voice is first asked for: the package must
+# bring them itself, and they must be where the programs look.
+for wanted in "ESPEAK libespeak-ng1 libespeak-ng.so.1" "SPEECHD libspeechd2 libspeechd.so.2"; do
+  read -r found package soname <<<"$wanted"
+  grep -q "^${found}_FOUND:INTERNAL=1" "$build/CMakeCache.txt" || continue
+  dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q "^ *$package\( \|$\)" || fail "the package does not depend on $package"
+  ldconfig -p | grep -q "^[[:space:]]*$soname " || fail "$soname is not installed with the package"
+done
 entry=/usr/share/applications/org.spinword.spinword.desktop
 [ -f "$entry" ] || fail "no desktop entry $entry"
 exec_line="$(sed -n 's/^Exec=//p' "$entry" | head -n 1 | sed 's/ *%[fFuUdDnNickvm]//g')"

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -211,6 +212,27 @@ TEST(Espeak, TheVoicePlaysThroughItsSoundAndSaysWhenThereIsNone) {
 
 TEST(Espeak, RendersAPhraseIntoMemoryAsSpeechOfAPlausibleLength) {
   GTEST_SKIP() << "this build has no eSpeak NG (libespeak-ng-dev was not found)";
+}
+
+#endif
+
+#ifdef SW_WITH_SPEECHD
+
+// The service's library is opened when a voice is first asked for; where no service answers
+// (none is started for the game) that is what the player is told, not a missing library.
+TEST(SpeechService, WithNoServiceRunningItSaysSoAndStartsNone) {
+  const char* earlier = std::getenv("SPEECHD_ADDRESS");
+  const std::string kept = earlier != nullptr ? earlier : "";
+  ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock", 1);
+  std::string why;
+  const auto voice = openSpeechDispatcher("speech_voice_tests", &why);
+  if (earlier != nullptr) {
+    ::setenv("SPEECHD_ADDRESS", kept.c_str(), 1);
+  } else {
+    ::unsetenv("SPEECHD_ADDRESS");
+  }
+  EXPECT_EQ(voice, nullptr);
+  EXPECT_EQ(why, "not running");
 }
 
 #endif

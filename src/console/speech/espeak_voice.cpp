@@ -10,8 +10,38 @@
 
 #include <mutex>
 
+#include "console/speech/shared_library.h"
+
 namespace sw {
 namespace {
+
+// eSpeak NG's functions, from its library once a voice is first asked for.
+struct Espeak {
+  decltype(&espeak_ng_GetStatusCodeMessage) statusCodeMessage = nullptr;
+  decltype(&espeak_ng_InitializePath) initializePath = nullptr;
+  decltype(&espeak_ng_Initialize) initialize = nullptr;
+  decltype(&espeak_ng_ClearErrorContext) clearErrorContext = nullptr;
+  decltype(&espeak_ng_InitializeOutput) initializeOutput = nullptr;
+  decltype(&espeak_ng_SetVoiceByName) setVoiceByName = nullptr;
+  decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
+  decltype(&espeak_ng_GetSampleRate) sampleRate = nullptr;
+  decltype(&espeak_ng_Synthesize) synthesize = nullptr;
+  decltype(&espeak_ng_Synchronize) synchronize = nullptr;
+
+  bool load(std::string* why) {
+    SharedLibrary lib;
+    return lib.open(SW_ESPEAK_LIBRARY, why) && lib.find(statusCodeMessage, "espeak_ng_GetStatusCodeMessage", why) &&
+           lib.find(initializePath, "espeak_ng_InitializePath", why) &&
+           lib.find(initialize, "espeak_ng_Initialize", why) &&
+           lib.find(clearErrorContext, "espeak_ng_ClearErrorContext", why) &&
+           lib.find(initializeOutput, "espeak_ng_InitializeOutput", why) &&
+           lib.find(setVoiceByName, "espeak_ng_SetVoiceByName", why) &&
+           lib.find(setSynthCallback, "espeak_SetSynthCallback", why) &&
+           lib.find(sampleRate, "espeak_ng_GetSampleRate", why) && lib.find(synthesize, "espeak_ng_Synthesize", why) &&
+           lib.find(synchronize, "espeak_ng_Synchronize", why);
+  }
+};
+Espeak espeak;  // used under engineMutex() only, once started() says so
 
 std::mutex& engineMutex() {
   static std::mutex m;
@@ -32,7 +62,7 @@ int collect(short* wav, int count, espeak_EVENT* events) {
 
 std::string statusText(espeak_ng_STATUS status) {
   char text[256] = {};
-  espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
+  espeak.statusCodeMessage(status, text, sizeof text);
   return text;
 }
 
@@ -42,14 +72,18 @@ bool started(std::string* why) {
   static std::string failure;
   if (!tried) {
     tried = true;
-    espeak_ng_InitializePath(nullptr);
+    if (!espeak.load(&failure)) {
+      *why = failure;
+      return false;
+    }
+    espeak.initializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    espeak_ng_ClearErrorContext(&context);
-    if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
-    if (status == ENS_OK) status = espeak_ng_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE);
+    espeak_ng_STATUS status = espeak.initialize(&context);
+    espeak.clearErrorContext(&context);
+    if (status == ENS_OK) status = espeak.initializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    if (status == ENS_OK) status = espeak.setVoiceByName(ESPEAKNG_DEFAULT_VOICE);
     if (status != ENS_OK) failure = statusText(status);
-    if (status == ENS_OK) espeak_SetSynthCallback(collect);
+    if (status == ENS_OK) espeak.setSynthCallback(collect);
   }
   if (!failure.empty()) *why = failure;
   return failure.empty();
@@ -86,11 +120,11 @@ bool renderWithEspeak(const std::string& utf8, RenderedSpeech& out, const std::a
   const std::lock_guard lock(engineMutex());
   if (!started(why)) return false;
   out.samples.clear();
-  out.rateHz = espeak_ng_GetSampleRate();
+  out.rateHz = espeak.sampleRate();
   Rendering rendering{&out, stop};
-  espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                                 espeakCHARS_UTF8, nullptr, &rendering);
-  if (status == ENS_OK) status = espeak_ng_Synchronize();
+  espeak_ng_STATUS status = espeak.synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                                              nullptr, &rendering);
+  if (status == ENS_OK) status = espeak.synchronize();
   if (stop != nullptr && stop->load()) {
     *why = "stopped";
     return false;

@@ -12,8 +12,37 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "console/speech/shared_library.h"
+
 namespace sw {
 namespace {
+
+// The service's client functions, from its library once a voice is first asked for.
+struct Speechd {
+  decltype(&spd_open2) open2 = nullptr;
+  decltype(&spd_set_notification_on) setNotificationOn = nullptr;
+  decltype(&spd_say) say = nullptr;
+  decltype(&spd_cancel) cancel = nullptr;
+  decltype(&spd_close) close = nullptr;
+
+  bool load(std::string* why) {
+    SharedLibrary lib;
+    return lib.open(SW_SPEECHD_LIBRARY, why) && lib.find(open2, "spd_open2", why) &&
+           lib.find(setNotificationOn, "spd_set_notification_on", why) && lib.find(say, "spd_say", why) &&
+           lib.find(cancel, "spd_cancel", why) && lib.find(close, "spd_close", why);
+  }
+};
+
+// Loaded once a process, by whichever thread asks first; nothing when it cannot be (*why).
+const Speechd* speechd(std::string* why) {
+  static std::string failure;
+  static const Speechd* const loaded = [] {
+    static Speechd api;
+    return api.load(&failure) ? &api : nullptr;
+  }();
+  if (loaded == nullptr) *why = failure;
+  return loaded;
+}
 
 // The service's callbacks carry no pointer of ours: the one connection of the process is here.
 struct Ended {
@@ -43,21 +72,21 @@ std::chrono::milliseconds longestSaying(const std::string& text) {
 
 class SpeechdVoice : public Voice {
  public:
-  explicit SpeechdVoice(SPDConnection* connection) : connection_(connection) {
+  SpeechdVoice(const Speechd& spd, SPDConnection* connection) : spd_(spd), connection_(connection) {
     connection_->callback_end = onEnded;
     connection_->callback_cancel = onEnded;
-    spd_set_notification_on(connection_, SPD_END);
-    spd_set_notification_on(connection_, SPD_CANCEL);
+    spd_.setNotificationOn(connection_, SPD_END);
+    spd_.setNotificationOn(connection_, SPD_CANCEL);
   }
   ~SpeechdVoice() override {
-    spd_cancel(connection_);
-    spd_close(connection_);
+    spd_.cancel(connection_);
+    spd_.close(connection_);
   }
 
   bool speak(const std::string& utf8, const std::atomic<bool>& stop, std::string* why) override {
     if (stop) return true;
     // Not under our lock: the service's thread must be free to answer, and to report ends.
-    const int id = spd_say(connection_, SPD_TEXT, utf8.c_str());
+    const int id = spd_.say(connection_, SPD_TEXT, utf8.c_str());
     if (id < 0) {
       *why = "speech-dispatcher refused a message";
       return false;
@@ -69,7 +98,7 @@ class SpeechdVoice : public Voice {
     });
     if (stop || !done) {
       lock.unlock();
-      spd_cancel(connection_);
+      spd_.cancel(connection_);
     }
     return true;
   }
@@ -81,23 +110,26 @@ class SpeechdVoice : public Voice {
   }
 
  private:
+  const Speechd& spd_;
   SPDConnection* connection_;
 };
 
 }  // namespace
 
 std::unique_ptr<Voice> openSpeechDispatcher(std::string_view client, std::string* why) {
+  const Speechd* spd = speechd(why);
+  if (spd == nullptr) return nullptr;
   char* error = nullptr;
   // Only a service that is running already: none is started for the game.
   SPDConnection* connection =
-      spd_open2(std::string(client).c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+      spd->open2(std::string(client).c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
   if (connection == nullptr) {
     *why = "not running";
     std::free(error);
     return nullptr;
   }
   std::free(error);
-  return std::make_unique<SpeechdVoice>(connection);
+  return std::make_unique<SpeechdVoice>(*spd, connection);
 }
 
 }  // namespace sw
