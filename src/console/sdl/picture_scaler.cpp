@@ -119,7 +119,7 @@ bool hasByteShuffle() {
   return has;
 }
 
-// Source pixels [0, n) of `in` in colour, each `kFactor` (1 or 2) times into `out`: the 16
+// Source pixels [0, n) of `in` in colour, each `kFactor` (1 to 4) times into `out`: the 16
 // colours as four planes of bytes (blue, green, red, alpha), sixteen pixels a shuffle each.
 template <int kFactor>
 __attribute__((target("ssse3"))) void colourByShuffle(const std::uint8_t* __restrict in, int n,
@@ -144,12 +144,27 @@ __attribute__((target("ssse3"))) void colourByShuffle(const std::uint8_t* __rest
     const __m128i four[4] = {_mm_unpacklo_epi16(bg_low, ra_low), _mm_unpackhi_epi16(bg_low, ra_low),
                              _mm_unpacklo_epi16(bg_high, ra_high), _mm_unpackhi_epi16(bg_high, ra_high)};
     for (int k = 0; k < 4; ++k) {
+      std::uint32_t* to = out + kFactor * (s + 4 * k);
+      const auto store = [&to](__m128i words) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), words);
+        to += 4;
+      };
+      const __m128i c = four[k];
       if constexpr (kFactor == 1) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + s + 4 * k), four[k]);
+        store(c);
+      } else if constexpr (kFactor == 2) {
+        store(_mm_unpacklo_epi32(c, c));
+        store(_mm_unpackhi_epi32(c, c));
+      } else if constexpr (kFactor == 3) {
+        store(_mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 0, 0)));
+        store(_mm_shuffle_epi32(c, _MM_SHUFFLE(2, 2, 1, 1)));
+        store(_mm_shuffle_epi32(c, _MM_SHUFFLE(3, 3, 3, 2)));
       } else {
-        std::uint32_t* to = out + 2 * (s + 4 * k);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(four[k], four[k]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi32(four[k], four[k]));
+        static_assert(kFactor == 4);
+        store(_mm_shuffle_epi32(c, _MM_SHUFFLE(0, 0, 0, 0)));
+        store(_mm_shuffle_epi32(c, _MM_SHUFFLE(1, 1, 1, 1)));
+        store(_mm_shuffle_epi32(c, _MM_SHUFFLE(2, 2, 2, 2)));
+        store(_mm_shuffle_epi32(c, _MM_SHUFFLE(3, 3, 3, 3)));
       }
     }
   }
@@ -516,15 +531,16 @@ bool PictureScaler::shuffled(const std::uint8_t* upper, const std::uint8_t* lowe
                              int first_source_col, int end_source_col, std::uint32_t* made) const {
 #if defined(SW_SHUFFLE_LOOKUP)
   const int f = x_factor_;
-  if ((f != 1 && f != 2) || !hasByteShuffle()) return false;
+  if (f < 1 || f > 4 || !hasByteShuffle()) return false;
   // The source columns' output pixels, whole: a cut pixel at either end is made whole in the
   // row made aside (it has room: the output is f times the source across).
   const int n = end_source_col - first_source_col;
   std::uint32_t* to = made + static_cast<std::ptrdiff_t>(first_source_col) * f;
-  if (f == 1) {
-    colourByShuffle<1>(upper + first_source_col, n, planes_, colours_.data(), to);
-  } else {
-    colourByShuffle<2>(upper + first_source_col, n, planes_, colours_.data(), to);
+  switch (f) {
+    case 1: colourByShuffle<1>(upper + first_source_col, n, planes_, colours_.data(), to); break;
+    case 2: colourByShuffle<2>(upper + first_source_col, n, planes_, colours_.data(), to); break;
+    case 3: colourByShuffle<3>(upper + first_source_col, n, planes_, colours_.data(), to); break;
+    default: colourByShuffle<4>(upper + first_source_col, n, planes_, colours_.data(), to); break;
   }
   if (w == 0) return true;
   // Blended with the row below: the same but where the two rows differ, found sixteen

@@ -58,7 +58,7 @@ class PictureScaler {
   std::uint32_t blendPair(std::uint32_t w, unsigned upper, unsigned lower) const;
   // Whether this processor colours by byte shuffles.
   static bool byteShuffles();
-  // A row of a width enlarged once or twice made by byte shuffles into `made` (at its output
+  // A row of a width enlarged one to four whole times made by byte shuffles into `made` (at its output
   // columns), where the processor has them: false where it has not.
   bool shuffled(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w, int first_source_col,
                 int end_source_col, std::uint32_t* made) const;
