@@ -145,9 +145,6 @@ int main() {
   return 0;
 }
 CPP
-compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
-flags=()
-grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" && flags=(-fsanitize=address,undefined -fno-omit-frame-pointer)
-"${compiler:-c++}" -std=c++20 -O1 "${flags[@]}" -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" \
-  -o "$work/check" || fail "the check did not build"
+. "$SRC_DIR/tests/scripts/build_check.bash"
+build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" || fail "the check did not build"
 "$work/check" || fail "the scaler's output differs from the plain sum"

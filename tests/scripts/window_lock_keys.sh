@@ -60,12 +60,8 @@ int main() {
   return failures == 0 ? 0 : 1;
 }
 CPP
-# Built as the back end was: with its compiler, and with the sanitizers when it has them.
-compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
-flags=()
-grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" && flags=(-fsanitize=address,undefined -fno-omit-frame-pointer)
-"${compiler:-c++}" -std=c++20 -O1 "${flags[@]}" -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" \
-  "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswconsole.a" $(pkg-config --cflags --libs sdl2) -lpng -lpthread -o "$work/check" ||
-  fail "the check did not build"
+. "$SRC_DIR/tests/scripts/build_check.bash"
+build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswedition.a" \
+  "$BUILD_DIR/libswconsole.a" $(pkg-config --cflags --libs sdl2) -lpng -lpthread || fail "the check did not build"
 (cd "$work" && SDL_AUDIODRIVER=dummy ./check) || fail "the lock keys were not read as the X server has them"
 echo "window_lock_keys: ok"

@@ -188,12 +188,9 @@ int main() {
   return 0;
 }
 CPP
-# Built as the back end was: with its compiler, and with the sanitizers when it has them.
-compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")"
-flags=()
-grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" && flags=(-fsanitize=address,undefined -fno-omit-frame-pointer)
-"${compiler:-c++}" -std=c++20 -O1 "${flags[@]}" -I"$SRC_DIR/src" "$work/check.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+. "$SRC_DIR/tests/scripts/build_check.bash"
+build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
   "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
-  $(pkg-config --cflags --libs sdl2) -lpng -lpthread -o "$work/check" || fail "the check did not build"
+  $(pkg-config --cflags --libs sdl2) -lpng -lpthread || fail "the check did not build"
 # Presented as the programs present: on the window system's own surface, not through OpenGL.
 (cd "$work" && SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 ./check) || fail "the window does not hold the whole picture"

@@ -180,8 +180,7 @@ bool sameRows(const std::uint8_t* a, const std::uint8_t* b, int first, int end) 
   return std::memcmp(a + first, b + first, static_cast<std::size_t>(end - first)) == 0;
 }
 
-// Source columns [first, end) of one row in colour, or blended with the row below through
-// `pairs`; `out` is indexed by source column.
+// Source columns [first, end) of one row in colour; `out` is indexed by source column.
 void colourRow(const std::uint8_t* __restrict upper, const std::uint32_t* colours, int first, int end,
                std::uint32_t* __restrict out) {
   for (int s = first; s < end; ++s) out[s] = colours[upper[s] & 15U];
@@ -545,11 +544,8 @@ bool PictureScaler::shuffled(const std::uint8_t* upper, const std::uint8_t* lowe
   if (w == 0) return true;
   // Blended with the row below: the same but where the two rows differ, found sixteen
   // columns at a time.
-  const std::uint32_t* table = pairs(w);
   const auto blendAt = [&](int s) {
-    const unsigned a = upper[s] & 15U;
-    const unsigned b = lower[s] & 15U;
-    const std::uint32_t c = table != nullptr ? table[(a << 4) | b] : blendArgb(colours_[a], colours_[b], w);
+    const std::uint32_t c = blendPair(w, upper[s], lower[s]);
     for (int k = 0; k < f; ++k) made[f * s + k] = c;
   };
   int s = first_source_col;
