@@ -44,15 +44,20 @@ build() {
   return 1
 }
 
-# run_ctest STAGE DIR CTEST-ARGS...: runs the tests, then counts them from CTest's JUnit
-# record: each failed test shows the end of its output, each skipped one its reason.
+# run_ctest STAGE DIR [--alone] CTEST-ARGS...: runs the tests (with --alone one at a time),
+# then counts them from CTest's JUnit record: each failed test shows the end of its output,
+# each skipped one its reason.
 run_ctest() {
-  local stage="$1" dir="$2" slug start=$SECONDS line p=0 f=1
+  local stage="$1" dir="$2" slug start=$SECONDS line p=0 f=1 parallel="$jobs"
   shift 2
+  if [ "${1:-}" = --alone ]; then
+    parallel=1
+    shift
+  fi
   slug="$(echo "$stage" | tr -c 'a-z0-9\n' '-')"
   local log="$dir/$slug.log" junit="$dir/$slug.xml"
   rm -f "$junit" "$dir/$slug.counts"
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --output-junit "$junit" "$@" >"$log" 2>&1
+  ctest --test-dir "$dir" -j"$parallel" --output-on-failure --output-junit "$junit" "$@" >"$log" 2>&1
   python3 - "$junit" "$stage" "$dir/$slug.counts" >"$dir/$slug.summary" 2>&1 <<'PY'
 import sys
 import xml.etree.ElementTree as ET
@@ -111,9 +116,9 @@ built=false
 if build "the build" "$here/build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON; then
   built=true
   run_ctest "unit and scenario tests" "$here/build" -E '^script\.'
-  # The window tests run one at a time (they are marked so): each has its own X screen,
-  # but they press keys and time what they see.
-  run_ctest "window tests" "$here/build" -R '^script\.'
+  # The window and terminal tests press keys and time what they see and hear: they run one
+  # at a time, after everything else, with no other test beside them.
+  run_ctest "window tests" "$here/build" --alone -R '^script\.'
 else
   problems+=("failed: unit and scenario tests, window tests: not run, the build failed")
 fi
@@ -172,8 +177,13 @@ mkdir -p "$sanitize"
 printf 'leak:libX11.so\nleak:libxcb.so\nleak:libdbus-1.so\nleak:libasound.so\nleak:libpulse.so\nleak:libfontconfig.so\nleak:libglib-2.0.so\n' \
   >"$sanitize/lsan.supp"
 if build "the sanitizer build" "$sanitize" "" -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DBUILD_TESTING=ON; then
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$sanitize/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest "sanitizers" "$sanitize"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export LSAN_OPTIONS="suppressions=$sanitize/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_ctest "sanitizers" "$sanitize" -E '^script\.'
+  # As above: the tests that time real keys, frames and sound alone, after the others.
+  run_ctest "sanitizers, window tests" "$sanitize" --alone -R '^script\.'
+  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 else
   problems+=("failed: sanitizers: not run, the build failed")
 fi

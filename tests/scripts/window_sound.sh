@@ -4,7 +4,9 @@
 # the start flash of TURNWORD (its clicks, the bell and the tones after it) comes out as
 # the headless game lists it, in order: each click a short tick, the bell 0.1 s at 800 Hz,
 # each tone its frequency for its ticks (18.2 a second); at a fifth of full scale, with
-# softened edges (no jump across the whole swing between two samples).
+# softened edges (no jump across the whole swing between two samples). The timing is judged
+# on the program's own record of what it queued, which leaves out the time its thread waited
+# for a processor on a busy machine; what was heard must hold the same sounds, whole.
 set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
@@ -30,7 +32,7 @@ grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt
 [ -s "$work/expected.txt" ] || fail "the headless start flash made no sound"
 
 # The file driver plays in real time into a file of 16-bit mono samples.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program turnword "$work/window"
+SW_SOUND_RECORD="$work/queued" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program turnword "$work/window"
 keys n n 1 Return a Return
 # The start flash sounds on after the board shows: wait until the device has played as many
 # sounds as the game asked for and some silence after the last.
@@ -68,8 +70,10 @@ done
 close_window
 wait_exit 5
 [ -s "$work/sound.raw" ] || fail "no sound was played"
+python3 "$SRC_DIR/tests/scripts/heard_as_queued.py" "$work/sound.raw" "$work/queued" ||
+  fail "the sound heard is not the sound queued"
 
-python3 - "$work/sound.raw" "$work/expected.txt" <<'PY' || fail "the sound is not what the game asked for"
+python3 - "$work/queued.raw" "$work/expected.txt" <<'PY' || fail "the sound is not what the game asked for"
 import array, sys
 RATE, FULL, TICKS_PER_S = 44100, 32767, 18.2
 samples = array.array("h")

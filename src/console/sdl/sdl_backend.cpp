@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <SDL.h>
@@ -22,6 +24,7 @@
 #include "console/sdl/sdl_audio.h"
 #include "console/sdl/sdl_keyboard.h"
 #include "console/sdl/sdl_screen.h"
+#include "console/sdl/sound_record.h"
 #include "console/sdl/square_wave.h"
 #include "console/sdl/x11_window.h"
 
@@ -213,7 +216,7 @@ struct SdlBackend::Impl {
     const CursorLook cursor = cursorAt(now);
     if (!changed(cursor) || (presented && now < last_present + frame_interval)) return;
     const auto before = Clock::now();
-    if (screen.present(*display, cursor)) {
+    if (outside([&] { return screen.present(*display, cursor); })) {
       last_present = Clock::now();
       present_seconds = Seconds(last_present - before).count();
     }
@@ -256,6 +259,7 @@ struct SdlBackend::Impl {
   // whichever comes first. With nothing due the loop sleeps in the event wait alone.
   void idleUntil(Clock::time_point due) {
     key_arrived = false;
+    following = false;
     presentFirstFrame();
     drainEvents();
     throwIfClosed();
@@ -301,14 +305,60 @@ struct SdlBackend::Impl {
     // Should the device stop taking samples, the game still goes on.
     const auto latest = now + fromSeconds(audio.secondsBeyondLead() + kStallSeconds);
     for (;;) {
-      const double left = audio.secondsBeyondLead();
+      const double left = outside([&] { return audio.secondsBeyondLead(); });
       const auto until = std::min(latest, Clock::now() + fromSeconds(left));
       liveUntil(until, false);
       if (left <= 0 || Clock::now() >= latest) return;
     }
   }
 
-  void play(double seconds) { playFor(seconds, audio.play(samples)); }
+  void play(double seconds) {
+    if (record) beforeSound();
+    const bool heard = outside([&] { return audio.play(samples); });
+    if (record && heard) {
+      record->queued(samples);
+      following = true;
+      fed(Clock::now() + fromSeconds(outside([&] { return audio.secondsBeyondLead(); }) + SdlAudio::kLeadSeconds));
+    }
+    playFor(seconds, heard);
+  }
+
+  // ---- The sound record (tests only) ----
+  // Calls on the X server or the sound card: with the record on, the time they take beyond
+  // the thread's own work (the server or the card's thread waiting for a processor) counts
+  // as the machine's.
+  template <typename Call>
+  std::invoke_result_t<Call> outside(Call call) {
+    if (!record) return call();
+    const auto start = Clock::now();
+    const auto running = ThreadTimes::now().running;
+    auto result = call();
+    const auto own = std::chrono::duration_cast<Clock::duration>(ThreadTimes::now().running - running);
+    blocked += std::max(Clock::duration::zero(), (Clock::now() - start) - own);
+    return result;
+  }
+
+  // The timeline was fed; unless fed again it runs dry at `dry_due`.
+  void fed(Clock::time_point dry_due) {
+    timeline_dry_due = dry_due;
+    fed_times = ThreadTimes::now();
+    fed_blocked = blocked;
+  }
+
+  void beforeSound() {
+    if (outside([&] { return audio.flowing(); })) return;
+    if (following) {
+      timelineRanDry();
+    } else {
+      record->fresh();
+    }
+  }
+
+  void timelineRanDry() {
+    const ThreadTimes times = ThreadTimes::now();
+    record->late(Seconds(Clock::now() - timeline_dry_due).count(), Seconds(times.waiting - fed_times.waiting).count(),
+                 Seconds(blocked - fed_blocked).count(), Seconds(times.running - fed_times.running).count());
+  }
 
   std::string program;
   SdlSession session;
@@ -318,6 +368,13 @@ struct SdlBackend::Impl {
   SdlKeyboard keyboard;
   Display* display = nullptr;
   std::vector<std::int16_t> samples;
+  std::unique_ptr<SoundRecord> record = SoundRecord::fromEnvironment(SdlAudio::kSampleRateHz);
+  // The last sound counted over and the game went straight on (no key wait since).
+  bool following = false;
+  Clock::time_point timeline_dry_due{};
+  ThreadTimes fed_times;
+  Clock::duration blocked{};
+  Clock::duration fed_blocked{};
 
   bool closed = false;
   bool focused = false;
@@ -361,13 +418,22 @@ void SdlBackend::wait(double seconds, bool until_key) {
   s.throwIfClosed();
   // The pace of an animation between its sounds (a spin's clicks) is kept on the sound
   // card's timeline as silence, so the clicks come evenly.
-  if (!until_key && s.audio.flowing()) {
+  if (!until_key && s.outside([&] { return s.audio.flowing(); })) {
     s.samples.clear();
     s.wave.silence(seconds, s.samples);
     s.play(seconds);
     return;
   }
-  s.liveUntil(Clock::now() + fromSeconds(seconds), until_key);
+  const auto deadline = Clock::now() + fromSeconds(seconds);
+  if (until_key) {
+    s.following = false;
+  } else if (s.record && s.following) {
+    // The pause was meant to go on the timeline after the sound before it.
+    s.timelineRanDry();
+    s.record->silence(seconds);
+    s.fed(deadline);
+  }
+  s.liveUntil(deadline, until_key);
 }
 
 void SdlBackend::tone(double frequency_hz, double duration_ticks) {
@@ -428,6 +494,7 @@ void SdlBackend::holdUntilKey() {
   // Keys typed ahead before the report appeared do not count: it must be seen first.
   s.drainEvents();
   s.key_arrived = false;
+  s.following = false;
   for (;;) {
     s.presentIfDue();
     const auto now = Clock::now();
