@@ -48,7 +48,9 @@ const char* const kHelp =
     "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT or stdout)\n"
     "  puzzletool --help            show this text\n"
     "\n"
-    "The text form has one puzzle a line: CATEGORY | PHRASE. Blank lines and lines\n"
+    "The text form has one puzzle a line: CATEGORY | PHRASE, or CATEGORY | PHRASE |\n"
+    "NAMES, where NAMES are words of the phrase that are names (for the collection's\n"
+    "check; the puzzle file does not keep them). Blank lines and lines\n"
     "starting with '#' are ignored. A category has 1 to 20 characters; a phrase has 1\n"
     "to 39 capital letters, single blanks and the signs ' - . & and stands only once.\n"
     "A field in double quotes is taken as it stands, up to 20 or 40 characters, with\n"
@@ -234,6 +236,21 @@ std::string puzzleLine(std::string_view category, std::string_view phrase) {
   return std::string(category) + " | " + std::string(phrase);
 }
 
+std::vector<std::string> phraseWords(std::string_view phrase) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : phrase) {
+    if (c == ' ' || c == '-') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
 PuzzleText parsePuzzleText(std::string_view text) {
   PuzzleText result;
   if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
@@ -259,7 +276,16 @@ PuzzleText parsePuzzleText(std::string_view text) {
       continue;
     }
     const Field category = readField("category", trimBlanks(line.substr(0, bar)), kCategoryWidth);
-    const Field phrase = readField("phrase", trimBlanks(line.substr(bar + 1)), kPhraseWidth);
+    // A plain phrase may be followed by a second bar and the words of it that are names.
+    std::string_view phrase_field = trimBlanks(line.substr(bar + 1));
+    std::string_view names_field;
+    if (phrase_field.empty() || phrase_field.front() != '"') {
+      if (const std::size_t second = phrase_field.find('|'); second != std::string_view::npos) {
+        names_field = trimBlanks(phrase_field.substr(second + 1));
+        phrase_field = trimBlanks(phrase_field.substr(0, second));
+      }
+    }
+    const Field phrase = readField("phrase", phrase_field, kPhraseWidth);
     bool good = true;
     const auto complain = [&](const std::optional<std::string>& problem) {
       if (!problem) return;
@@ -278,7 +304,18 @@ PuzzleText parsePuzzleText(std::string_view text) {
     } else {
       first_line_of.emplace(phrase.text, line_number);
     }
-    if (good) result.puzzles.push_back({line_number, category.text, phrase.text});
+    std::vector<std::string> names;
+    if (good) {
+      const std::vector<std::string> words = phraseWords(phrase.text);
+      for (const std::string& name : phraseWords(names_field)) {
+        if (std::find(words.begin(), words.end(), name) == words.end()) {
+          complain("the name " + name + " is not a word of the phrase");
+        } else {
+          names.push_back(name);
+        }
+      }
+    }
+    if (good) result.puzzles.push_back({line_number, category.text, phrase.text, std::move(names)});
   }
   if (result.puzzles.size() > static_cast<std::size_t>(kMaxPuzzleRecords)) {
     result.problems.push_back({line_number, "more than " + std::to_string(kMaxPuzzleRecords) +
