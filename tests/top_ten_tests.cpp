@@ -3,7 +3,9 @@
 // CHAMP.DAT, and the TOP TEN screen of both editions.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +26,10 @@
 #include "console/display.h"
 #include "edition/edition.h"
 #include "files/file_failure.h"
+#include "files/file_lock.h"
 #include "files/top_ten.h"
 #include "game/top_ten_screen.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/test_backend.h"
 
@@ -332,6 +336,212 @@ TEST(TopTenEntry, AGameWaitsForTheListThatAnotherGameHoldsLocked) {
   const std::string after = test::readFile(t.file());
   EXPECT_EQ(record(after, 1), champRecord("SECOND", "20000"));
   EXPECT_EQ(record(after, 2), champRecord("FIRST", "15000")) << "the other game's entry was lost";
+}
+
+// Holds an exclusive lock on `file` from another open of it, as another game would, until
+// `release` (or the end of the scope).
+class LockHolder {
+ public:
+  explicit LockHolder(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDWR)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~LockHolder() {
+    if (releaser_.joinable()) releaser_.join();
+    release();
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  void releaseAfter(std::chrono::milliseconds delay) {
+    releaser_ = std::thread([this, delay] {
+      std::this_thread::sleep_for(delay);
+      release();
+    });
+  }
+
+ private:
+  void release() {
+    const int fd = fd_.exchange(-1);
+    if (fd >= 0) ::close(fd);
+  }
+  std::atomic<int> fd_;
+  std::thread releaser_;
+};
+
+// A list held by another program is waited for: past the notice time the wait is said
+// once, past the limit it is given up with a report naming the lock, and nothing is written.
+TEST(TopTenEntry, AListHeldByAnotherProgramIsWaitedForAloudAndGivenUpInTime) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    int releasedAfterMs;  // -1: held beyond the limit
+    bool noticed;
+  };
+  const Case cases[] = {
+      {"ReleasedBeforeTheNotice", 40, false},
+      {"ReleasedAfterTheNotice", 400, true},
+      {"HeldBeyondTheLimit", -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopTen t;
+    const std::string before = champList(fullList(3000)) + champRecord("LAST", "100");
+    t.given(before);
+    LockHolder other(t.file());
+    if (c.releasedAfterMs >= 0) other.releaseAfter(milliseconds(c.releasedAfterMs));
+    LockPatience patience{milliseconds(150), milliseconds(900), {}};
+    int notices = 0;
+    patience.onNotice = [&] { ++notices; };
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      const auto list = enterChampion(t.file(), {champRecord("NEWCOMER", "").substr(0, 20), " 12500"}, patience);
+      EXPECT_GE(c.releasedAfterMs, 0) << "the list was written while another program held its lock";
+      EXPECT_EQ(list[0].name, champRecord("NEWCOMER", "").substr(0, 20));
+    } catch (const FileFailure& failure) {
+      const std::string what = failure.what();
+      EXPECT_LT(c.releasedAfterMs, 0) << what;
+      EXPECT_NE(what.find(t.file().string()), std::string::npos) << what;
+      EXPECT_NE(what.find("lock"), std::string::npos) << what;
+      EXPECT_EQ(test::readFile(t.file()), before) << "written without the lock";
+      const auto waited = std::chrono::steady_clock::now() - start;
+      EXPECT_GE(waited, milliseconds(900));
+      EXPECT_LT(waited, milliseconds(1500)) << "the wait went past its limit";
+    }
+    EXPECT_EQ(notices, c.noticed ? 1 : 0);
+  }
+}
+
+// At the TOP TEN, a wait for the list of more than two seconds is said on the standard
+// error and beside the screen (the window's title), and the note goes when the wait ends.
+TEST(TopTenScreen, AWaitForTheListIsSaidOnStandardErrorAndBesideTheScreen) {
+  TopTen t;
+  t.given(champList(fullList(3000)));
+  LockHolder other(t.file());
+  other.releaseAfter(std::chrono::milliseconds(2400));
+  testing::internal::CaptureStderr();
+  const std::string after = t.enter("NEWCOMER", 12500);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, t.file().string() + ": the top-ten list is in use by another game; waiting for it\n");
+  EXPECT_EQ(t.screen.backend.statusNotes,
+            (std::vector<std::string>{"the top-ten list is in use by another game", ""}));
+  EXPECT_EQ(record(after, 1), champRecord("NEWCOMER", "12500"));
+}
+
+// A long CHAMP.DAT (here 8 GiB, nearly all of it a hole) costs the memory and disk of a
+// short one: only the eleven records are read and written, in place, and the rest stays.
+TEST(TopTenEntry, AHugeListFileIsChangedInPlaceWithTheMemoryAndDiskOfASmallOne) {
+  TopTen t;
+  const std::uint64_t size = 8ULL << 30;
+  t.given(champList(fullList(3000)) + champRecord("LAST", "100"));
+  {
+    const int fd = ::open(t.file().c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "TAIL", 4, static_cast<off_t>(size - 4)), 4);
+    ::close(fd);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(t.file().c_str(), &before), 0);
+  const test::ChildReport child = test::runInChild([&]() -> std::string {
+    rusage start {}, end {};
+    ::getrusage(RUSAGE_SELF, &start);
+    try {
+      enterChampion(t.file(), {champRecord("NEWCOMER", "").substr(0, 20), " 12500"});
+    } catch (const std::exception& e) {
+      return std::string("failed: ") + e.what();
+    }
+    ::getrusage(RUSAGE_SELF, &end);
+    return "grew " + std::to_string((end.ru_maxrss - start.ru_maxrss) / 1024) + " MiB";
+  });
+  ASSERT_TRUE(child.ran);
+  ASSERT_EQ(child.text.rfind("grew ", 0), 0U) << child.text;
+  EXPECT_LT(std::stol(child.text.substr(5)), 16) << child.text;
+  struct stat after {};
+  ASSERT_EQ(::stat(t.file().c_str(), &after), 0);
+  EXPECT_EQ(static_cast<std::uint64_t>(after.st_size), size);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten whole";
+  EXPECT_LT(after.st_blocks * 512, 1 << 20) << "the hole was filled";
+  EXPECT_EQ(namesIn(t.dir.path()), std::vector<std::string>{kChampFileName}) << "a temporary file stayed";
+  const int fd = ::open(t.file().c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  char head[26] = {}, tail[4] = {};
+  ASSERT_EQ(::pread(fd, head, sizeof head, 0), 26);
+  ASSERT_EQ(::pread(fd, tail, sizeof tail, static_cast<off_t>(size - 4)), 4);
+  ::close(fd);
+  EXPECT_EQ(std::string(head, 26), champRecord("NEWCOMER", "12500"));
+  EXPECT_EQ(std::string(tail, 4), "TAIL");
+}
+
+// A process number that has just ended.
+pid_t deadProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A kill while the list is written leaves its temporary file; the next write in the folder
+// removes such files of processes that are gone, and nothing else.
+TEST(TopTenEntry, TemporaryFilesOfGamesThatAreGoneAreRemovedAtTheNextWrite) {
+  TopTen t;
+  t.given(champList(fullList(3000)));
+  const std::string dead = std::to_string(deadProcess());
+  const std::string live = std::to_string(::getppid());
+  const std::vector<std::string> gone = {".CHAMP.DAT." + dead + ".5a3f.0.tmp"};
+  const std::vector<std::string> kept = {
+      ".CHAMP.DAT." + live + ".5a3f.0.tmp",   // a game that still runs
+      ".CHAMP.DAT.x" + dead + ".5a3f.0.tmp",  // not a process number
+      ".CHAMP.DATA." + dead + ".0.tmp",       // another file's
+      "CHAMP.DAT." + dead + ".0.tmp",         // not hidden: not one of ours
+  };
+  for (const auto& name : gone) std::ofstream(t.dir / name) << "half a list";
+  for (const auto& name : kept) std::ofstream(t.dir / name) << "keep";
+  std::filesystem::create_directory(t.dir / (".CHAMP.DAT." + dead + ".folder"));
+  t.enter("NEWCOMER", 12500);
+  for (const auto& name : gone) EXPECT_FALSE(std::filesystem::exists(t.dir / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(t.dir / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(t.dir / (".CHAMP.DAT." + dead + ".folder")));
+}
+
+// A shared list in a folder where no new file may be made, CHAMP.DAT itself writable: the
+// records are written in place (and to disk) instead of through a temporary file.
+TEST(TopTenEntry, AFolderThatLetsNoFileBeMadeHasTheListWrittenInPlace) {
+  TopTen t;
+  const std::filesystem::path folder = t.dir / "shared";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path file = folder / kChampFileName;
+  std::ofstream(file, std::ios::binary) << champList(fullList(3000)) + champRecord("LAST", "100");
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  const test::ChildReport child = test::runInChild([&]() -> std::string {
+    // Permission bits refuse nothing to root: the child becomes user 65534, who owns the
+    // list but not the folder.
+    if (::geteuid() == 0) {
+      if (::chown(file.c_str(), 65534, 65534) != 0 || ::chmod(folder.c_str(), 0755) != 0) return "skip: chown failed";
+      ::chmod(t.dir.path().c_str(), 0755);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "skip: cannot become user 65534";
+    } else if (::chmod(folder.c_str(), 0555) != 0) {
+      return "skip: chmod failed";
+    }
+    if (::access(folder.c_str(), W_OK) == 0) return "skip: the folder is still writable";
+    try {
+      const auto list = enterChampion(file, {champRecord("NEWCOMER", "").substr(0, 20), " 12500"});
+      return list[0].name == champRecord("NEWCOMER", "").substr(0, 20) ? "ok" : "not entered: " + list[0].name;
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  });
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(child.ran);
+  if (child.text.rfind("skip: ", 0) == 0) GTEST_SKIP() << child.text.substr(6);
+  EXPECT_EQ(child.text, "ok");
+  std::vector<std::pair<std::string, int>> expected = fullList(3000);
+  expected.insert(expected.begin(), {"NEWCOMER", 12500});
+  expected.pop_back();
+  EXPECT_EQ(test::readFile(file), champList(expected) + champRecord("NEWCOMER", "12500"));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(namesIn(folder), std::vector<std::string>{kChampFileName});
 }
 
 // ---- The screen ----

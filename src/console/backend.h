@@ -4,6 +4,7 @@
 // presenting of frames. Two back ends implement it: the window (SDL2) and headless.
 
 #include <cstdint>
+#include <string_view>
 
 namespace sw {
 
@@ -48,6 +49,10 @@ class Backend {
 
   // Called from busy operations of the game so a stopped session can end it.
   virtual void checkpoint() {}
+
+  // A note on what the program is waiting for, beside the game's screen (the window puts it
+  // in its title); an empty note takes it away. Back ends without such a place ignore it.
+  virtual void statusNote(std::string_view /*note*/) {}
 };
 
 }  // namespace sw

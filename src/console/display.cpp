@@ -135,4 +135,6 @@ void Display::resetPalette() {
   touch();
 }
 
+void Display::statusNote(std::string_view note) { backend_.statusNote(note); }
+
 }  // namespace sw

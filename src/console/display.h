@@ -190,6 +190,9 @@ class Display {
   // Answers one of the window's keys for spoken play now.
   void requestSpeech(SpeechRequest request);
 
+  // A note beside the screen on what the program waits for (Backend::statusNote).
+  void statusNote(std::string_view note);
+
   // ---- What is on the screen (for back ends, the driver and tests) ----
   Mode mode() const { return mode_; }
   int rows() const;  // of the current screen

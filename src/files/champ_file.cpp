@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // CHAMP.DAT changed as one whole: under its lock, the new list is written to a temporary file
 // beside it and renamed over it, so after a kill at any moment the file holds either the old
-// list or the new one.
+// list or the new one. Where that cannot be (a folder that lets no new file be made, a file
+// longer than the list), the eleven records are written in place in one write and then to
+// disk. Only those records are ever read or written; the rest of a file stays as it is.
 #include "files/top_ten.h"
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cerrno>
 #include <system_error>
 
@@ -73,21 +76,21 @@ ChampionRecord recordAt(const std::string& bytes, int n) {
 
 }  // namespace
 
-std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& entry) {
+std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& entry,
+                                             const LockPatience& patience) {
   const std::string name = path.string();
   const std::filesystem::path file = fileToReplace(path, name);
   for (;;) {
     Descriptor fd(openOrCreate(file, name));
-    const FileLock lock = FileLock::exclusive(fd.get(), name.c_str());
+    const FileLock lock = FileLock::exclusiveWithin(fd.get(), name.c_str(), patience);
     struct stat locked {}, now {};
     if (::fstat(fd.get(), &locked) != 0) throw FileFailure(name, "measure the file", errno);
     // Another game replaced the file while this one waited for the lock: lock the new one.
     if (::stat(file.c_str(), &now) != 0 || now.st_ino != locked.st_ino || now.st_dev != locked.st_dev) continue;
     if (!S_ISREG(locked.st_mode)) throw FileFailure(name, "write the file: it is not a regular file", 0);
 
-    std::string bytes = readBytesAt(fd.get(), 0, static_cast<std::size_t>(locked.st_size), name, "read records 1 to 11");
     // Unwritten records read as zero bytes; bytes past record 11 stay as they are.
-    if (bytes.size() < kAllBytes) bytes.resize(kAllBytes, '\0');
+    std::string bytes = readBytesAt(fd.get(), 0, kAllBytes, name, "read records 1 to 11");
     bytes.replace(offsetOf(kChampEntries), kChampRecordSize,
                   padRight(entry.name, kChampNameWidth) + padLeft(entry.score, kChampScoreWidth));
     std::array<ChampionRecord, kChampEntries> entries{};
@@ -100,7 +103,11 @@ std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, 
                       padRight(e.name, kChampNameWidth) + padLeft(e.score, kChampScoreWidth));
       }
     }
-    replaceFile(file, bytes, locked.st_mode & 07777, name);
+    const bool whole = static_cast<std::uint64_t>(locked.st_size) <= kAllBytes;
+    if (!whole || !replaceFileIfFolderAllows(file, bytes, locked.st_mode & 07777, name)) {
+      writeBytesAt(fd.get(), 0, bytes, name, "write records 1 to 11");
+      if (::fsync(fd.get()) != 0) throw FileFailure(name, "write the file to disk", errno);
+    }
     std::array<ChampionRecord, 10> list;
     for (int n = 1; n <= 10; ++n) list[static_cast<std::size_t>(n - 1)] = recordAt(bytes, n);
     return list;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "files/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "files/file_failure.h"
 #include "files/posix_io.h"
@@ -70,30 +74,82 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-void replaceFile(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
-                 const std::string& shown_name) {
+void removeDeadTemporaries(int dir_fd, std::string_view name) {
+  const int fd = ::dup(dir_fd);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  const std::string prefix = "." + std::string(name) + ".";
+  std::vector<std::string> dead;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view file = entry->d_name;
+    if (file.substr(0, prefix.size()) != prefix) continue;
+    // The process number, then a dot.
+    const std::string rest(file.substr(prefix.size()));
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    if (end == rest.c_str() || *end != '.' || pid <= 0 || rest[0] == '+' || rest[0] == '-') continue;
+    if (pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+    dead.emplace_back(file);
+  }
+  for (const std::string& file : dead) {
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      ::unlinkat(::dirfd(dir), file.c_str(), 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+bool replaceFileIfFolderAllows(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                               const std::string& shown_name) {
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) removeDeadTemporaries(dir_fd, target.filename().string());
   int fd = -1;
   std::filesystem::path temp;
   for (unsigned attempt = 0; fd < 0; ++attempt) {
     temp = dir / tempName(target, attempt);
     fd = createNoFollow(temp, O_WRONLY, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+      if (dir_fd >= 0) ::close(dir_fd);
+      return false;
+    }
     if (fd < 0 && (errno != EEXIST || attempt > 100)) {
-      throw FileFailure(shown_name, "create a temporary file in " + dir.string(), errno);
+      const int error = errno;
+      if (dir_fd >= 0) ::close(dir_fd);
+      throw FileFailure(shown_name, "create a temporary file in " + dir.string(), error);
     }
   }
   TempFile file(fd, temp);
-  writeBytesAt(fd, 0, std::string(bytes), shown_name, "write the file");
-  if (::fchmod(fd, mode) != 0) throw FileFailure(shown_name, "set the permissions", errno);
-  if (::fsync(fd) != 0) throw FileFailure(shown_name, "write the file to disk", errno);
-  file.closeNow(shown_name);
-  if (::rename(temp.c_str(), target.c_str()) != 0) throw FileFailure(shown_name, "replace the file", errno);
+  try {
+    writeBytesAt(fd, 0, std::string(bytes), shown_name, "write the file");
+    if (::fchmod(fd, mode) != 0) throw FileFailure(shown_name, "set the permissions", errno);
+    if (::fsync(fd) != 0) throw FileFailure(shown_name, "write the file to disk", errno);
+    file.closeNow(shown_name);
+    if (::rename(temp.c_str(), target.c_str()) != 0) throw FileFailure(shown_name, "replace the file", errno);
+  } catch (...) {
+    if (dir_fd >= 0) ::close(dir_fd);
+    throw;
+  }
   file.markRenamed();
   // The new name is on disk once its folder is.
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     ::fsync(dir_fd);
     ::close(dir_fd);
+  }
+  return true;
+}
+
+void replaceFile(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                 const std::string& shown_name) {
+  if (!replaceFileIfFolderAllows(target, bytes, mode, shown_name)) {
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    throw FileFailure(shown_name, "create a temporary file in " + dir.string(), EACCES);
   }
 }
 

@@ -21,9 +21,19 @@ bool isDanglingLink(const std::filesystem::path& path);
 // Writes `bytes` to a new temporary file beside `target` (created as above), gives it `mode`,
 // writes it to disk and renames it over `target`. `target` must name the file itself, not a
 // link to it. Throws FileFailure naming `shown_name`; the temporary file never stays behind
-// after a failure that the program survives.
+// after a failure that the program survives. Temporary files of `target` that a process now
+// gone left behind (a kill while writing) are removed first.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
                  const std::string& shown_name);
+// The same, but false, with nothing done, when the folder lets no new file be made in it
+// (no write permission there, as in a shared folder where only the file is writable).
+bool replaceFileIfFolderAllows(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                               const std::string& shown_name);
+
+// Removes from the folder `dir_fd` the temporary files named ".NAME.PID.*" whose process PID
+// no longer runs: what a kill in the middle of writing NAME left. A live process's files,
+// and anything that is not a plain file, stay.
+void removeDeadTemporaries(int dir_fd, std::string_view name);
 
 // The permissions a newly created file gets: 0666 less the umask.
 mode_t newFileMode();

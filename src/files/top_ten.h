@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "files/file_lock.h"
+
 namespace sw {
 
 inline constexpr std::size_t kChampNameWidth = 20;
@@ -31,9 +33,13 @@ void sortChampions(std::array<ChampionRecord, kChampEntries>& entries);
 // Writes `latest` as the latest game's entry (record 11) and, when its score's value is not
 // 0, the eleven entries sorted as records 1 to 10; every other byte of the file stays. The
 // file is changed as one whole under its lock (a temporary file beside it, renamed over it),
-// so after a kill it holds the old list or the new one. A missing file is created, never
-// through a link; a link the player made to an existing file is followed and its target
-// replaced. Returns the ten places as the file then holds them; throws FileFailure.
-std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest);
+// so after a kill it holds the old list or the new one; in a folder that lets no new file be
+// made, and in a file longer than the eleven records, the records are written in place in
+// one write, then to disk. Only the eleven records are read. A missing file is created,
+// never through a link; a link the player made to an existing file is followed and its
+// target replaced. The lock is waited for as `patience` says. Returns the ten places as the
+// file then holds them; throws FileFailure.
+std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest,
+                                             const LockPatience& patience = {});
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 // The TOP TEN screen over the list kept in CHAMP.DAT.
 #include "game/top_ten_screen.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -24,7 +25,22 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
   d.clear();
 
   const ChampionRecord entry{padRight(name, kChampNameWidth), scoreText(total)};
-  const std::array<ChampionRecord, 10> list = enterChampion(path_, entry);
+  // Another game holding the list is waited for, but never in silence.
+  LockPatience patience;
+  bool noted = false;
+  patience.onNotice = [&] {
+    std::fprintf(stderr, "%s: the top-ten list is in use by another game; waiting for it\n", path_.c_str());
+    d.statusNote("the top-ten list is in use by another game");
+    noted = true;
+  };
+  std::array<ChampionRecord, 10> list;
+  try {
+    list = enterChampion(path_, entry, patience);
+  } catch (...) {
+    if (noted) d.statusNote("");
+    throw;
+  }
+  if (noted) d.statusNote("");
 
   const std::pair<const Box&, int> frame[] = {
       {e.topTenBackground, 3}, {e.topTenPanel, 4}, {e.topTenShadowBelow, 1}, {e.topTenShadowRight, 1}};

@@ -133,8 +133,17 @@ done
 [ -z "$(ls -A "$h/.local/share/spinword" | grep -v '^SPINWORD.DAT$')" ] || fail "temporary files left: $(ls -A "$h/.local/share/spinword")"
 # ... and never overwrites it afterwards.
 printf 'edited' >"$h/.local/share/spinword/SPINWORD.DAT"
+# A kill in the middle of seeding leaves a temporary copy: the next start removes those of
+# processes that are gone, never one of a process that still runs.
+sh -c 'exit 0' & dead=$!
+wait "$dead"
+printf 'half' >"$h/.local/share/spinword/.SPINWORD.DAT.$dead.123456"
+printf 'busy' >"$h/.local/share/spinword/.SPINWORD.DAT.$$.654321"
 start "$work/elsewhere" HOME="$h"
 [ "$(cat "$h/.local/share/spinword/SPINWORD.DAT")" = edited ] || fail "the player's puzzle file was overwritten"
+[ ! -e "$h/.local/share/spinword/.SPINWORD.DAT.$dead.123456" ] || fail "a dead seeding's temporary file stayed"
+[ -e "$h/.local/share/spinword/.SPINWORD.DAT.$$.654321" ] || fail "a live process's temporary file was removed"
+rm "$h/.local/share/spinword/.SPINWORD.DAT.$$.654321"
 
 # Started in a folder holding its puzzle file, it plays there and makes no data folder.
 h="$work/h2"; mkdir -p "$h" "$work/own"

@@ -42,6 +42,7 @@ class TestBackend : public Backend {
   void click() override { sounds.push_back("click"); }
   void bell() override { sounds.push_back("bell"); }
   void paletteSetApplied(int set) override { paletteSets.push_back(set); }
+  void statusNote(std::string_view note) override { statusNotes.emplace_back(note); }
 
   double clockSeconds = 43200;
   double idleStepSeconds = 1.0 / kTicksPerSecond;
@@ -50,6 +51,7 @@ class TestBackend : public Backend {
   double waitedSeconds = 0;
   std::vector<std::string> sounds;
   std::vector<int> paletteSets;
+  std::vector<std::string> statusNotes;
   // Runs at every idle poll: a test may press keys here.
   std::function<void()> onIdle;
 

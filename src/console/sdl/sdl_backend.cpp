@@ -503,6 +503,12 @@ void SdlBackend::holdUntilKey() {
   }
 }
 
+void SdlBackend::statusNote(std::string_view note) {
+  Impl& s = *impl_;
+  const std::string title = note.empty() ? s.program : s.program + " - " + std::string(note);
+  SDL_SetWindowTitle(s.screen.window(), title.c_str());
+}
+
 void SdlBackend::setVolume(int percent) { impl_->wave.setVolume(percent); }
 
 double SdlBackend::lastPresentSeconds() const { return impl_->present_seconds; }

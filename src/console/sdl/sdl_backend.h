@@ -38,6 +38,7 @@ class SdlBackend : public Backend {
   void rest(double duration_ticks) override;
   void click() override;
   void bell() override;
+  void statusNote(std::string_view note) override;
 
   // The window's icon, made by `make` once the first frame is shown (the first picture does
   // not wait for its drawing): `size` x `size` pixels of red, green, blue and alpha bytes,

@@ -14,6 +14,8 @@
 #include <random>
 #include <system_error>
 
+#include "files/file_replace.h"
+
 #ifndef SW_DATA_FROM_BIN
 #error "SW_DATA_FROM_BIN (the installed data folder relative to the programs) must be defined by the build"
 #endif
@@ -173,6 +175,8 @@ bool enterDataFolder(std::string_view program, const Edition& edition, std::ostr
     err << program << ": cannot enter the data folder " << quoted(*folder) << ": " << std::strerror(errno) << "\n";
     return false;
   }
+  // What a kill in the middle of an earlier seeding left goes.
+  removeDeadTemporaries(dir.get(), edition.puzzleFileName);
   // Anything already under the puzzle file's name stays (a link too: the player's choice).
   if (::fstatat(dir.get(), edition.puzzleFileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
   if (const std::string problem = seedFolder(dir.get(), edition.puzzleFileName, *seed); !problem.empty()) {
