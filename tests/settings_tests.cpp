@@ -3,14 +3,20 @@
 // bad value with the default used, and where the file is looked for.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "programs/settings/settings.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace sw {
@@ -229,8 +235,58 @@ TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndAnUnreadableOneIsSaid) {
   testing::internal::CaptureStderr();
   s = loadSettings("spinword", {"--speak"});
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "spinword: cannot read " + (dir / "spinword" / "settings").string() + ": Is a directory\n");
+            "spinword: " + (dir / "spinword" / "settings").string() + " is not a regular file; it is not used\n");
   EXPECT_TRUE(s.speak);  // the command line still counts
+}
+
+// Nothing in the settings' place can hold the start up: a pipe nobody writes to, a device (a
+// link to one too) is refused at once with one line naming it.
+TEST_F(LoadSettings, APipeOrADeviceAsTheFileIsRefusedAtOnce) {
+  const std::filesystem::path file = dir / "spinword" / "settings";
+  struct Case {
+    const char* name;
+    std::function<bool()> make;
+  };
+  const Case cases[] = {
+      {"Pipe", [&] { return ::mkfifo(file.c_str(), 0600) == 0; }},
+      {"LinkToAnEmptyDevice", [&] { return ::symlink("/dev/null", file.c_str()) == 0; }},
+      {"LinkToADevice", [&] { return ::symlink("/dev/zero", file.c_str()) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(c.make());
+    const test::ChildReport child = test::runInChild([&]() -> std::string {
+      ::alarm(10);  // a start that blocks ends the child
+      std::fflush(stderr);
+      const std::string err_file = (dir / "err.txt").string();
+      if (std::freopen(err_file.c_str(), "w", stderr) == nullptr) return "cannot catch the standard error";
+      const Settings s = loadSettings("spinword", {"--volume=40"});
+      std::fclose(stderr);
+      std::ifstream in(err_file);
+      std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return s.volumePercent == 40 ? said : "the command line was lost";
+    });
+    ASSERT_TRUE(child.ran);
+    EXPECT_TRUE(WIFEXITED(child.waitStatus)) << "the start was held up (wait status " << child.waitStatus << ")";
+    EXPECT_EQ(child.text, "spinword: " + file.string() + " is not a regular file; it is not used\n");
+  }
+}
+
+// A settings file cannot reach the terminal with escape sequences through the warnings:
+// each control byte is shown as 0xHH, printable UTF-8 stays.
+TEST_F(LoadSettings, ControlBytesInBadLinesAreShownEscaped) {
+  writeFile("volume = \x1b]0;owned\x07\n\x1b[2J = 1\n\x1b[?1049h\nspeak = \xc3\xa9t\xc3\xa9\xc2\x9b\xff\n");
+  testing::internal::CaptureStderr();
+  loadSettings("spinword", {});
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string file = (dir / "spinword" / "settings").string();
+  EXPECT_EQ(said,
+            "spinword: " + file + ": settings line 1: volume must be 0 to 100, not \"0x1B]0;owned0x07\"; using 100\n"
+            "spinword: " + file + ": settings line 2: unknown setting \"0x1B[2J\" (the settings are speak, "
+            "letter-seconds, volume, computer-players, computer-level, remember-puzzles, reduce-flashing); ignored\n"
+            "spinword: " + file + ": settings line 3: \"0x1B[?1049h\" is not \"key = value\"; ignored\n"
+            "spinword: " + file + ": settings line 4: speak must be on or off, not \"\xc3\xa9t\xc3\xa9" "0xC20x9B0xFF\"; using off\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "programs/settings/settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -22,6 +23,47 @@ std::string_view trimmed(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
+}
+
+// `text` as it may go to a terminal: each control byte, and each byte that is not part of a
+// printable UTF-8 character, as 0xHH, so a settings file cannot send escape sequences.
+std::string shownSafely(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (byte >= 0x20 && byte < 0x7F) {
+      length = 1;
+    } else if (byte >= 0xC2 && byte <= 0xF4) {
+      length = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      code = byte & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+        if ((next & 0xC0) != 0x80) {
+          length = 0;
+          break;
+        }
+        code = (code << 6) | (next & 0x3F);
+      }
+      // Overlong forms, surrogates, beyond U+10FFFF and the C1 controls are not shown as such.
+      const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+      if (length != 0 && (code < least[length] || code < 0xA0 || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF)) {
+        length = 0;
+      }
+    }
+    if (length == 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", byte);
+      out += hex;
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
 }
 
 std::string lowered(std::string_view s) {
@@ -50,11 +92,18 @@ struct Option {
 };
 
 // Reads the file (only read, never written: a link to it, as dotfile managers make, is fine);
-// nothing when it is missing.
+// nothing when it is missing. Opened so that nothing can hold the start up (a pipe with no
+// writer, a device): anything but a regular file is refused.
 std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string* problem) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) *problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    *problem = path.string() + " is not a regular file; it is not used";
+    ::close(fd);
     return std::nullopt;
   }
   std::string text;
@@ -235,7 +284,9 @@ Settings loadSettings(std::string_view program, const std::vector<std::string>& 
     if (!problem.empty()) problems.push_back(problem);
   }
   std::vector<std::string> others = readSettingsOptions(args, settings, problems);
-  for (const std::string& p : problems) std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), p.c_str());
+  for (const std::string& p : problems) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), shownSafely(p).c_str());
+  }
   if (other_args != nullptr) *other_args = std::move(others);
   return settings;
 }
