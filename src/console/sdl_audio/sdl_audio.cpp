@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The audio device of the tone generator and its timeline of samples.
-#include "console/sdl/sdl_audio.h"
+#include "console/sdl_audio/sdl_audio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "console/sdl/quiet_stderr.h"
-#include "console/sdl/sdl_audio_lock.h"
+#include "console/sdl_audio/quiet_stderr.h"
+#include "console/sdl_audio/sdl_audio_lock.h"
 
 namespace sw {
 namespace {
