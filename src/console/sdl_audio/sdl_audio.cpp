@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <SDL.h>
+
 #include "console/sdl_audio/quiet_stderr.h"
 #include "console/sdl_audio/sdl_audio_lock.h"
 
@@ -83,7 +85,7 @@ void SdlAudio::closeDevice() {
 }
 
 // The audio thread: hands the device the next samples of the timeline, silence past its end.
-void SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+void SdlAudio::fill(void* self, std::uint8_t* stream, int bytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
   const std::size_t wanted = static_cast<std::size_t>(std::max(0, bytes)) / sizeof(std::int16_t);
   const std::size_t given = std::min(wanted, audio.pendingLocked());
