@@ -133,21 +133,46 @@ TEST_P(BoardTest, BoardAtTheFirstTurnOfATwoPlayerGame) {
   }
 }
 
-// A name shows at most its first 20 characters, centred on its panel, so the three panels'
-// texts never touch.
-TEST_P(BoardTest, LongNamesStayInTheirPlaces) {
-  GameSession g(GetParam(), {{"FOOD", "HOT DOG"}});
-  const std::string a(30, 'A'), b = "BBBBBBBBBBBBBBBBBBBBBBBBB", c(22, 'C');
-  g.start({a, b, c});
-  EXPECT_EQ(g.state().player(1).name, a);  // kept in full
-  const std::string row = g.row(2);
-  EXPECT_EQ(row.substr(0, 8), std::string(8, ' '));
-  EXPECT_EQ(row.substr(8, 20), std::string(20, 'A'));
-  EXPECT_EQ(row.substr(28, 2), "  ");
-  EXPECT_EQ(row.substr(30, 20), std::string(20, 'B'));
-  EXPECT_EQ(row.substr(50, 2), "  ");
-  EXPECT_EQ(row.substr(52, 20), std::string(20, 'C'));
-  EXPECT_EQ(row.substr(72), std::string(8, ' '));
+// The name row as the rules draw it: for each panel in turn ten blanks at its cell, then the
+// name centred on the cell, a long one reaching out of it on both sides over what stands
+// there. A name whose centred start would fall left of column 1 (38 characters for player 1,
+// 82 for player 2, 126 for player 3) shows its first 20 characters.
+std::string nameRowByTheRules(const std::vector<std::string>& names) {
+  std::string row(80, ' ');
+  for (int p = 1; p <= 3; ++p) {
+    const int cell = 22 * p - 8;
+    row.replace(static_cast<std::size_t>(cell - 1), 10, std::string(10, ' '));
+    std::string name = p <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(p - 1)] : std::string(10, ' ');
+    if (static_cast<int>(name.size()) > 44 * p - 7) name.resize(20);
+    const int start = cell + 5 - static_cast<int>(name.size()) / 2;
+    row.replace(static_cast<std::size_t>(start - 1), name.size(), name);
+  }
+  return row;
+}
+
+TEST_P(BoardTest, LongNamesReachOutOfTheirCellsAsTheRulesPlaceThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"ThreeOverTwenty", {std::string(30, 'A'), std::string(25, 'B'), std::string(22, 'C')}},
+      {"FirstFromColumnOne", {std::string(37, 'A')}},
+      {"FirstLeftOpen", {std::string(38, 'A')}},
+      {"SecondOverTheFirst", {"ANN", std::string(44, 'B')}},
+      {"SecondToColumnEighty", {"ANN", std::string(80, 'B')}},
+      {"SecondLeftOpen", {"ANN", std::string(82, 'B')}},
+      {"ThirdToColumnEighty", {"ANN", "BOB", std::string(36, 'C')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameSession g(GetParam(), {{"FOOD", "HOT DOG"}});
+    g.start(c.names);
+    for (std::size_t p = 0; p < c.names.size(); ++p) {
+      EXPECT_EQ(g.state().player(static_cast<int>(p) + 1).name, c.names[p]);  // kept in full
+    }
+    EXPECT_EQ(g.row(2), nameRowByTheRules(c.names));
+  }
 }
 
 // At the start of round 2: the markers, a beep per player taking part, and the alphabet back

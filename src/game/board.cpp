@@ -22,8 +22,11 @@ constexpr int kMoneyRow = 3;
 constexpr int kMarkerRow = 4;
 constexpr int kLegendFirstRow = 12;
 constexpr std::size_t kCellWidth = 10;
-// The most of a name the panels show: centred, 20 characters stay clear of the next panel.
+// What the panels show of a name the rules cannot place: its first 20 characters, centred.
 constexpr std::size_t kNameShownMax = 20;
+// The longest name of player p whose centred start, (22p - 8) + 5 - floor(length / 2), is
+// still column 1 or right of it: 37, 81 and 125.
+constexpr int longestPlacedName(int p) { return 2 * (22 * p - 4) + 1; }
 constexpr std::string_view kMoneyFormat = "$$######";
 constexpr std::array<std::string_view, 5> kLegend = {
     " [F1]: Spin Wheel   ", " [F2]: Buy a Vowel  ", " [F3]: Guess Answer?",
@@ -181,7 +184,11 @@ void Game::drawNameRow() {
     boardColour(d_, e_, p == s_.currentPlayer ? 14 : 15);
     d_.locate(kNameRow, panelCol(p));
     d_.print(std::string(kCellWidth, ' '), false);
-    const std::string_view name = std::string_view(s_.player(p).name).substr(0, kNameShownMax);
+    // A name too long for its centred start to stay on the row is cut (how to show it is the
+    // game's choice); every other one stands where the rules put it, a long one reaching out
+    // of its cell on both sides.
+    std::string_view name = s_.player(p).name;
+    if (static_cast<int>(name.size()) > longestPlacedName(p)) name = name.substr(0, kNameShownMax);
     d_.locate(kNameRow, panelCol(p) + 5 - static_cast<int>(name.size()) / 2);
     d_.print(name, false);
   }
