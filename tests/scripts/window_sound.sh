@@ -72,6 +72,17 @@ wait_exit 5
 [ -s "$work/sound.raw" ] || fail "no sound was played"
 python3 "$SRC_DIR/tests/scripts/heard_as_queued.py" "$work/sound.raw" "$work/queued" ||
   fail "the sound heard is not the sound queued"
+# The first sound follows nothing: it starts with the device's first buffers (512 samples
+# each), not after a lead of silence.
+python3 - "$work/sound.raw" <<'PY' || fail "the first sound did not start at once"
+import array, sys
+samples = array.array("h")
+samples.frombytes(open(sys.argv[1], "rb").read())
+first = next((i for i, v in enumerate(samples) if v != 0), len(samples))
+if first >= 2 * 512:
+    print(f"  the first sound starts {first * 1000 / 44100:.1f} ms into the device's stream", file=sys.stderr)
+    sys.exit(1)
+PY
 
 python3 - "$work/queued.raw" "$work/expected.txt" <<'PY' || fail "the sound is not what the game asked for"
 import array, sys

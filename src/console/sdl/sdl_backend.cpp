@@ -323,6 +323,21 @@ struct SdlBackend::Impl {
     playFor(seconds, heard);
   }
 
+  // `samples`, a silence of `seconds`, in the rhythm of the sound before it (see
+  // SdlAudio::keepSilence); false, with nothing done, when it cannot be.
+  bool pauseOnTimeline(double seconds) {
+    const bool was_flowing = record && outside([&] { return audio.flowing(); });
+    if (!outside([&] { return audio.keepSilence(samples.size()); })) return false;
+    if (record) {
+      if (!was_flowing && !following) record->fresh();
+      record->queued(samples);
+      following = true;
+      fed(Clock::now() + fromSeconds(outside([&] { return audio.secondsBeyondLead(); }) + SdlAudio::kLeadSeconds));
+    }
+    playFor(seconds, true);
+    return true;
+  }
+
   // ---- The sound record (tests only) ----
   // Calls on the X server or the sound card: with the record on, the time they take beyond
   // the thread's own work (the server or the card's thread waiting for a processor) counts
@@ -354,9 +369,10 @@ struct SdlBackend::Impl {
     }
   }
 
-  void timelineRanDry() {
+  // `meant_seconds`: a pause that was to come first, which the silence counts towards.
+  void timelineRanDry(double meant_seconds = 0) {
     const ThreadTimes times = ThreadTimes::now();
-    record->late(Seconds(Clock::now() - timeline_dry_due).count(), Seconds(times.waiting - fed_times.waiting).count(),
+    record->late(Seconds(Clock::now() - timeline_dry_due).count() - meant_seconds, Seconds(times.waiting - fed_times.waiting).count(),
                  Seconds(blocked - fed_blocked).count(), Seconds(times.running - fed_times.running).count());
   }
 
@@ -418,18 +434,17 @@ void SdlBackend::wait(double seconds, bool until_key) {
   s.throwIfClosed();
   // The pace of an animation between its sounds (a spin's clicks) is kept on the sound
   // card's timeline as silence, so the clicks come evenly.
-  if (!until_key && s.outside([&] { return s.audio.flowing(); })) {
+  if (!until_key) {
     s.samples.clear();
     s.wave.silence(seconds, s.samples);
-    s.play(seconds);
-    return;
+    if (s.pauseOnTimeline(seconds)) return;
   }
   const auto deadline = Clock::now() + fromSeconds(seconds);
   if (until_key) {
     s.following = false;
   } else if (s.record && s.following) {
-    // The pause was meant to go on the timeline after the sound before it.
-    s.timelineRanDry();
+    // The pause was meant to go on the timeline after the sound before it: it is over.
+    s.timelineRanDry(seconds);
     s.record->silence(seconds);
     s.fed(deadline);
   }
@@ -442,6 +457,7 @@ void SdlBackend::tone(double frequency_hz, double duration_ticks) {
   const double seconds = std::isfinite(duration_ticks) && duration_ticks > 0 ? duration_ticks / kTicksPerSecond : 0;
   s.samples.clear();
   s.wave.tone(frequency_hz, seconds, s.samples);
+  if (!SquareWave::audible(frequency_hz) && s.pauseOnTimeline(seconds)) return;
   s.play(seconds);
 }
 

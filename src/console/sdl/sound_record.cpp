@@ -83,7 +83,10 @@ void SoundRecord::zeros(double seconds) {
 
 void SoundRecord::silence(double seconds) { zeros(seconds); }
 
-void SoundRecord::fresh() { zeros(kFreshBreakSeconds); }
+void SoundRecord::fresh() {
+  writeAll(notes_fd_, "fresh\n", 6);
+  zeros(kFreshBreakSeconds);
+}
 
 void SoundRecord::late(double gap_seconds, double waited_seconds, double blocked_seconds, double busy_seconds) {
   char line[128];

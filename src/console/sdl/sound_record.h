@@ -6,10 +6,12 @@
 // hear them were the machine never in the way: a silence the game keeps by the clock is
 // written as that silence, a gap it left on its own account is written as the gap, and the
 // time its thread waited for a processor, for the X server or for the sound card's thread is
-// left out. PREFIX.txt lists each time the timeline ran dry while the game meant to go on:
-// "late GAP_MS WAITED_MS BLOCKED_MS BUSY_MS": the silence that came, the time the thread was
-// ready but not running, the time it waited for the X server or the sound card's thread, the
-// processor time it used meanwhile. Without the variable nothing is recorded and nothing here costs anything.
+// left out. PREFIX.txt has a line "fresh" for each sound after a quiet spell (the record
+// puts a break of its own there) and one for each time the timeline ran dry while the game
+// meant to go on, "late GAP_MS WAITED_MS BLOCKED_MS BUSY_MS": the silence that came, the
+// time the thread was ready but not running, the time it waited for the X server or the
+// sound card's thread, the processor time it used meanwhile. Without the variable nothing
+// is recorded and nothing here costs anything.
 
 #include <chrono>
 #include <cstdint>

@@ -16,6 +16,7 @@ namespace sw {
 namespace {
 // Small enough that the lead stays short, large enough not to starve.
 constexpr Uint16 kBufferSamples = 512;
+constexpr std::size_t kNeverPlayed = static_cast<std::size_t>(-1);
 const auto kLeadSamples = static_cast<std::size_t>(std::lround(SdlAudio::kLeadSeconds * SdlAudio::kSampleRateHz));
 
 // Holds the device lock for a scope: the audio thread is not inside fill() meanwhile.
@@ -73,6 +74,7 @@ bool SdlAudio::openDevice() {
   timeline_.clear();
   read_ = 0;
   dry_ = true;
+  quiet_ = kNeverPlayed;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -93,6 +95,7 @@ void SdlAudio::fill(void* self, std::uint8_t* stream, int bytes) {
   if (given < wanted) {
     std::memset(stream + given * sizeof(std::int16_t), 0, (wanted - given) * sizeof(std::int16_t));
     audio.dry_ = true;
+    audio.quiet_ = std::min(audio.quiet_, kNeverPlayed - 1 - wanted) + (wanted - given);
   }
   audio.read_ += given;
 }
@@ -108,12 +111,33 @@ bool SdlAudio::play(const std::vector<std::int16_t>& samples) {
     read_ = 0;
   }
   if (dry_) {
-    // Nothing was playing: the lead of silence first, so the sound after this one can still
-    // be added in time to follow it without a gap.
-    timeline_.assign(kLeadSamples, 0);
+    // Nothing was playing: the sound starts with the device's next buffer. The lead is kept
+    // at its end, where the game adds the sound that follows it.
+    timeline_.clear();
     dry_ = false;
+    quiet_ = 0;
   }
   timeline_.insert(timeline_.end(), samples.begin(), samples.end());
+  return true;
+}
+
+bool SdlAudio::keepSilence(std::size_t samples) {
+  if (device_ == 0) return false;
+  const DeviceLock lock(device_);
+  if (dry_ && quiet_ >= samples) return false;
+  if (read_ > 0) {
+    timeline_.erase(timeline_.begin(), timeline_.begin() + static_cast<std::ptrdiff_t>(read_));
+    read_ = 0;
+  }
+  if (dry_) {
+    // The device has played `quiet_` of this silence already.
+    timeline_.clear();
+    samples -= quiet_;
+    dry_ = false;
+    quiet_ = 0;
+  }
+  last_sound_ = std::chrono::steady_clock::now();
+  timeline_.insert(timeline_.end(), samples, 0);
   return true;
 }
 

@@ -23,7 +23,8 @@ class SdlAudio {
   static constexpr std::chrono::seconds kQuietSpell{3};
   // How far the timeline runs ahead of the game: a sound counts as over when only this much
   // of it is left to play, which gives the game this long to add the next one seamlessly.
-  // A sound that comes when the timeline has run dry starts this much later.
+  // A sound that comes when the timeline has run dry starts at once, with the device's next
+  // buffer: the lead is only ever between sounds that follow one another.
   static constexpr double kLeadSeconds = 0.045;
 
   explicit SdlAudio(std::string_view program);
@@ -35,6 +36,12 @@ class SdlAudio {
   // time no device can be opened, one warning line names `program`; from then on sounds
   // are dropped and the caller keeps the time itself.
   bool play(const std::vector<std::int16_t>& samples);
+  // Adds `samples` of silence after the last sound in the rhythm of the sounds: when the
+  // timeline has run dry since, the silence the device has played meanwhile counts as part of
+  // it. False, with nothing added, when no device is open, nothing was played since it
+  // opened, or the device has played more silence since the last sound than this (the
+  // pause is over already).
+  bool keepSilence(std::size_t samples);
   // The timeline is still playing what was added (it has not run dry since): a silence
   // added now keeps the rhythm of the sounds around it.
   bool flowing();
@@ -63,6 +70,9 @@ class SdlAudio {
   std::vector<std::int16_t> timeline_;
   std::size_t read_ = 0;
   bool dry_ = true;
+  // Zero samples handed to the device since the timeline last ran dry (the most when
+  // nothing has been played since the device opened).
+  std::size_t quiet_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace sw

@@ -471,11 +471,13 @@ void TerminalBackend::wait(double seconds, bool until_key) {
 #ifdef SW_TERMINAL_SOUND
   // The pace of an animation between its sounds (a spin's clicks) is kept on the sound
   // card's timeline as silence, so the clicks come evenly.
-  if (!until_key && s.audio && s.audio->flowing()) {
+  if (!until_key && s.audio) {
     s.samples.clear();
     s.wave->silence(seconds, s.samples);
-    s.playFor(seconds, s.heard());
-    return;
+    if (s.audio->keepSilence(s.samples.size())) {
+      s.playFor(seconds, true);
+      return;
+    }
   }
 #endif
   s.liveUntil(Clock::now() + fromSeconds(seconds), until_key);
