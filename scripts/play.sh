@@ -105,6 +105,13 @@ progress() {
 cmake --build "$build" -j"$(nproc)" --target "$target" puzzle_data 2>&1 | progress ||
   failed "building $name"
 
+# A copy left by a kill in the middle of seeding (its process gone) goes.
+for left in "$data/.$puzzles".*; do
+  pid="${left#"$data/.$puzzles."}"
+  pid="${pid%%.*}"
+  case "$pid" in '' | *[!0-9]*) continue ;; esac
+  [ -f "$left" ] && [ ! -L "$left" ] && [ ! -d "/proc/$pid" ] && rm -f "$left"
+done
 if [ ! -e "$data/$puzzles" ] && [ ! -L "$data/$puzzles" ]; then
   # Copied under a new name, then moved into place only if the name is still free: a file
   # that appears meanwhile is never overwritten, and no half-copied file is ever seen.
@@ -116,4 +123,13 @@ fi
 
 echo "Starting $name in $data"
 cd "$data"
-exec "$build/bin/$target"
+[ -n "$terminal" ] && exec "$build/bin/$target"
+# Without a display the window game ends with one line saying so; that line also names the
+# way to play in this terminal.
+instead="scripts/play.sh --terminal"
+[ "$program" = spinword ] || instead="$instead $program"
+status=0
+"$build/bin/$target" 2> >(sed -u "s|: no display to open a window on.*|&; to play in this terminal: $instead|" >&2) ||
+  status=$?
+wait $! 2>/dev/null || true
+exit "$status"
