@@ -4,7 +4,9 @@
 # playing, `install-deps.sh test` for the tests as well. Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default
 # build/install-deps.log). Not root: sudo when there is one; otherwise one line naming what
-# is missing and the command that installs it, and status 1.
+# is missing and the command that installs it, and status 1. Root in a checkout of another
+# user (as that command has it run) writes nothing there: the log goes to a temporary file,
+# which the progress line names.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -91,6 +93,12 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 
+# Root must not leave files of its own in another user's checkout: the log goes elsewhere.
+if [ "$(id -u)" -eq 0 ] && [ "$(stat -c %u "$here")" -ne 0 ]; then
+  case "$(realpath -m "$log")" in
+    "$(realpath "$here")"/*) log="$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX.log")" ;;
+  esac
+fi
 mkdir -p "$(dirname "$log")"
 : >>"$log"
 failed() {
@@ -124,7 +132,7 @@ show_progress() {
 echo "== apt-get update ($(date))" >>"$log"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >>"$log" 2>&1 || failed
 count="$(apt-get install -s -q --no-install-recommends "${missing[@]}" 2>>"$log" | grep -c '^Inst ')" || failed
-label="Installing $count packages..."
+label="Installing $count packages (log: $log)..."
 [ -t 1 ] || printf '%s' "$label"
 echo "== apt-get install ${missing[*]}" >>"$log"
 if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
