@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The text form of the puzzles and the puzzle tool: the line rules, reading a whole text,
 // import, export and the tool's command line.
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 
 #include "files/puzzle_file.h"
 #include "files/puzzle_text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace sw {
@@ -33,6 +37,29 @@ std::vector<std::string> folderNames(const std::filesystem::path& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// An output stream that keeps only the number of lines and bytes written to it.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::int64_t lines = 0;
+  std::int64_t bytes = 0;
+
+ protected:
+  int overflow(int c) override {
+    if (c != traits_type::eof()) count(static_cast<char>(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) count(s[i]);
+    return n;
+  }
+
+ private:
+  void count(char c) {
+    ++bytes;
+    if (c == '\n') ++lines;
+  }
+};
 
 // ---- The rules of one line ----
 
@@ -268,6 +295,69 @@ TEST(PuzzleTool, EveryRecordComesBackFromExportAndImportAsItWas) {
   std::ostringstream import_err;
   ASSERT_EQ(importPuzzles(dir / "out.txt", dir / "again.DAT", import_err), ToolStatus::Ok) << import_err.str();
   EXPECT_EQ(test::readFile(dir / "again.DAT"), bytes);
+}
+
+// A text saved with a UTF-8 byte-order mark reads as without it; the mark anywhere but at
+// the very start is still a byte the category may not hold.
+TEST(PuzzleTextParse, AByteOrderMarkAtTheStartIsSkipped) {
+  const PuzzleText marked = parsePuzzleText("\xEF\xBB\xBF" "FOOD | HOT DOG\nPLACE | NEW YORK\n");
+  EXPECT_TRUE(marked.problems.empty()) << marked.problems.front().message;
+  ASSERT_EQ(marked.puzzles.size(), 2U);
+  EXPECT_EQ(marked.puzzles[0].category, "FOOD");
+  EXPECT_EQ(marked.puzzles[0].line, 1);
+  const PuzzleText later = parsePuzzleText("FOOD | HOT DOG\n\xEF\xBB\xBF" "PLACE | NEW YORK\n");
+  ASSERT_EQ(later.problems.size(), 1U);
+  EXPECT_EQ(later.problems[0].line, 2);
+  EXPECT_EQ(later.problems[0].message, "the category holds 0xEF, which it may not");
+}
+
+// A long file is exported a block at a time: a 30 MB file with no data in it (half a
+// million records of zero bytes, each a duplicate of the first) costs the memory of a small
+// one, and its duplicates are named for the first ten, then counted.
+TEST(PuzzleTool, ALongFileIsExportedInFlatMemoryWithItsDuplicatesCounted) {
+  test::TempDir dir;
+  const std::filesystem::path dat = dir / "SPARSE.DAT";
+  constexpr std::int64_t kRecords = 500000;
+  {
+    const int fd = ::open(dat.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, kRecords * kPuzzleRecordSize), 0);
+    ::close(fd);
+  }
+  const test::ChildReport child = test::runInChild([&]() -> std::string {
+    rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    CountingBuffer counted;
+    std::ostream out(&counted);
+    std::ostringstream err;
+    const ToolStatus status = exportPuzzles(dat, out, err);
+    ::getrusage(RUSAGE_SELF, &after);
+    std::ostringstream report;
+    report << static_cast<int>(status) << "\n"
+           << (after.ru_maxrss - before.ru_maxrss) / 1024 << "\n"
+           << counted.lines << "\n"
+           << err.str();
+    return report.str();
+  });
+  ASSERT_TRUE(child.ran);
+  std::istringstream report(child.text);
+  int status = -1;
+  long grew_mib = -1, lines = -1;
+  report >> status >> grew_mib >> lines;
+  report.ignore();
+  std::vector<std::string> said;
+  for (std::string line; std::getline(report, line);) said.push_back(line);
+  EXPECT_EQ(status, static_cast<int>(ToolStatus::BadInput)) << child.text;  // past 32767 records
+  EXPECT_LT(grew_mib, 16) << "the export's memory grew with the file";
+  EXPECT_EQ(lines, kRecords);
+  ASSERT_EQ(said.size(), 12U) << child.text;
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(said[static_cast<std::size_t>(i)], dat.string() + ": record " + std::to_string(i + 2) +
+                                                     ": a duplicate of record 1 (as a delete cut short leaves); exported in quotes");
+  }
+  EXPECT_EQ(said[10], dat.string() + ": " + std::to_string(kRecords - 11) + " more duplicates (" +
+                          std::to_string(kRecords - 1) + " in all), each exported in quotes");
+  EXPECT_NE(said[11].find("holds 500000 records; every one is exported"), std::string::npos) << said[11];
 }
 
 TEST(PuzzleTextParse, QuotedFieldsThatCannotBeReadAreReported) {

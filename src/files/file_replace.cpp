@@ -153,4 +153,47 @@ void replaceFile(const std::filesystem::path& target, std::string_view bytes, mo
   }
 }
 
+FileReplacement::FileReplacement(const std::filesystem::path& target, mode_t mode, std::string shown_name)
+    : target_(target), mode_(mode), name_(std::move(shown_name)) {
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    removeDeadTemporaries(dir_fd, target.filename().string());
+    ::close(dir_fd);
+  }
+  for (unsigned attempt = 0; fd_ < 0; ++attempt) {
+    temp_ = dir / tempName(target, attempt);
+    fd_ = createNoFollow(temp_, O_WRONLY, 0600);
+    if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
+      throw FileFailure(name_, "create a temporary file in " + dir.string(), errno);
+    }
+  }
+}
+
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!done_) ::unlink(temp_.c_str());
+}
+
+void FileReplacement::write(std::string_view bytes) {
+  writeBytesAt(fd_, written_, std::string(bytes), name_, "write the file");
+  written_ += bytes.size();
+}
+
+void FileReplacement::commit() {
+  if (::fchmod(fd_, mode_) != 0) throw FileFailure(name_, "set the permissions", errno);
+  if (::fsync(fd_) != 0) throw FileFailure(name_, "write the file to disk", errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) throw FileFailure(name_, "write the file", errno);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) throw FileFailure(name_, "replace the file", errno);
+  done_ = true;
+  const std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : ".";
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+}
+
 }  // namespace sw

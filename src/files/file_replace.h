@@ -6,7 +6,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace sw {
@@ -29,6 +31,29 @@ void replaceFile(const std::filesystem::path& target, std::string_view bytes, mo
 // (no write permission there, as in a shared folder where only the file is writable).
 bool replaceFileIfFolderAllows(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
                                const std::string& shown_name);
+
+// A replacement of `target` written piece by piece: a temporary file beside it (created as
+// above) that commit() gives `mode`, writes to disk and renames over `target`. Dropped
+// without commit(), it is removed and `target` stays as it was. Throws FileFailure naming
+// `shown_name`.
+class FileReplacement {
+ public:
+  FileReplacement(const std::filesystem::path& target, mode_t mode, std::string shown_name);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  void write(std::string_view bytes);
+  void commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  mode_t mode_;
+  std::string name_;
+  int fd_ = -1;
+  std::uint64_t written_ = 0;
+  bool done_ = false;
+};
 
 // Removes from the folder `dir_fd` the temporary files named ".NAME.PID.*" whose process PID
 // no longer runs: what a kill in the middle of writing NAME left. A live process's files,

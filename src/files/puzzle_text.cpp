@@ -12,7 +12,9 @@
 #include <cstring>
 #include <algorithm>
 #include <iostream>
+#include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "files/file_failure.h"
 #include "files/file_replace.h"
@@ -58,9 +60,11 @@ const char* const kHelp =
     "in quotes whatever the plain form would refuse or misread, so every record comes\n"
     "back from export and import as it was.\n"
     "Import writes nothing unless every line is good; each bad line is reported as\n"
-    "TEXT:LINE: what is wrong. It reads at most 16 MB. Export reports a phrase that\n"
-    "stands twice as a duplicate and exports every record. Both replace only a regular\n"
-    "file (through a temporary file, keeping its permissions), never a link or device.\n"
+    "TEXT:LINE: what is wrong. It reads at most 16 MB and skips a UTF-8 byte-order\n"
+    "mark at the start. Export reports a phrase that stands twice as a duplicate (the\n"
+    "first ten one a line, the rest as a count) and exports every record, a block at\n"
+    "a time. Both replace only a regular file (through a temporary file, keeping its\n"
+    "permissions), never a link or device.\n"
     "\n"
     "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
     "whole), 2 a file could not be read or written.\n";
@@ -186,9 +190,10 @@ std::string inQuotes(std::string_view text) {
       out += '\\';
       out += c;
     } else if (byte < 0x20 || byte >= 0x7F || c == '|') {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
     } else {
       out += c;
     }
@@ -253,6 +258,8 @@ std::vector<std::string> phraseWords(std::string_view phrase) {
 
 PuzzleText parsePuzzleText(std::string_view text) {
   PuzzleText result;
+  // A byte-order mark, as some editors put at the start of a UTF-8 text, is not part of it.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
     result.problems.push_back({1, "no line ends found: the lines end with CR alone; end them with LF (or CR LF)"});
     return result;
@@ -324,19 +331,28 @@ PuzzleText parsePuzzleText(std::string_view text) {
   return result;
 }
 
+namespace {
+
+// The line of one record (trailing blanks dropped); a phrase that stood before goes in quotes.
+void appendRecordLine(std::string& text, std::string_view category, std::string_view phrase, bool first_of_phrase) {
+  const bool plain_phrase = first_of_phrase && !phraseProblem(phrase);
+  text += puzzleLine(plainCategory(category) ? std::string(category) : inQuotes(category),
+                     plain_phrase ? std::string(phrase) : inQuotes(phrase));
+  text += '\n';
+}
+
+}  // namespace
+
 std::string recordsText(const std::vector<PuzzleRecord>& records, std::vector<std::pair<int, int>>* duplicates) {
   std::string text;
   std::map<std::string, int, std::less<>> first_record_of;
   int n = 0;
   for (const PuzzleRecord& record : records) {
     ++n;
-    const std::string category = trimRight(record.category);
     const std::string phrase = trimRight(record.phrase);
     const auto [seen, fresh] = first_record_of.emplace(phrase, n);
     if (!fresh && duplicates != nullptr) duplicates->emplace_back(n, seen->second);
-    const bool plain_phrase = fresh && !phraseProblem(phrase);
-    text += puzzleLine(plainCategory(category) ? category : inQuotes(category), plain_phrase ? phrase : inQuotes(phrase));
-    text += '\n';
+    appendRecordLine(text, trimRight(record.category), phrase, fresh);
   }
   return text;
 }
@@ -374,10 +390,15 @@ ToolStatus importPuzzles(const std::filesystem::path& text, const std::filesyste
 
 namespace {
 
-// The text of every record of `dat`, the ones past 32767 included; the status says whether it
-// is all there (Ok), all there but more than one puzzle file can hold (BadInput), or not
-// readable (FileFailed, reported).
-ToolStatus exportText(const std::filesystem::path& dat, std::string& text, std::ostream& err) {
+// Streams the text of every record of `dat`, the ones past 32767 included, to `sink` a block
+// of records at a time, so memory stays that of a block and of a hash for each different
+// phrase, however long the file is: the phrases seen are kept as hashes with their first
+// record, and a hash met again is checked against that record in the file. The status says whether it is all there (Ok), all there but more
+// than one puzzle file can hold (BadInput), or not readable (FileFailed, reported). The
+// first duplicates are named one a line, the rest counted.
+ToolStatus exportText(const std::filesystem::path& dat, const std::function<void(std::string_view)>& sink,
+                      std::ostream& err) {
+  constexpr int kDuplicatesNamed = 10;
   try {
     PuzzleFile file(dat);
     if (!file.open(PuzzleFileMode::Game)) {
@@ -385,29 +406,49 @@ ToolStatus exportText(const std::filesystem::path& dat, std::string& text, std::
       return ToolStatus::FileFailed;
     }
     const std::int64_t held = file.heldRecords();
-    // Far past any puzzle file the game can use; its text would not fit in memory either.
+    // Far past any puzzle file the game can use.
     constexpr std::int64_t kMostExported = 1 << 20;
     if (held > kMostExported) {
       err << dat.string() << ": holds " << held << " records, more than " << kMostExported
           << " that the tool exports; nothing exported\n";
       return ToolStatus::FileFailed;
     }
-    std::vector<PuzzleRecord> records;
-    records.reserve(static_cast<std::size_t>(held));
+    std::unordered_multimap<std::size_t, int> first_record_of;
+    const auto phraseOf = [](std::string_view record) { return trimRight(std::string(record.substr(kCategoryWidth))); };
+    std::int64_t duplicates = 0;
     constexpr int kBlock = 1024;
+    std::string text;
     for (std::int64_t first = 1; first <= held; first += kBlock) {
       const int count = static_cast<int>(std::min<std::int64_t>(kBlock, held - first + 1));
       const std::string block = file.readBlock(static_cast<int>(first), count);
+      text.clear();
       for (int i = 0; i < count; ++i) {
+        const int n = static_cast<int>(first) + i;
         const std::string_view r = std::string_view(block).substr(static_cast<std::size_t>(i) * kPuzzleRecordSize, kPuzzleRecordSize);
-        records.push_back({std::string(r.substr(0, kCategoryWidth)), std::string(r.substr(kCategoryWidth))});
+        const std::string phrase = phraseOf(r);
+        const std::size_t hash = std::hash<std::string_view>{}(phrase);
+        int earlier = 0;
+        const auto [from, to] = first_record_of.equal_range(hash);
+        for (auto it = from; it != to && earlier == 0; ++it) {
+          const int m = it->second;
+          const bool in_block = m >= first;
+          const std::string other = in_block ? phraseOf(std::string_view(block).substr(static_cast<std::size_t>(m - first) * kPuzzleRecordSize, kPuzzleRecordSize))
+                                             : phraseOf(file.readBlock(m, 1));
+          if (other == phrase) earlier = m;
+        }
+        if (earlier == 0) {
+          first_record_of.emplace(hash, n);
+        } else if (++duplicates <= kDuplicatesNamed) {
+          err << dat.string() << ": record " << n << ": a duplicate of record " << earlier
+              << " (as a delete cut short leaves); exported in quotes\n";
+        }
+        appendRecordLine(text, trimRight(std::string(r.substr(0, kCategoryWidth))), phrase, earlier == 0);
       }
+      sink(text);
     }
-    std::vector<std::pair<int, int>> duplicates;
-    text = recordsText(records, &duplicates);
-    for (const auto& [n, first] : duplicates) {
-      err << dat.string() << ": record " << n << ": a duplicate of record " << first
-          << " (as a delete cut short leaves); exported in quotes\n";
+    if (duplicates > kDuplicatesNamed) {
+      err << dat.string() << ": " << duplicates - kDuplicatesNamed << " more duplicates (" << duplicates
+          << " in all), each exported in quotes\n";
     }
     if (held > kMaxPuzzleRecords) {
       err << dat.string() << ": holds " << held << " records; every one is exported, but a puzzle file holds at most "
@@ -424,10 +465,7 @@ ToolStatus exportText(const std::filesystem::path& dat, std::string& text, std::
 }  // namespace
 
 ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, std::ostream& err) {
-  std::string text;
-  const ToolStatus status = exportText(dat, text, err);
-  if (status == ToolStatus::FileFailed) return status;
-  out << text;
+  const ToolStatus status = exportText(dat, [&out](std::string_view text) { out << text; }, err);
   out.flush();
   if (!out) {
     err << "cannot write the text\n";
@@ -438,16 +476,25 @@ ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, st
 
 ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem::path& text,
                          std::ostream& err) {
-  std::string contents;
-  const ToolStatus status = exportText(dat, contents, err);
-  if (status == ToolStatus::FileFailed) return status;
+  mode_t mode = 0;
+  if (const auto refusal = replaceRefusal(text, mode)) {
+    err << text.string() << ": " << *refusal << "\n";
+    return ToolStatus::FileFailed;
+  }
   try {
-    if (!writeTarget(text, contents, err)) return ToolStatus::FileFailed;
+    std::optional<FileReplacement> replacement;
+    const ToolStatus status = exportText(dat, [&](std::string_view bytes) {
+      if (!replacement) replacement.emplace(text, mode, text.string());
+      replacement->write(bytes);
+    }, err);
+    if (status == ToolStatus::FileFailed) return status;
+    if (!replacement) replacement.emplace(text, mode, text.string());
+    replacement->commit();
+    return status;
   } catch (const FileFailure& failure) {
     err << failure.what() << "\n";
     return ToolStatus::FileFailed;
   }
-  return status;
 }
 
 ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -47,7 +47,8 @@ std::optional<std::string> phraseProblem(std::string_view phrase);
 // The words of a phrase: its runs of characters between blanks and hyphens, in order.
 std::vector<std::string> phraseWords(std::string_view phrase);
 
-// Reads the whole text form; a phrase that stands on an earlier line is a problem too.
+// Reads the whole text form (a UTF-8 byte-order mark at its start is skipped); a phrase that
+// stands on an earlier line is a problem too.
 PuzzleText parsePuzzleText(std::string_view text);
 
 // The line of one puzzle in the text form.
@@ -66,8 +67,9 @@ enum class ToolStatus { Ok = 0, BadInput = 1, FileFailed = 2 };
 ToolStatus importPuzzles(const std::filesystem::path& text, const std::filesystem::path& dat,
                          std::ostream& err);
 // `puzzletool export DAT [TEXT]`: every record, as recordsText writes it (trailing blanks
-// dropped); duplicates are reported on `err`, and a file past 32767 records is exported whole
-// with a report and BadInput.
+// dropped), written out a block of records at a time; the first ten duplicates are reported
+// on `err` one a line and the rest as a count, and a file past 32767 records is exported
+// whole with a report and BadInput.
 ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, std::ostream& err);
 ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem::path& text,
                          std::ostream& err);
