@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kWords =
     "a\nan\nthe\nof\nin\non\nto\nand\nbig\nred\nbus\ncity\nlights\nnight\nowl\nbarn\nbee\nhoney\n"
     "spelling\nparty\nsurprise\nbirthday\nblue\nmoon\nonce\nsky\nsea\ndeep\ndiver\nfishing\n"
-    "mr\nbaker\ndozen\nrock\nroll\nn\nmount\nlake\nboys\nclub\nyou're\nwelcome\ncat\nhat\ndog\n"
+    "mr\nbaker\ndozen\nrock\nroll\nn\ndark\nbag\nout\ntime\norder\nmount\nlake\nboys\nclub\nyou're\nwelcome\ncat\nhat\ndog\n"
     "tea\nfor\ntwo\ncup\nlong\nshort\nstory\n";
 
 WordList smallList() { return WordList::fromText(kWords); }
@@ -67,6 +67,8 @@ TEST(PuzzleCheck, ProblemsOfSmallTexts) {
        {"2: a near-duplicate: A NIGHT OWL shares all but one word with A BARN OWL on line 1"}},
       {"A | A SURPRISE PARTY\nA | BIG RED BUS\nB | A BIRTHDAY PARTY\nB | BLUE SKY\n",
        {"3: a near-duplicate: A BIRTHDAY PARTY shares all but one word with A SURPRISE PARTY on line 1"}},
+      // Small words alone make no two phrases alike.
+      {"A | IN THE DARK\nA | IN THE BAG\nB | OUT OF TIME\nB | OUT OF ORDER\n", {}},
       // Hyphens part words: DEEP-SEA DIVER is three words.
       {"A | DEEP-SEA DIVER\nA | DEEP-SEA FISHING\nB | BLUE SKY\nB | CITY LIGHTS\n",
        {"2: a near-duplicate: DEEP-SEA FISHING shares all but one word with DEEP-SEA DIVER"}},
@@ -166,6 +168,7 @@ TEST(PuzzleCheckCommand, TextOrPuzzleFileStatusAndUsage) {
   std::ofstream(words) << kWords;
   std::ofstream(dir / "good.txt") << "# mine\nA | BIG RED BUS\nA | CITY LIGHTS\n";
   std::ofstream(dir / "bad.txt") << "A | BIG RED BUS\nA | RED BIG BUS\nA | a small bus\n";
+  std::ofstream(dir / "sixty.txt") << std::string(43, 'X') << "\nA | BIG RED BUS\n";
   test::writePuzzles(dir / "GOOD.DAT", {{"A", "BIG RED BUS"}, {"A", "BLUE SKY"}});
   test::writePuzzles(dir / "BAD.DAT", {{"A", "BIG RED BUS"}, {"A", "big red bus"}, {"A", "BIG RED BUS"}, {"A", "QWERTY"}});
 
@@ -179,6 +182,8 @@ TEST(PuzzleCheckCommand, TextOrPuzzleFileStatusAndUsage) {
       {{"--words", words, (dir / "good.txt").string()}, 0, {"good.txt: the text form", "Puzzles: 2 in 1 categories", "\nNo problems\n"}, ""},
       {{"--words=" + words, (dir / "bad.txt").string()}, 1,
        {"bad.txt:3: the phrase holds 'a'", "bad.txt:2: a near-duplicate: RED BIG BUS", "\n2 problems\n"}, ""},
+      // A text with a bad line stays a text, whatever its size.
+      {{"--words", words, (dir / "sixty.txt").string()}, 1, {"sixty.txt: the text form", "sixty.txt:1: no '|'"}, ""},
       {{"--words", words, (dir / "GOOD.DAT").string()}, 0, {"GOOD.DAT: a puzzle file (places are record numbers)", "No problems"}, ""},
       {{"--words", words, (dir / "BAD.DAT").string()}, 1,
        {"BAD.DAT:2: the phrase holds 'b'", "BAD.DAT:3: the phrase is already record 1", "BAD.DAT:4: a word not in the English word list: QWERTY"}, ""},

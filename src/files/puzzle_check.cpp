@@ -72,12 +72,25 @@ std::string spacedWords(const std::vector<std::string>& words) {
   return out;
 }
 
-// How many words two sorted word lists share, each word counted as often as both hold it.
-std::size_t sharedWords(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+// The small words that make no two phrases alike by themselves (IN THE DARK, IN THE BAG).
+bool smallWord(std::string_view word) {
+  static const std::set<std::string_view> kSmall = {
+      "A",   "AN",   "THE",  "OF",   "IN",   "ON",  "AT",   "TO",    "BY",  "FOR",  "FROM", "WITH", "AND",
+      "OR",  "BUT",  "NOR",  "AS",   "IS",   "ARE", "WAS",  "BE",    "IT",  "ITS",  "UP",   "OUT",  "OFF",
+      "OVER", "INTO", "ONTO", "NO",  "NOT",  "ALL", "MY",   "YOUR",  "HIS", "HER",  "OUR",  "THEIR", "I",
+      "YOU", "HE",   "SHE",  "WE",   "THEY", "ME",  "US",   "THEM",  "SO",  "IF",   "THAN", "THAT", "THIS"};
+  return kSmall.count(word) != 0;
+}
+
+// How many words two sorted word lists share, each word counted as often as both hold it;
+// `telling` is set when one of them is not a small word.
+std::size_t sharedWords(const std::vector<std::string>& a, const std::vector<std::string>& b, bool& telling) {
   std::size_t shared = 0;
+  telling = false;
   for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
     if (a[i] == b[j]) {
       ++shared;
+      telling = telling || !smallWord(a[i]);
       ++i;
       ++j;
     } else if (a[i] < b[j]) {
@@ -125,8 +138,8 @@ void nearDuplicates(const std::vector<Entry>& entries, std::vector<CheckProblem>
         problems.push_back({later.puzzle->line, "a near-duplicate: " + b + " holds " + a + on});
       } else if (later.words.size() < earlier.words.size() && earlier.spaced.find(later.spaced) != std::string::npos) {
         problems.push_back({later.puzzle->line, "a near-duplicate: " + b + " stands inside " + a + on});
-      } else if (earlier.words.size() == later.words.size() && later.words.size() >= 3 &&
-                 sharedWords(earlier.sorted, later.sorted) + 1 == later.words.size()) {
+      } else if (bool telling = false; earlier.words.size() == later.words.size() && later.words.size() >= 3 &&
+                 sharedWords(earlier.sorted, later.sorted, telling) + 1 == later.words.size() && telling) {
         problems.push_back({later.puzzle->line, "a near-duplicate: " + b + " shares all but one word with " + a + on});
       }
     }
@@ -484,10 +497,12 @@ ToolStatus checkCommand(const std::vector<std::string>& args, std::ostream& out,
     return ToolStatus::FileFailed;
   }
 
-  // The text form first; what is not a text but is whole records is a puzzle file.
+  // The text form first; what is not a text, has no line ends and is whole records is a
+  // puzzle file.
   PuzzleText parsed = parsePuzzleText(contents);
   bool records = false;
-  if (!parsed.problems.empty() && !contents.empty() && contents.size() % kPuzzleRecordSize == 0) {
+  if (!parsed.problems.empty() && !contents.empty() && contents.size() % kPuzzleRecordSize == 0 &&
+      contents.find('\n') == std::string::npos) {
     parsed = recordsAsPuzzles(contents);
     records = true;
   }

@@ -69,17 +69,18 @@ const char* const kHelp =
     "the phrases starting with A, AN or THE, its letter shares against English's and the\n"
     "puzzles holding J, Q, X or Z; then its problems, each with its line: lines import\n"
     "refuses, near-duplicates (the same words in another order, a phrase inside another\n"
-    "as whole words, phrases of three or more words sharing all but one), words not in\n"
-    "the English word list (LIST, else /usr/share/dict/words, else the list installed\n"
-    "with the tool) that the line does not mark as names, and a category that holds one\n"
-    "puzzle only. The balance of a bundled collection (at least 2000 puzzles in 20\n"
-    "categories of 40 to 8% of the puzzles, at most 30% starting with an article, every\n"
+    "as whole words, phrases of three or more words sharing all but one, unless what they\n"
+    "share is small words only, as IN THE DARK and IN THE BAG), words not in the English\n"
+    "word list (LIST, else /usr/share/dict/words, else the list installed with the tool)\n"
+    "that the line does not mark as names, and a category that holds one puzzle only. The\n"
+    "balance of a bundled collection (at least 2000 puzzles in 20 categories of 40 or\n"
+    "more, none over 8% of the puzzles, at most 30% starting with an article, every\n"
     "letter within 1.5 points of English's share, J, Q, X and Z each in 40 puzzles, 15%\n"
     "of 26 to 39 characters) is shown as notes, and as problems with --collection.\n"
-    "Its status is 0 when no problem is listed and 1 when some are.\n"
     "\n"
     "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
-    "whole), 2 a file could not be read or written.\n";
+    "whole; for check, problems listed), 2 a file could not be read or written (for\n"
+    "check, also a bad command line).\n";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
