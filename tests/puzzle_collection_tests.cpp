@@ -20,6 +20,7 @@ struct SourcePuzzle {
   int line = 0;
   std::string category;
   std::string phrase;
+  std::string names;  // the optional third field
 };
 
 std::string trimmed(const std::string& text) {
@@ -42,7 +43,10 @@ std::vector<SourcePuzzle> sourcePuzzles() {
     const auto bar = line.find('|');
     EXPECT_NE(bar, std::string::npos) << "line " << number << ": " << line;
     if (bar == std::string::npos) continue;
-    puzzles.push_back({number, trimmed(line.substr(0, bar)), trimmed(line.substr(bar + 1))});
+    const std::string rest = line.substr(bar + 1);
+    const auto second = rest.find('|');
+    puzzles.push_back({number, trimmed(line.substr(0, bar)), trimmed(rest.substr(0, second)),
+                       second == std::string::npos ? "" : trimmed(rest.substr(second + 1))});
   }
   return puzzles;
 }
@@ -61,21 +65,30 @@ TEST(PuzzleCollection, EveryPuzzleKeepsTheRules) {
     EXPECT_TRUE(std::regex_match(p.phrase, phrase_form)) << "letters, single blanks and ' - . & only";
     const auto [seen, fresh] = first_line_of.emplace(p.phrase, p.line);
     EXPECT_TRUE(fresh) << "also on line " << seen->second;
+    // Each marked name is a word of the phrase (a hyphenated word counts as its parts).
+    std::set<std::string> words;
+    const std::regex word_form("[^ -]+");
+    for (auto w = std::sregex_iterator(p.phrase.begin(), p.phrase.end(), word_form);
+         w != std::sregex_iterator(); ++w) {
+      words.insert(w->str());
+    }
+    for (auto n = std::sregex_iterator(p.names.begin(), p.names.end(), word_form);
+         n != std::sregex_iterator(); ++n) {
+      EXPECT_TRUE(words.count(n->str())) << n->str() << " is not a word of the phrase";
+    }
   }
 }
 
 TEST(PuzzleCollection, IsLargeAndVaried) {
   const std::vector<SourcePuzzle> puzzles = sourcePuzzles();
-  EXPECT_GE(puzzles.size(), 300u);
+  EXPECT_GE(puzzles.size(), 2000u);
   std::map<std::string, int> per_category;
   for (const SourcePuzzle& p : puzzles) ++per_category[p.category];
-  for (const char* category :
-       {"PHRASE", "PERSON", "PLACE", "THING", "EVENT", "TITLE", "FOOD & DRINK", "OCCUPATION"}) {
-    EXPECT_GE(per_category[category], 10) << category;
-  }
-  // No one category makes up most of the game.
+  EXPECT_GE(per_category.size(), 20u);
+  // Every category is worth a hint of its own, and none makes up much of the game.
   for (const auto& [category, count] : per_category) {
-    EXPECT_LE(count * 5, static_cast<int>(puzzles.size())) << category;
+    EXPECT_GE(count, 40) << category;
+    EXPECT_LE(count * 100, static_cast<int>(puzzles.size()) * 8) << category;
   }
 }
 
