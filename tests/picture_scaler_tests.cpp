@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct Source {
     return colours[index[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]];
   }
 };
+
+// A failing case names its picture.
+void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
 
 // The standard 16 colours, in 0xAARRGGBB.
 constexpr std::array<std::uint32_t, 16> kStandard = {
