@@ -10,8 +10,8 @@
 #include "console/display.h"
 #include "files/fixed_field.h"
 #include "files/played_puzzles.h"
-#include "game/drawing.h"
 #include "game/game.h"
+#include "game/run_drawing.h"
 #include "game/spoken_play.h"
 
 namespace sw {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The terminal back end: curses for the terminal's modes and keys, our own output for the
-// picture, the sound card through the window's audio code when there is one.
+// picture, the sound card through SDL's audio output when there is one.
 #include "console/terminal/terminal_backend.h"
 
 #include <algorithm>
