@@ -4,6 +4,7 @@
 #include "console/terminal/terminal_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -50,7 +51,7 @@ constexpr int kGridCols = 80;
 // waiting for it.
 [[maybe_unused]] constexpr double kStallSeconds = 0.5;
 
-volatile std::sig_atomic_t g_stop = 0;     // SIGINT, SIGTERM, SIGHUP, SIGQUIT
+volatile std::sig_atomic_t g_stop = 0;     // SIGINT, SIGTERM, SIGHUP, SIGQUIT, or the terminal gone
 volatile std::sig_atomic_t g_repaint = 0;  // SIGCONT: the terminal was someone else's
 volatile std::sig_atomic_t g_suspend = 0;  // SIGTSTP (Ctrl+Z)
 
@@ -64,6 +65,33 @@ Clock::duration fromSeconds(double seconds) {
 }
 
 double monotonicSeconds() { return Seconds(Clock::now().time_since_epoch()).count(); }
+
+// How long the last of the output may take to leave once the game is ending: a terminal that
+// stopped reading must not keep the program from ending.
+const auto kLastOutputWait = std::chrono::milliseconds(500);
+
+// The terminal's output on a description of its own that never blocks: what cannot be written
+// at once waits for room in a sleep that a stop signal ends. (Standard output's own
+// description is the shell's too, so its mode stays as it is.) Nothing: standard output's
+// blocking writes, which a signal still interrupts.
+int openOutput() {
+  const char* name = ttyname(STDOUT_FILENO);
+  if (name == nullptr) return -1;
+  return ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Flow control off and the other input handling a full-screen program does itself: Ctrl+S,
+// Ctrl+Q, Ctrl+V and Ctrl+O are keys, and nothing the player types stops the output. The
+// signal keys (Ctrl+C, Ctrl+Z) stay signals. Curses keeps these modes as its own, so it puts
+// them back after a suspend.
+void takeRawModes(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  tcsetattr(fd, TCSANOW, &modes);
+  def_prog_mode();
+}
 
 // Standard error goes to a hidden file while the terminal shows the game, and is shown once
 // the terminal is given back.
@@ -133,6 +161,7 @@ struct TerminalBackend::Impl {
     nonl();
     intrflush(stdscr, FALSE);
     set_escdelay(25);
+    takeRawModes(STDIN_FILENO);
     // Keys are read from a pad: reading from it never makes curses redraw its own screen
     // over ours.
     input = newpad(1, 1);
@@ -162,6 +191,7 @@ struct TerminalBackend::Impl {
       painter->setBareLineFeed((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
     }
     readSize();
+    out_fd = openOutput();
     held_stderr = std::make_unique<HeldStderr>();
 #ifdef SW_TERMINAL_SOUND
     if (soundDeviceExists()) {
@@ -175,7 +205,14 @@ struct TerminalBackend::Impl {
     out.clear();
     painter->finish(out);
     out += "\x1b[H\x1b[2J";
-    send();
+    pending.append(out);
+    if (!terminal_gone && !drain(Clock::now() + kLastOutputWait, false)) {
+      // The terminal takes no more: what it never took is dropped, so curses' last words and
+      // its modes reach it (setting the modes waits for the output to drain).
+      tcflush(STDOUT_FILENO, TCOFLUSH);
+    }
+    pending.clear();
+    if (out_fd >= 0) close(out_fd);
 #ifdef SW_TERMINAL_SOUND
     wave.reset();
     audio.reset();
@@ -217,14 +254,58 @@ struct TerminalBackend::Impl {
   bool tooSmall() const { return rows < neededRows() || cols < kGridCols; }
 
   // ---- Output ----
-  void send() {
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;  // the terminal went away; the stop signal follows
-      done += static_cast<std::size_t>(n);
+  // Writes what it can of the pending output without waiting; true when none is left.
+  bool writeSome() {
+    const int fd = out_fd >= 0 ? out_fd : STDOUT_FILENO;
+    while (!pending.empty()) {
+      const ssize_t n = ::write(fd, pending.data(), pending.size());
+      if (n > 0) {
+        pending.erase(0, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+      // The terminal is gone: its output goes nowhere.
+      pending.clear();
+      terminalGone();
     }
+    return true;
+  }
+
+  // Writes the pending output, waiting for the terminal to take it until `deadline`, or, when
+  // `until_stopped`, until a stop request. True when it was all written.
+  bool drain(Clock::time_point deadline, bool until_stopped) {
+    while (!writeSome()) {
+      if (until_stopped && g_stop != 0) return false;
+      const auto now = Clock::now();
+      if (now >= deadline) return false;
+      pollfd fd{out_fd >= 0 ? out_fd : STDOUT_FILENO, POLLOUT, 0};
+      timespec span{};
+      timespec* timeout = nullptr;
+      if (deadline != Clock::time_point::max()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        span.tv_sec = static_cast<time_t>(left.count() / 1000);
+        span.tv_nsec = static_cast<long>((left.count() % 1000) * 1000000);
+        timeout = &span;
+      }
+      if (ppoll(&fd, 1, timeout, &sleep_mask) > 0 && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        pending.clear();
+        terminalGone();
+      }
+    }
+    return true;
+  }
+
+  // Sends `out`; a stop request ends the wait for a terminal that does not take it.
+  void send() {
+    pending.append(out);
+    drain(Clock::time_point::max(), true);
+  }
+
+  // The terminal hung up or closed its end, with or without the hang-up signal: the game ends
+  // as it does on that signal.
+  void terminalGone() {
+    terminal_gone = true;
+    g_stop = 1;
   }
 
   TermCursor cursorNow() const {
@@ -313,6 +394,7 @@ struct TerminalBackend::Impl {
 
   // Sleeps until input, a signal or `until`.
   void sleepUntil(Clock::time_point until) {
+    if (terminal_gone) return;
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     timespec span{};
     timespec* timeout = nullptr;
@@ -324,7 +406,13 @@ struct TerminalBackend::Impl {
       span.tv_nsec = static_cast<long>((left.count() % 1000) * 1000000);
       timeout = &span;
     }
-    ppoll(&fd, 1, timeout, &sleep_mask);
+    if (ppoll(&fd, 1, timeout, &sleep_mask) <= 0) return;
+    // A hang-up, or the end of the input (readable with nothing to read): the terminal is gone.
+    int waiting = 0;
+    if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+        ((fd.revents & POLLIN) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0)) {
+      terminalGone();
+    }
   }
 
   void throwIfStopped() const {
@@ -412,6 +500,9 @@ struct TerminalBackend::Impl {
   std::vector<std::string> made;
   TermPicture picture;
   std::string out;
+  std::string pending;  // output the terminal has not taken yet
+  int out_fd = -1;
+  bool terminal_gone = false;
   Display* display = nullptr;
 #ifdef SW_TERMINAL_SOUND
   std::unique_ptr<SdlAudio> audio;
