@@ -509,6 +509,7 @@ TEST_P(TerminalOutput, TooSmallTerminalGetsTheNoticeAndThenTheWholePicture) {
   EXPECT_FALSE(small.cursorVisible);
   EXPECT_EQ(small.at(0, 0).ch, U'P');
   EXPECT_EQ(small.at(0, 59).ch, U' ');  // cut short of the last column: nothing wraps
+  EXPECT_EQ(small.at(1, 0).ch, U't');  // the words that did not fit, on the next line
   painter.setTerminalSize(30, 80);
   ModelTerminal big(30, 80, depth);
   TermPicture pic;
@@ -517,6 +518,92 @@ TEST_P(TerminalOutput, TooSmallTerminalGetsTheNoticeAndThenTheWholePicture) {
   painter.paint(pic, cursorOf(d), out);
   big.feed(out);
   EXPECT_EQ(big.firstDifference(pic), "");
+}
+
+// A text screen's background reaches every cell of a larger terminal, follows the screen's
+// background when that changes, and gives way to the terminal's own around a graphics screen.
+TEST_P(TerminalOutput, TextScreenBackgroundFillsTheWholeTerminal) {
+  const ColourDepth depth = GetParam();
+  test::TestBackend backend;
+  Display d(spinwordEdition().screen, backend);
+  TerminalPainter painter(depth);
+  painter.setTerminalSize(32, 90);
+  ModelTerminal term(32, 90, depth);
+  TermPicture pic;
+  std::string out;
+  const auto show = [&]() {
+    buildPicture(d, depth, pic);
+    out.clear();
+    painter.paint(pic, cursorOf(d), out);
+    term.feed(out);
+    ASSERT_EQ(term.firstDifference(pic), "");
+  };
+  const auto marginIs = [&](TermColour colour, const char* what) {
+    for (int r = 0; r < 32; ++r) {
+      for (int c = r < pic.rows ? pic.cols : 0; c < 90; ++c) {
+        const ModelTerminal::Shown& cell = term.at(r, c);
+        ASSERT_TRUE(cell.ch == U' ' && cell.bg == colour) << what << ": row " << r << " col " << c;
+      }
+    }
+  };
+  for (const std::uint8_t background : {std::uint8_t{1}, std::uint8_t{4}}) {
+    d.textMode();
+    d.setColor(7, background);
+    d.clear();
+    d.print("Do you want instructions (Y/N) ", false);
+    show();
+    marginIs(terminalColour(defaultPalette()[background], depth), "text screen");
+    out.clear();
+    painter.paint(pic, cursorOf(d), out);
+    EXPECT_EQ(out, "") << "an unchanged screen costs nothing, margin and all";
+  }
+  d.graphicsMode();
+  d.clear();
+  show();
+  marginIs(ModelTerminal::kDefault, "graphics screen");
+}
+
+// The too-small notice wraps at word boundaries to the width the terminal has, a word longer
+// than a line cut; every character shows, none in the last column (nothing wraps by itself).
+TEST(TerminalNotice, WrapsToTheWidthItHas) {
+  const std::string text = "Please make the terminal at least 80 x 30 (it is 20 x 12); the game goes on then.";
+  std::string letters;
+  for (const char ch : text) {
+    if (ch != ' ') letters.push_back(ch);
+  }
+  for (const int cols : {70, 40, 20, 9, 4}) {
+    SCOPED_TRACE(cols);
+    TerminalPainter painter(ColourDepth::Ansi16);
+    painter.setTerminalSize(30, cols);
+    ModelTerminal term(30, cols, ColourDepth::Ansi16);
+    std::string out;
+    painter.paintNotice(text, out);
+    term.feed(out);
+    ASSERT_EQ(term.error, "");
+    std::string shown;
+    std::vector<std::string> words;
+    for (int r = 0; r < 30; ++r) {
+      EXPECT_EQ(term.at(r, cols - 1).ch, U' ') << "row " << r;
+      std::string word;
+      for (int c = 0; c <= cols; ++c) {
+        const char32_t ch = c < cols ? term.at(r, c).ch : U' ';
+        if (ch != U' ') {
+          shown.push_back(static_cast<char>(ch));
+          word.push_back(static_cast<char>(ch));
+        } else if (!word.empty()) {
+          words.push_back(word);
+          word.clear();
+        }
+      }
+    }
+    EXPECT_EQ(shown, letters);
+    if (cols >= 20) {
+      // Where every word fits in a line, none is cut.
+      for (const std::string& word : words) {
+        EXPECT_NE((" " + text + " ").find(" " + word + " "), std::string::npos) << word;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,

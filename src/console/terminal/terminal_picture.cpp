@@ -164,6 +164,19 @@ void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
       }
     }
   }
+  out.margin.reset();
+  if (text) {
+    // The background most of the text screen's cells have goes on to the terminal's edges.
+    std::array<int, 16> counts{};
+    for (int row = 1; row <= page.rows; ++row) {
+      for (int col = 1; col <= page.cols; ++col) ++counts[page.cell(row, col).bg & 15U];
+    }
+    std::size_t most = 0;
+    for (std::size_t a = 1; a < 16; ++a) {
+      if (counts[a] > counts[most]) most = a;
+    }
+    out.margin = shown_as[most];
+  }
 }
 
 }  // namespace sw

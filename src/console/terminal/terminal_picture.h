@@ -48,6 +48,9 @@ struct TermPicture {
   int rows = 0;
   int cols = 0;
   std::vector<TermCell> cells;  // rows x cols
+  // The colour of the terminal's cells beyond the picture (a text screen's background to
+  // the terminal's edges); nothing: the terminal's own.
+  std::optional<TermColour> margin;
   const TermCell& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
 };
 
