@@ -5,6 +5,7 @@
 // spin and a typed letter, and the keys a terminal sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -242,6 +243,70 @@ TEST(TerminalColours, DepthFollowsWhatTheTerminalSays) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chooseColourDepth(c.colorterm, c.rgb, c.colours), c.want) << c.colorterm << " " << c.rgb << " " << c.colours;
+  }
+  // An 8-colour entry whose colour sequence does not reach the bright colours.
+  EXPECT_EQ(chooseColourDepth("", false, 8, false), ColourDepth::Ansi8);
+  EXPECT_EQ(chooseColourDepth("", false, 16, false), ColourDepth::Ansi16);
+  EXPECT_EQ(chooseColourDepth("truecolor", false, 8, false), ColourDepth::Direct);
+}
+
+// Colours chosen together get distinct ANSI colours even when they are nearest to the same
+// one, and the least total distance otherwise.
+TEST(TerminalColours, ColoursChosenTogetherStayDistinct) {
+  struct Case {
+    std::vector<Rgb> colours;
+    int count;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      // Yellow and orange are both nearest to brown (3): in 16 colours the orange keeps it
+      // and the yellow goes to the bright yellow; in 8 the yellow keeps it (the two together
+      // are nearer so) and the orange goes to red.
+      {{{182, 182, 0}, {162, 121, 0}}, 16, {11, 3}},
+      {{{182, 182, 0}, {162, 121, 0}}, 8, {3, 1}},
+      // Exact ANSI colours keep their own.
+      {{{0, 0, 0}, {170, 0, 0}, {255, 255, 85}}, 16, {0, 1, 11}},
+      // Three colours all nearest to black in two ANSI colours: the third shares one.
+      {{{10, 10, 10}, {20, 20, 20}, {30, 30, 30}}, 2, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> got = distinctAnsi(c.colours, c.count);
+    ASSERT_EQ(got.size(), c.want.size());
+    if (c.colours.size() <= static_cast<std::size_t>(c.count)) {
+      EXPECT_EQ(got, c.want);
+    } else {
+      // More colours than ANSI colours: each is used as evenly as it can be.
+      std::vector<int> uses(static_cast<std::size_t>(c.count), 0);
+      for (const int a : got) ++uses[static_cast<std::size_t>(a)];
+      for (const int n : uses) EXPECT_LE(n, 2);
+    }
+  }
+}
+
+// In 16 and 8 colours the wheel's five colours stay five (its wedges never merge), and a
+// colour keeps its terminal colour from one palette set to the next (the wedges turn).
+TEST(TerminalColours, WheelKeepsFiveColoursInFewColours) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    for (const ColourDepth depth : {ColourDepth::Ansi16, ColourDepth::Ansi8}) {
+      SCOPED_TRACE(edition->name + (depth == ColourDepth::Ansi8 ? " 8" : " 16"));
+      std::vector<std::pair<Rgb, TermColour>> seen;
+      for (int set = 1; set <= 5; ++set) {
+        const Palette palette = paletteSet(edition->screen, set);
+        const auto shown = terminalColours(palette, &edition->screen, depth);
+        std::vector<TermColour> wedges;
+        for (std::size_t i = 0; i < 16; ++i) {
+          if (!(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) wedges.push_back(shown[i]);
+          for (const auto& [rgb, colour] : seen) {
+            if (rgb == palette[i] && !(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) EXPECT_EQ(colour, shown[i]);
+          }
+          seen.emplace_back(palette[i], shown[i]);
+        }
+        ASSERT_EQ(wedges.size(), 5U) << "set " << set;
+        std::sort(wedges.begin(), wedges.end());
+        EXPECT_EQ(std::unique(wedges.begin(), wedges.end()), wedges.end()) << "set " << set;
+        for (const TermColour c : shown) EXPECT_LT(c, depth == ColourDepth::Ansi8 ? 8U : 16U);
+      }
+    }
   }
 }
 

@@ -49,7 +49,7 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "The terminal must be at least 80 columns by " + std::to_string(edition.screen.textRows) +
       " rows; a smaller one pauses the game\n"
       "until it is made larger. Colours are 24-bit where the terminal says it takes them\n"
-      "(COLORTERM=truecolor), else 256 or 16 colours.\n"
+      "(COLORTERM=truecolor), else 256, 16 or 8 colours as its terminfo entry says.\n"
       "\n"
       "Keys: letters, digits, Enter, Backspace, Esc, the arrows and F1 to F10. Many\n"
       "terminals keep F1 (help) or F10 (menu) for themselves: Esc followed within one\n"

@@ -80,6 +80,17 @@ int openOutput() {
   return ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+// Whether the terminal's colour sequence (terminfo setaf) has a sequence of its own for
+// colour 9, the bright red, as the entries of terminals that take 16 colours in 8 do.
+bool reachesBrightColours() {
+  char name[] = "setaf";
+  const char* setaf = tigetstr(name);
+  if (setaf == nullptr || setaf == reinterpret_cast<const char*>(-1)) return false;
+  const std::string red = tiparm(setaf, 1);
+  const std::string bright = tiparm(setaf, 9);
+  return bright != red && (bright == "\x1b[91m" || bright.find("38;5;9") != std::string::npos);
+}
+
 // Flow control off and the other input handling a full-screen program does itself: Ctrl+S,
 // Ctrl+Q, Ctrl+V and Ctrl+O are keys, and nothing the player types stops the output. The
 // signal keys (Ctrl+C, Ctrl+Z) stay signals. Curses keeps these modes as its own, so it puts
@@ -184,7 +195,7 @@ struct TerminalBackend::Impl {
     char colors_name[] = "colors";
     const int rgb = tigetflag(rgb_name);
     const int colours = tigetnum(colors_name);
-    depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours);
+    depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours, reachesBrightColours());
     painter = std::make_unique<TerminalPainter>(depth);
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {

@@ -118,6 +118,7 @@ void TerminalPainter::appendColour(bool background, TermColour colour, std::stri
       appendNumber(colour, out);
       break;
     case ColourDepth::Ansi16:
+    case ColourDepth::Ansi8:
       appendNumber((colour < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + colour, out);
       break;
   }
