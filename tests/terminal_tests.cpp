@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "console/display.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
@@ -54,6 +56,32 @@ struct ModelTerminal {
   bool lineFeedIsNewLine = false;
   int bells = 0;
   std::string error;
+  // The palette entries set by OSC 4, and how many were set.
+  std::array<std::optional<Rgb>, 16> entries{};
+  int entriesSet = 0;
+
+  void osc(const std::string& body) {
+    if (body.rfind("4;", 0) != 0) {
+      error = "unknown operating system command " + body;
+      return;
+    }
+    std::size_t at = 2;
+    while (at < body.size()) {
+      const std::size_t semi = body.find(';', at);
+      const std::size_t end = body.find(';', semi + 1);
+      const std::string spec = body.substr(semi + 1, end == std::string::npos ? std::string::npos : end - semi - 1);
+      const int entry = std::stoi(body.substr(at, semi - at));
+      unsigned r = 0, g = 0, b = 0;
+      if (entry < 0 || entry > 15 || std::sscanf(spec.c_str(), "rgb:%2x/%2x/%2x", &r, &g, &b) != 3) {
+        error = "bad palette entry " + body;
+        return;
+      }
+      entries[static_cast<std::size_t>(entry)] =
+          Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+      ++entriesSet;
+      at = end == std::string::npos ? body.size() : end + 1;
+    }
+  }
 
   Shown& at(int r, int c) { return cells[static_cast<std::size_t>(r * cols + c)]; }
 
@@ -105,6 +133,16 @@ struct ModelTerminal {
     written.assign(cells.size(), false);
     for (std::size_t i = 0; i < bytes.size();) {
       const auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == ']') {
+        const std::size_t end = bytes.find('\a', i + 2);
+        if (end == std::string::npos) {
+          error = "operating system command without its end";
+          return;
+        }
+        osc(bytes.substr(i + 2, end - i - 2));
+        i = end + 1;
+        continue;
+      }
       if (b == 0x1b) {
         if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
           error = "escape without [";
@@ -682,12 +720,16 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
                            return std::string("?");
                          });
 
-// What the line carries: a whole spin of the wheel at most 64 KB with every step presented,
+// What the line carries: a whole spin of the wheel at most 64 KB with every step presented
+// (4 KB where the terminal's own palette turns it),
 // a typed letter at most 64 bytes.
 TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
   for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
-    for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16}) {
+    for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16, ColourDepth::Ansi8,
+                                    ColourDepth::OwnPalette}) {
       SCOPED_TRACE(edition->name + " depth " + std::to_string(static_cast<int>(depth)));
+      // With the terminal's own palette a spin is palette changes and the hub's text.
+      const std::uint64_t budget = depth == ColourDepth::OwnPalette ? 4U * 1024U : 64U * 1024U;
       test::PaintingBackend backend(depth, edition->screen.textRows);
       Display d(edition->screen, backend);
       Wheel wheel(d, *edition);
@@ -716,7 +758,7 @@ TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
         const int frames = backend.frames;
         wheel.spin(3, true);
         EXPECT_EQ(backend.frames - frames, 31);
-        EXPECT_LE(backend.bytes - before, 64U * 1024U) << "from position " << position;
+        EXPECT_LE(backend.bytes - before, budget) << "from position " << position;
       }
       d.locate(edition->screen.textRows - 3, 30);
       backend.present();
@@ -725,6 +767,128 @@ TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
       EXPECT_GT(backend.lastOutput().size(), 0U);
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// The terminal's own palette.
+
+TEST(TerminalPaletteReplies, RepliesAreReadAndKeysKept) {
+  struct Case {
+    std::vector<std::string> pieces;  // as the bytes arrive
+    std::vector<std::pair<int, Rgb>> entries;
+    std::string attributes;
+    std::string others;
+    bool done;
+  };
+  const Case cases[] = {
+      // xterm: four hex digits a component, ended by BEL.
+      {{"\x1b]4;3;rgb:cdcd/cdcd/0000\a\x1b]4;12;rgb:5c5c/5c5c/ffff\a\x1b[?64;1;2;6;9c"},
+       {{3, {205, 205, 0}}, {12, {92, 92, 255}}}, "?64;1;2;6;9", "", true},
+      // Two digits, ended by ESC backslash, split anywhere; a key typed in between.
+      {{"\x1b]4;0;rgb:00/", "80/ff\x1b", "\\y\x1b[", "?6", "2c"}, {{0, {0, 128, 255}}}, "?62", "y", true},
+      // The Linux console: no palette, its own attributes.
+      {{"n\x1b[?6c"}, {}, "?6", "n", true},
+      // Not yet done; an arrow key's sequence is a key's.
+      {{"\x1b[A\x1b]4;1;rgb:ff/00/00\a"}, {{1, {255, 0, 0}}}, "", "\x1b[A", false},
+      // Entries beyond 15 and malformed colours are no answer.
+      {{"\x1b]4;200;rgb:ff/00/00\a\x1b]4;2;#ff0000\a\x1b[?1;2c"}, {}, "?1;2", "", true},
+  };
+  for (const Case& c : cases) {
+    PaletteReplies replies;
+    for (const std::string& piece : c.pieces) replies.feed(piece);
+    SCOPED_TRACE(c.pieces.front());
+    EXPECT_EQ(replies.done(), c.done);
+    EXPECT_EQ(replies.attributes(), c.attributes);
+    EXPECT_EQ(replies.others(), c.others);
+    EXPECT_EQ(replies.answered(), !c.entries.empty());
+    for (int i = 0; i < 16; ++i) {
+      std::optional<Rgb> want;
+      for (const auto& [entry, rgb] : c.entries) {
+        if (entry == i) want = rgb;
+      }
+      EXPECT_EQ(replies.entries()[static_cast<std::size_t>(i)], want) << "entry " << i;
+    }
+  }
+}
+
+// A spin on the terminal's palette: only palette entries and the hub's text are sent, the
+// terminal shows every cell in the colour the 24-bit picture has, and the end gives every
+// entry back (those the terminal reported as they were, the others to its default).
+TEST(TerminalPaletteOutput, SpinIsPaletteChangesAndTheEndGivesEveryEntryBack) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    SCOPED_TRACE(edition->name);
+    const int rows = edition->screen.textRows;
+    test::PaintingBackend backend(ColourDepth::OwnPalette, rows);
+    Display d(edition->screen, backend);
+    Wheel wheel(d, *edition);
+    ModelTerminal term(rows, 80, ColourDepth::Ansi16);
+    d.graphicsMode();
+    d.clear();
+    d.setPaletteSet(1);
+    wheel.draw();
+    backend.present();
+    term.feed(backend.lastOutput());
+    const auto looksDirect = [&](const char* what) {
+      TermPicture direct;
+      buildPicture(d, ColourDepth::Direct, direct);
+      const auto rgbOf = [&](TermColour entry) {
+        const auto& e = term.entries[entry];
+        return e ? (TermColour{e->r} << 16) | (TermColour{e->g} << 8) | TermColour{e->b} : ModelTerminal::kDefault;
+      };
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 80; ++c) {
+          const ModelTerminal::Shown& s = term.at(r, c);
+          const TermCell& want = direct.at(r, c);
+          const TermColour bg = rgbOf(s.bg);
+          const TermColour fg = s.ch == U' ' ? bg : rgbOf(s.fg);
+          const bool same = s.ch == kLowerHalfBlock ? (fg == want.bg && bg == want.fg)
+                                                    : (fg == want.fg && bg == want.bg);
+          ASSERT_TRUE(same) << what << ": row " << r << " col " << c;
+        }
+      }
+    };
+    looksDirect("the board");
+    d.seedRandom(7);
+    std::uint64_t before = backend.bytes;
+    const int set_before = term.entriesSet;
+    // Each step is fed to the terminal as it is presented.
+    std::string all;
+    const auto feedAll = [&]() { term.feed(backend.lastOutput()); };
+    for (int set = 2; set <= 6; ++set) {
+      d.setPaletteSet((set - 1) % 5 + 1);
+      backend.present();
+      feedAll();
+      EXPECT_EQ(std::count(term.written.begin(), term.written.end(), true), 0) << "a palette step wrote cells";
+      looksDirect("a step");
+    }
+    EXPECT_EQ(term.entriesSet - set_before, 25);  // five entries a step
+    EXPECT_LE(backend.bytes - before, 5U * 100U);
+    (void)all;
+  }
+  // The end: reported entries get their colours back, the others their default.
+  std::array<std::optional<Rgb>, 16> original{};
+  original[3] = Rgb{1, 2, 3};
+  TerminalPalette palette(TerminalPalette::Kind::Osc4, original);
+  std::string out;
+  palette.restore(out);
+  EXPECT_EQ(out, "") << "nothing changed, nothing to give back";
+  Palette game = defaultPalette();
+  palette.show(game, out);
+  EXPECT_NE(out, "");
+  out.clear();
+  palette.show(game, out);
+  EXPECT_EQ(out, "") << "the same palette again costs nothing";
+  palette.restore(out);
+  EXPECT_EQ(out, "\x1b]4;3;rgb:01/02/03\a\x1b]104;0;1;2;4;5;6;7;8;9;10;11;12;13;14;15\a");
+  EXPECT_EQ(palette.restoreSequence(), out);
+  out.clear();
+  TerminalPalette console(TerminalPalette::Kind::LinuxConsole, {});
+  game[1] = Rgb{0x12, 0x34, 0x56};
+  console.show(game, out);
+  EXPECT_NE(out.find("\x1b]P4123456"), std::string::npos) << "ANSI red's entry is the console's 4";
+  out.clear();
+  console.restore(out);
+  EXPECT_EQ(out, "\x1b]R");
 }
 
 // ---------------------------------------------------------------------------------------

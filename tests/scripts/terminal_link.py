@@ -12,14 +12,20 @@ ever reaches it: when the link is cut, the program only sees its terminal gone.
   --size CxR   the pty's size (default: this terminal's, following its changes)
   --record F   a line "SECONDS BYTES" each time output is passed on (seconds since the
                start, bytes passed on so far)
+  --copy F     every byte passed on, also written to F
   --pid F      "PROGRAM LINK": the program's process id and this link's
   --status F   at the end: "STATUS SECONDS", the program's exit status and the seconds from
                the cut (SIGUSR1) to its end, or from the start when nothing was cut
 SIGUSR1 cuts the link: the pty's other end is closed while the program runs on.
+
+  terminal_link.py --query-palette FILE
+asks this terminal for the colours of its first 16 palette entries and writes its answers
+to FILE, one entry a line (nothing when it does not answer).
 """
 import argparse
 import fcntl
 import os
+import re
 import select
 import signal
 import struct
@@ -29,13 +35,36 @@ import time
 import tty
 
 
+def query_palette(path):
+    fd = os.open("/dev/tty", os.O_RDWR)
+    saved = termios.tcgetattr(fd)
+    tty.setraw(fd)
+    try:
+        os.write(fd, b"\x1b]4" + b"".join(b";%d;?" % i for i in range(16)) + b"\x07\x1b[c")
+        answer = b""
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and not re.search(rb"\x1b\[\?[0-9;]*c", answer):
+            ready, _, _ = select.select([fd], [], [], 0.1)
+            if ready:
+                answer += os.read(fd, 4096)
+    finally:
+        termios.tcsetattr(fd, termios.TCSADRAIN, saved)
+    with open(path, "w") as f:
+        for entry in re.findall(rb"\x1b\]4;([0-9]+;[^\x07\x1b]*)", answer):
+            f.write(entry.decode() + "\n")
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--query-palette":
+        query_palette(sys.argv[2])
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--rate", type=float, default=0)
     parser.add_argument("--size", default="")
     parser.add_argument("--record", default="")
     parser.add_argument("--status", default="")
     parser.add_argument("--pid", default="")
+    parser.add_argument("--copy", default="")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -87,6 +116,7 @@ def main():
     signal.signal(signal.SIGUSR1, on_cut)
     signal.signal(signal.SIGWINCH, lambda *_: resized.__setitem__(0, True))
     record = open(args.record, "w") if args.record else None
+    copy = open(args.copy, "wb") if args.copy else None
     passed = 0
     # The line's budget: bytes it may carry now, refilled at the rate, a tenth of a second's
     # worth at most.
@@ -103,6 +133,8 @@ def main():
             now = time.monotonic()
             if args.rate > 0:
                 budget = min(chunk, budget + (now - last) * args.rate)
+            else:
+                budget = chunk
             last = now
             readers = []
             if master_open[0] and budget >= 1:
@@ -120,6 +152,9 @@ def main():
                     data = b""
                 if data:
                     os.write(1, data)
+                    if copy:
+                        copy.write(data)
+                        copy.flush()
                     passed += len(data)
                     budget -= len(data)
                     if record:

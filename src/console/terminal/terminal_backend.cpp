@@ -23,6 +23,7 @@
 #include "console/display.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 #include "console/terminal/terminal_rescue.h"
 
@@ -69,6 +70,9 @@ double monotonicSeconds() { return Seconds(Clock::now().time_since_epoch()).coun
 // How long the last of the output may take to leave once the game is ending: a terminal that
 // stopped reading must not keep the program from ending.
 const auto kLastOutputWait = std::chrono::milliseconds(500);
+// How long the terminal has to answer the palette query (every terminal answers its last
+// part, the device attributes, at once; this is for one that never does).
+const auto kProbeWait = std::chrono::milliseconds(1000);
 
 // The terminal's output on a description of its own that never blocks: what cannot be written
 // at once waits for room in a sleep that a stop signal ends. (Standard output's own
@@ -149,7 +153,7 @@ void installSignal(int sig, void (*handler)(int)) {
 }  // namespace
 
 struct TerminalBackend::Impl {
-  explicit Impl(std::string_view program_name) : program(program_name) {
+  Impl(std::string_view program_name, const TerminalOptions& options) : program(program_name) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
       throw NoTerminal{program + ": standard input and output must be a terminal"};
     }
@@ -196,13 +200,15 @@ struct TerminalBackend::Impl {
     const int rgb = tigetflag(rgb_name);
     const int colours = tigetnum(colors_name);
     depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours, reachesBrightColours());
+    out_fd = openOutput();
+    if (options.palette != TerminalPaletteUse::Off) takePalette(options.palette);
     painter = std::make_unique<TerminalPainter>(depth);
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
       painter->setBareLineFeed((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
     }
     readSize();
-    out_fd = openOutput();
+    setLeaveSequence();
     held_stderr = std::make_unique<HeldStderr>();
 #ifdef SW_TERMINAL_SOUND
     if (soundDeviceExists()) {
@@ -215,6 +221,7 @@ struct TerminalBackend::Impl {
   ~Impl() {
     out.clear();
     painter->finish(out);
+    if (palette) palette->restore(out);
     out += "\x1b[H\x1b[2J";
     pending.append(out);
     if (!terminal_gone && !drain(Clock::now() + kLastOutputWait, false)) {
@@ -235,16 +242,51 @@ struct TerminalBackend::Impl {
     terminal_rescue::disarm();
   }
 
-  // What a rescue sends: the default colours, the cursor, the keypad's own mode and the
-  // normal screen (curses' sequences for the last two).
-  static void setLeaveSequence() {
+  // What a rescue sends: the default colours, the terminal's palette, the cursor, the
+  // keypad's own mode and the normal screen (curses' sequences for the last two).
+  void setLeaveSequence() const {
     std::string leave = "\x1b[0m\x1b[?25h";
+    if (palette) leave += palette->restoreSequence();
     for (const char* name : {"rmkx", "rmcup"}) {
       std::string cap(name);
       const char* value = tigetstr(cap.data());
       if (value != nullptr && value != reinterpret_cast<const char*>(-1)) leave += value;
     }
     terminal_rescue::setLeaveSequence(leave);
+  }
+
+  // ---- The terminal's palette ----
+  // Asks the terminal for its palette; on an answer (or when told to), the picture is drawn
+  // in palette colour numbers and the palette set to the game's.
+  void takePalette(TerminalPaletteUse use) {
+    pending = paletteQuery();
+    if (!drain(Clock::now() + kProbeWait, true)) return;
+    PaletteReplies replies;
+    const auto deadline = Clock::now() + kProbeWait;
+    char buf[512];
+    while (!replies.done() && g_stop == 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) break;
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+      if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n <= 0) break;
+      replies.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    // Keys typed meanwhile go to the game, in their order.
+    const std::string typed = replies.others();
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+    const char* term = std::getenv("TERM");
+    const bool console = replies.attributes() == "?6" && term != nullptr && std::string_view(term).substr(0, 5) == "linux";
+    if (console) {
+      palette = std::make_unique<TerminalPalette>(TerminalPalette::Kind::LinuxConsole, replies.entries());
+    } else if (replies.answered() || use == TerminalPaletteUse::On) {
+      palette = std::make_unique<TerminalPalette>(TerminalPalette::Kind::Osc4, replies.entries());
+    } else {
+      return;
+    }
+    depth = ColourDepth::OwnPalette;
   }
 
   // ---- Terminal size ----
@@ -337,6 +379,10 @@ struct TerminalBackend::Impl {
     buildPicture(*display, depth, picture);
     out.clear();
     if (repaint) painter->invalidate();
+    if (palette) {
+      if (repaint) palette->invalidate();
+      palette->show(shownPalette(*display), out);
+    }
     painter->paint(picture, cursorNow(), out);
     send();
     last_present = now;
@@ -392,6 +438,7 @@ struct TerminalBackend::Impl {
     g_suspend = 0;
     out.clear();
     painter->finish(out);
+    if (palette) palette->restore(out);
     send();
     endwin();
     std::signal(SIGTSTP, SIG_DFL);
@@ -506,6 +553,7 @@ struct TerminalBackend::Impl {
   sigset_t sleep_mask{};
   ColourDepth depth = ColourDepth::Ansi16;
   std::unique_ptr<TerminalPainter> painter;
+  std::unique_ptr<TerminalPalette> palette;  // the terminal's own, when the game sets it
   std::unique_ptr<HeldStderr> held_stderr;
   TerminalKeys keys;
   std::vector<std::string> made;
@@ -533,7 +581,8 @@ struct TerminalBackend::Impl {
   double paused_total = 0;
 };
 
-TerminalBackend::TerminalBackend(std::string_view program) : impl_(std::make_unique<Impl>(program)) {}
+TerminalBackend::TerminalBackend(std::string_view program, const TerminalOptions& options)
+    : impl_(std::make_unique<Impl>(program, options)) {}
 
 TerminalBackend::~TerminalBackend() = default;
 

@@ -119,6 +119,7 @@ void TerminalPainter::appendColour(bool background, TermColour colour, std::stri
       break;
     case ColourDepth::Ansi16:
     case ColourDepth::Ansi8:
+    case ColourDepth::OwnPalette:
       appendNumber((colour < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + colour, out);
       break;
   }

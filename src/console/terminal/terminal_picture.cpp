@@ -88,7 +88,8 @@ TermColour terminalColour(Rgb rgb, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::Direct: return (TermColour{rgb.r} << 16) | (TermColour{rgb.g} << 8) | TermColour{rgb.b};
     case ColourDepth::Table256: return static_cast<TermColour>(nearestTable256(rgb));
-    case ColourDepth::Ansi16: return static_cast<TermColour>(nearestAnsi16(rgb));
+    case ColourDepth::Ansi16:
+    case ColourDepth::OwnPalette: return static_cast<TermColour>(nearestAnsi16(rgb));
     case ColourDepth::Ansi8: return static_cast<TermColour>(nearestAnsi(rgb, 8));
   }
   return 0;
@@ -156,6 +157,10 @@ std::vector<int> distinctAnsi(const std::vector<Rgb>& colours, int count) {
 
 std::array<TermColour, 16> terminalColours(const Palette& palette, const ScreenShape* shape_or_none, ColourDepth depth) {
   std::array<TermColour, 16> shown{};
+  if (depth == ColourDepth::OwnPalette) {
+    for (std::size_t i = 0; i < 16; ++i) shown[i] = static_cast<TermColour>(i);
+    return shown;
+  }
   for (std::size_t i = 0; i < 16; ++i) shown[i] = terminalColour(palette[i], depth);
   if (shape_or_none == nullptr || (depth != ColourDepth::Ansi16 && depth != ColourDepth::Ansi8)) return shown;
   const ScreenShape& shape = *shape_or_none;
@@ -236,14 +241,30 @@ bool glyphIntact(const Page& page, int row, int col) {
   return true;
 }
 
+const Palette& shownPalette(const Display& display) {
+  const bool text = display.mode() == Mode::Text || display.shown().pixels.empty();
+  return text ? defaultPalette() : display.palette();
+}
+
 void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
   const Page& page = display.shown();
   out.rows = page.rows;
   out.cols = page.cols;
   out.cells.resize(static_cast<std::size_t>(page.rows * page.cols));
   const bool text = display.mode() == Mode::Text || page.pixels.empty();
-  const Palette& palette = text ? defaultPalette() : display.palette();
+  const Palette& palette = shownPalette(display);
   const std::array<TermColour, 16> shown_as = terminalColours(palette, text ? nullptr : &display.shape(), depth);
+  // Pixels count by the colour they show. On the terminal's palette each attribute is its own
+  // entry, so pixels of the same colour are grouped by the first entry of that colour (and a
+  // cell of one attribute keeps its entry while the palette turns).
+  std::array<TermColour, 16> same_colour = shown_as;
+  if (depth == ColourDepth::OwnPalette) {
+    for (std::size_t i = 0; i < 16; ++i) {
+      std::size_t first = 0;
+      while (!(palette[first] == palette[i])) ++first;
+      same_colour[i] = static_cast<TermColour>(first);
+    }
+  }
 
   const int cell_w = text ? 0 : page.widthPx / page.cols;
   const int cell_h = text ? 0 : page.heightPx / page.rows;
@@ -259,8 +280,8 @@ void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
       } else {
         const int x0 = (col - 1) * cell_w;
         const int y0 = (row - 1) * cell_h;
-        const std::uint8_t upper = majorityAttribute(page, x0, y0, cell_w, upper_h, shown_as);
-        const std::uint8_t lower = majorityAttribute(page, x0, y0 + upper_h, cell_w, cell_h - upper_h, shown_as);
+        const std::uint8_t upper = majorityAttribute(page, x0, y0, cell_w, upper_h, same_colour);
+        const std::uint8_t lower = majorityAttribute(page, x0, y0 + upper_h, cell_w, cell_h - upper_h, same_colour);
         term = makeCell(kUpperHalfBlock, shown_as[upper], shown_as[lower]);
       }
     }

@@ -19,8 +19,9 @@ class Display;
 struct Page;
 
 // How a terminal takes colours: 24-bit values, the 256-colour table, the 16 ANSI colours, or
-// only the first 8 of them.
-enum class ColourDepth { Direct, Table256, Ansi16, Ansi8 };
+// only the first 8 of them; or the terminal's own palette set to the game's, the picture in
+// its 16 colour numbers (attribute i is ANSI colour i).
+enum class ColourDepth { Direct, Table256, Ansi16, Ansi8, OwnPalette };
 
 // The depth a terminal offers: `colorterm` is the COLORTERM variable (empty when unset),
 // `rgb_capability` the terminfo RGB flag, `colours` the terminfo colour count, `bright`
@@ -81,6 +82,9 @@ std::uint8_t majorityAttribute(const Page& page, int x0, int y0, int width, int 
 
 // True when the cell's pixels are still exactly its printed glyph (nothing drawn over it).
 bool glyphIntact(const Page& page, int row, int col);
+
+// The colours the picture shows: the standard ones on the text screen, else the display's.
+const Palette& shownPalette(const Display& display);
 
 // The shown screen of `display` as terminal cells.
 void buildPicture(const Display& display, ColourDepth depth, TermPicture& out);
