@@ -348,10 +348,10 @@ struct TerminalBackend::Impl {
     return true;
   }
 
-  // Sends `out`; a stop request ends the wait for a terminal that does not take it.
+  // Sends `out` as far as the terminal takes it now; the rest goes when it takes more.
   void send() {
     pending.append(out);
-    drain(Clock::time_point::max(), true);
+    writeSome();
   }
 
   // The terminal hung up or closed its end, with or without the hang-up signal: the game ends
@@ -373,9 +373,12 @@ struct TerminalBackend::Impl {
     return repaint || !presented || display->changeCount() != presented_change || cursorNow() != presented_cursor;
   }
 
+  // The newest picture, when the last one has gone out: on a slow line the frames come as
+  // often as it carries them, the steps between skipped.
   void presentIfDue() {
     const auto now = Clock::now();
     if (!changed() || (presented && now < last_present + kFrameInterval)) return;
+    if (!pending.empty() && !writeSome()) return;
     buildPicture(*display, depth, picture);
     out.clear();
     if (repaint) painter->invalidate();
@@ -394,7 +397,8 @@ struct TerminalBackend::Impl {
 
   Clock::time_point nextWork(Clock::time_point now) const {
     auto next = Clock::time_point::max();
-    if (changed()) next = std::max(now, last_present + kFrameInterval);
+    // A frame waits for the line (the sleep wakes when the terminal takes more).
+    if (changed() && pending.empty()) next = std::max(now, last_present + kFrameInterval);
     if (const auto due = keys.due()) next = std::min(next, now + fromSeconds(*due - monotonicSeconds()));
     return next;
   }
@@ -439,7 +443,8 @@ struct TerminalBackend::Impl {
     out.clear();
     painter->finish(out);
     if (palette) palette->restore(out);
-    send();
+    pending.append(out);
+    drain(Clock::time_point::max(), true);
     endwin();
     std::signal(SIGTSTP, SIG_DFL);
     std::raise(SIGTSTP);
@@ -453,7 +458,9 @@ struct TerminalBackend::Impl {
   // Sleeps until input, a signal or `until`.
   void sleepUntil(Clock::time_point until) {
     if (terminal_gone) return;
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    // Also until the terminal takes more of the output that waits.
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {out_fd >= 0 ? out_fd : STDOUT_FILENO, POLLOUT, 0}};
+    pollfd& fd = fds[0];
     timespec span{};
     timespec* timeout = nullptr;
     if (until != Clock::time_point::max()) {
@@ -464,7 +471,9 @@ struct TerminalBackend::Impl {
       span.tv_nsec = static_cast<long>((left.count() % 1000) * 1000000);
       timeout = &span;
     }
-    if (ppoll(&fd, 1, timeout, &sleep_mask) <= 0) return;
+    if (ppoll(fds, pending.empty() ? 1 : 2, timeout, &sleep_mask) <= 0) return;
+    if (!pending.empty() && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) terminalGone();
+    if (!pending.empty() && (fds[1].revents & POLLOUT) != 0) writeSome();
     // A hang-up, or the end of the input (readable with nothing to read): the terminal is gone.
     int waiting = 0;
     if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
