@@ -24,6 +24,14 @@
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SW_ADDRESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SW_ADDRESS_SANITIZED 1
+#endif
+#endif
+
 namespace sw {
 namespace {
 
@@ -348,7 +356,11 @@ TEST(PuzzleTool, ALongFileIsExportedInFlatMemoryWithItsDuplicatesCounted) {
   std::vector<std::string> said;
   for (std::string line; std::getline(report, line);) said.push_back(line);
   EXPECT_EQ(status, static_cast<int>(ToolStatus::BadInput)) << child.text;  // past 32767 records
+#if defined(SW_ADDRESS_SANITIZED)
+  (void)grew_mib;  // AddressSanitizer holds on to freed memory for a while: no measure there
+#else
   EXPECT_LT(grew_mib, 16) << "the export's memory grew with the file";
+#endif
   EXPECT_EQ(lines, kRecords);
   ASSERT_EQ(said.size(), 12U) << child.text;
   for (int i = 0; i < 10; ++i) {
