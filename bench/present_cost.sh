@@ -35,7 +35,7 @@ cat >"$work/present_cost.cpp" <<'CPP'
 #include <vector>
 
 #include "console/display.h"
-#include "console/sdl/picture.h"
+#include "console/picture/picture.h"
 #include "console/sdl/sdl_backend.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
   return 0;
 }
 CPP
-c++ -std=c++20 -O2 -I"$here/src" $(pkg-config --cflags sdl2) "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+c++ -std=c++20 -O2 -I"$here/src" $(pkg-config --cflags sdl2) "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" \
+  "$BUILD_DIR/libswpicture.a" "$BUILD_DIR/libswsound.a" "$BUILD_DIR/libswsdlaudio.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
   "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --libs sdl2) -lpng -lpthread -o "$work/present_cost"
 # One virtual screen large enough for every size; the window is set to each in turn.

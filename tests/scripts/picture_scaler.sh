@@ -9,7 +9,7 @@
 set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
-[ -f "$BUILD_DIR/libswsdl.a" ] || { echo "skipped: the window back end is not built"; exit 77; }
+[ -f "$BUILD_DIR/libswpicture.a" ] || { echo "skipped: the picture layer is not built"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 work="$(mktemp -d)"
@@ -22,7 +22,7 @@ cat >"$work/check.cpp" <<'CPP'
 #include <string>
 #include <vector>
 
-#include "console/sdl/picture_scaler.h"
+#include "console/picture/picture_scaler.h"
 
 namespace {
 
@@ -146,5 +146,5 @@ int main() {
 }
 CPP
 . "$SRC_DIR/tests/scripts/build_check.bash"
-build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" || fail "the check did not build"
+build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswpicture.a" || fail "the check did not build"
 "$work/check" || fail "the scaler's output differs from the plain sum"

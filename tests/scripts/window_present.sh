@@ -25,8 +25,8 @@ cat >"$work/check.cpp" <<'CPP'
 #include <SDL.h>
 
 #include "console/display.h"
-#include "console/sdl/picture.h"
-#include "console/sdl/picture_scaler.h"
+#include "console/picture/picture.h"
+#include "console/picture/picture_scaler.h"
 #include "console/sdl/sdl_screen.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
@@ -189,7 +189,8 @@ int main() {
 }
 CPP
 . "$SRC_DIR/tests/scripts/build_check.bash"
-build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswpicture.a" "$BUILD_DIR/libswsound.a" \
+  "$BUILD_DIR/libswsdlaudio.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
   "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --cflags --libs sdl2) -lpng -lpthread || fail "the check did not build"
 # Presented as the programs present: on the window system's own surface, not through OpenGL.

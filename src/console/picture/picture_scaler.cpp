@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sharp fit of the picture to the window.
-#include "console/sdl/picture_scaler.h"
+#include "console/picture/picture_scaler.h"
 
 #include <algorithm>
 #include <cmath>
