@@ -15,7 +15,7 @@
 
 #include "console/backend.h"
 #include "console/display.h"
-#include "console/sdl/picture.h"
+#include "console/picture/picture.h"
 #include "edition/edition.h"
 #include "game/game.h"
 #include "game/wheel_icon.h"
