@@ -249,6 +249,7 @@
   const screen = document.getElementById('screen');
   const screenContext = screen.getContext('2d');
   const drawView = window.swShowScreen;
+  drawView();
   window.addEventListener('resize', drawView);
   document.addEventListener('fullscreenchange', drawView);
 
@@ -537,11 +538,13 @@
       FS.mount(IDBFS, {}, storage);
       addRunDependency('storage');
       FS.syncfs(true, (error) => {
+        performance.mark('sw-storage');
         if (error) say('The browser keeps no files here; the top ten and edits last until the page closes.');
         watchStorage();
         removeRunDependency('storage');
       });
     }],
+    onRuntimeInitialized: () => performance.mark('sw-runtime'),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
       if (sw::importPuzzles(kBundledPuzzles, puzzlePath(), err) != sw::ToolStatus::Ok) message = err.str();
       sw_page_storage_changed();
     }
+    EM_ASM(performance.mark('sw-puzzles'));  // for bench/web_first_picture.mjs
     sw::WebBackend backend(fixedStart(argc, argv));
     backend.setVolume(settings.volumePercent);
     sw::Display display(edition.screen, backend);
