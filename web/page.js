@@ -2,8 +2,8 @@
 // The page side of the game: the canvas, the keys and the touch keys, the sound timeline,
 // the page's storage and its puzzle buttons, the player's settings, and spoken play through
 // the player's screen reader or the page's own voice. The game (the WebAssembly module)
-// reaches it through the `SwPage` object; the module is set up through `Module` and loaded
-// by this script. The page itself has drawn the game's first screen already (swShowScreen).
+// reaches it through the `SwPage` object; the module is set up through `Module`. The page
+// itself has drawn the game's first screen already (swShowScreen).
 'use strict';
 
 (function () {
@@ -548,10 +548,6 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
-  const game = document.createElement('script');
-  game.src = program.toLowerCase() + '.js';
-  game.async = true;
-  document.body.appendChild(game);
 
   // ---- Offline: the site's service worker keeps its files, once the game plays ----
   function keepOffline() {
