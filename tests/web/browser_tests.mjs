@@ -469,7 +469,8 @@ test('a ?time= that is not a time of day is reported and the clock runs as usual
 });
 
 // The files of the site: what a static host is given.
-const siteFiles = () => fs.readdirSync(pagesDir).filter((name) => fs.statSync(path.join(pagesDir, name)).isFile());
+const siteFiles = () => fs.readdirSync(pagesDir)
+  .filter((name) => fs.statSync(path.join(pagesDir, name)).isFile() && !name.endsWith('.log'));
 
 test('the pages keep to their size budget and show a first picture soon after the load', async () => {
   const size = (name) => fs.statSync(path.join(pagesDir, name)).size;
