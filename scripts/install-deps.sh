@@ -12,11 +12,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Building and playing.
 # Spoken play speaks through the player's speech service (libspeechd-dev) or eSpeak NG
 # (libespeak-ng-dev, with its voices in espeak-ng-data); the build leaves out what is missing,
-# but the game as shipped can speak.
+# but the game as shipped can speak. The English word list that puzzletool check brings along
+# is made from wamerican's.
 play_packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev libncurses-dev
   libspeechd-dev libespeak-ng-dev espeak-ng-data
+  wamerican
 )
 # The web pages: emscripten's compiler, CMake and make to drive it, and Node.js, which runs
 # emscripten's JavaScript optimiser and the build step that draws the icons.
@@ -29,7 +31,8 @@ web_packages=(
 # terminal (xterm and its font) pictured on the virtual screen; the web pages' compiler, and
 # the browser and Node (with npm for puppeteer-core) that test them; the package check's
 # Debian packaging tools and the validators of its desktop entries and metainfo; strace to
-# stop a program at a chosen file call in the tests that kill it there.
+# stop a program at a chosen file call in the tests that kill it there; an OpenSSH server
+# and client for the terminal game played over SSH.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
@@ -38,6 +41,7 @@ test_packages=(
   emscripten chromium nodejs npm
   dpkg-dev lintian desktop-file-utils appstream
   strace
+  openssh-server openssh-client
 )
 
 usage() { echo "usage: $0 play|web|test [--log FILE]" >&2; exit 2; }

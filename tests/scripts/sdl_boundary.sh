@@ -22,7 +22,7 @@ if [ -n "$found" ]; then
 fi
 # The check itself must see the includes it is there for.
 inside="$(grep -rEl "$pattern" "$SRC_DIR/src/console/sdl" "$SRC_DIR/src/console/sdl_audio" | wc -l)"
-[ "$inside" -gt 0 ] || fail "the pattern finds no include even in src/console/sdl/"
+[ "$inside" -gt 0 ] || fail "the pattern finds no include even in the two SDL layers"
 
 command -v nm >/dev/null && command -v readelf >/dev/null || { echo "skipped: nm and readelf are not installed"; exit 77; }
 

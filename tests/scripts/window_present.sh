@@ -25,6 +25,7 @@ cat >"$work/check.cpp" <<'CPP'
 #include <SDL.h>
 
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "console/picture/picture.h"
 #include "console/picture/picture_scaler.h"
 #include "console/sdl/sdl_screen.h"
@@ -32,17 +33,6 @@ cat >"$work/check.cpp" <<'CPP'
 #include "game/wheel.h"
 
 namespace {
-
-struct QuietBackend : sw::Backend {
-  void attach(sw::Display&) override {}
-  double timeOfDay() override { return 0; }
-  void idle() override {}
-  void wait(double, bool) override {}
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
-};
 
 int failures = 0;
 
@@ -110,7 +100,7 @@ void run(const sw::Edition& e, const std::vector<std::pair<std::string, Step>>& 
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1280, 960}, {800, 600}, {1000, 500},
                                                               {500, 700}, {333, 250}}) {
     resize(screen, w, h);
-    QuietBackend backend;
+    sw::NullBackend backend;
     sw::Display display(e.screen, backend);
     sw::CursorLook cursor;
     screen.present(display, cursor);

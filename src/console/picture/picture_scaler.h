@@ -3,9 +3,8 @@
 // Fits the native picture to the window's 4:3 area and keeps it sharp: each axis is
 // enlarged by the whole number that first covers the area, without smoothing, then smoothed
 // down to the area, as two texture passes would do. Worked out as one table per axis, and
-// only for the rows that changed, so a blinking cursor costs a few rows, not a frame. The
-// picture comes as colour numbers: a pixel smoothed between two of them is looked up in a
-// table of every pair's blend, made once per colours.
+// only for the rectangles that changed, so a blinking cursor costs a few rows, not a frame.
+// The picture comes as colour numbers and the colours they stand for.
 
 #include <array>
 #include <cstdint>
@@ -34,8 +33,8 @@ class PictureScaler {
   bool configuredFor(int source_w_px, int source_h_px, int area_w_px, int area_h_px) const;
 
   // Writes output rows [first_row, end_row) of the area from `source` (colour numbers 0 to
-  // 15, pitch the source width) in `colours` (opaque 0xFFRRGGBB); `out` points at the area's top
-  // left, `out_pitch_px` per row.
+  // 15, pitch the source width) in `colours` (opaque 0xFFRRGGBB); `out` points at the area's
+  // top left, `out_pitch_px` per row.
   void scaleRows(const std::uint8_t* source, const std::array<std::uint32_t, 16>& colours, int first_row,
                  int end_row, std::uint32_t* out, int out_pitch_px);
   // The same for the output columns [first_col, end_col) of those rows only.
@@ -48,29 +47,10 @@ class PictureScaler {
   void outputColsOf(int first_source_col, int end_source_col, int& first_col, int& end_col) const;
 
  private:
-  // The blends of every two colours for these colours (made again only when they change).
-  void useColours(const std::array<std::uint32_t, 16>& colours);
-  // Every pair's blend `w`/256 of the way, by (upper << 4) | lower; none (the blend is
-  // worked out each time) when the axes use too many weights to keep a table of each.
-  const std::uint32_t* pairs(std::uint32_t w) const {
-    return weight_slot_[w] == 0 ? nullptr : pair_tables_[weight_slot_[w]].data();
-  }
-  std::uint32_t blendPair(std::uint32_t w, unsigned upper, unsigned lower) const;
-  // Whether this processor colours by byte shuffles.
-  static bool byteShuffles();
-  // A row of a width enlarged one to four whole times made by byte shuffles into `made` (at its output
-  // columns), where the processor has them: false where it has not.
-  bool shuffled(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t w, int first_source_col,
-                int end_source_col, std::uint32_t* made) const;
-  // Output columns [first_col, end_col) of one source line; `out` is the output row's start.
-  void scaleLine(const std::uint8_t* source_line, int first_col, int end_col, std::uint32_t* out) const;
-  // Source row `row` scaled across the columns of the current call, from a small cache:
-  // neighbouring output rows mostly blend the same two source rows.
-  const std::uint32_t* scaledRow(const std::uint8_t* source, int row);
-  // The rows of a width enlarged by a whole number: blended at the source width (where
-  // nothing blends across, the order does not change a pixel), then widened.
-  void scaleRectExactWidth(const std::uint8_t* source, int first_row, int end_row, int first_col, int end_col,
-                           std::uint32_t* out, int out_pitch_px);
+  // Source row `row` scaled across the output columns of the current call. The last two
+  // are kept: neighbouring output rows mostly blend the same two source rows, and a row
+  // like a kept one (a blank line of text, a plain area) scales to the same pixels.
+  const std::uint32_t* across(const std::uint8_t* source, int row);
 
   int source_w_px_ = 0;
   int source_h_px_ = 0;
@@ -78,43 +58,17 @@ class PictureScaler {
   int area_h_px_ = 0;
   AxisMap xs_;
   AxisMap ys_;
-  int x_factor_ = 1;     // the horizontal enlargement
-  bool x_exact_ = false;  // ... fills the width by itself: no blending across
-  bool y_exact_ = false;  // no row is blended with the next
-  std::vector<std::uint32_t> cache_[2];  // two source rows scaled across
-  int cache_row_[2] = {-1, -1};
-  int cache_next_ = 0;
-  int cache_first_col_ = 0;  // the columns the cached rows hold
-  int cache_end_col_ = 0;
-  int cache_first_source_col_ = 0;  // ... and the source columns those read
-  int cache_end_source_col_ = 0;
-  // The output row across, left to right, as pieces: `run` output pixels of one source
-  // pixel, or (`run` 0) one pixel blended `weight`/256 of the way to the next.
-  struct Piece {
-    int out;
-    int source;
-    int run;
-    std::uint32_t weight;
-    const std::uint32_t* pairs;  // its pair table, or none
-  };
-  std::vector<Piece> pieces_;
-  // Where every two source pixels fill the same number of output pixels, reading only those
-  // two (a width two and a half or four and a half times the source's): per two colour
-  // numbers, the `period_px_` output pixels they make, `period_stride_` apart; else 0.
-  int period_px_ = 0;
-  int period_stride_ = 0;
-  std::vector<std::uint32_t> period_table_;
-  std::vector<std::uint32_t> made_;  // the output row last made
-  std::vector<std::uint32_t> line_;  // one row at the source width, in colour
-  std::vector<std::uint32_t> upper_line_;  // two rows in colour, to be blended
-  std::vector<std::uint32_t> lower_line_;
+  std::vector<int> x_next_;  // per output column, the source column blended in (its own where none is)
   std::array<std::uint32_t, 16> colours_{};
-  std::uint8_t planes_[4][16] = {};  // the same, byte by byte: blue, green, red, alpha
-  bool colours_made_ = false;
-  // Per weight (0 to 256) its pair table in pair_tables_; table 0 is unused.
-  std::array<std::uint8_t, 257> weight_slot_{};
-  std::vector<std::uint32_t> slot_weight_;
-  std::vector<std::array<std::uint32_t, 256>> pair_tables_;
+  // The current call's output columns [first_col_, end_col_), and the source columns they read.
+  int first_col_ = 0;
+  int end_col_ = 0;
+  int first_source_col_ = 0;
+  int end_source_col_ = 0;
+  std::vector<std::uint32_t> line_;     // one source row in colour
+  std::vector<std::uint32_t> kept_[2];  // two source rows scaled across
+  int kept_row_[2] = {-1, -1};
+  int kept_next_ = 0;  // the one to make again next
   // Per source row and column, the output rows and columns that read it: [first, end).
   std::vector<int> row_readers_first_;
   std::vector<int> row_readers_end_;
