@@ -61,7 +61,7 @@ for (let i = 0; i < loads + 1; ++i) {
           'spinword.wasm fetched': entry('spinword.wasm').responseEnd,
           'the storage mounted': mark('sw-storage'),
           'the WebAssembly compiled and the runtime ready': mark('sw-runtime'),
-          'the bundled puzzles copied into the storage (a first visit)': mark('sw-puzzles'),
+          'the bundled puzzles fetched and copied into the storage (a first visit)': mark('sw-puzzles'),
           "the game's own first picture": SwPage.gamePicture ? SwPage.gamePicture() : SwPage.firstPicture(),
           'the game waits for the first key': mark('sw-first-wait'),
         };

@@ -314,6 +314,21 @@
     }
   }
 
+  // On a first visit (no puzzle file in the storage yet) the game starts from the bundled
+  // puzzles, fetched now into /bundle; later visits never fetch them.
+  async function bundledPuzzles() {
+    if (FS.analyzePath(storage + '/' + puzzleFile).exists) return;
+    try {
+      const answer = await fetch('puzzles.txt');
+      if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+      const text = new Uint8Array(await answer.arrayBuffer());
+      FS.mkdir('/bundle');
+      FS.writeFile('/bundle/puzzles.txt', text);
+    } catch (error) {
+      say('The bundled puzzles could not be fetched (' + error + ').');
+    }
+  }
+
   // ---- The puzzle buttons (the puzzle tool's text form, with its checks) ----
   function withText(text, call) {
     const size = lengthBytesUTF8(text) + 1;
@@ -541,7 +556,7 @@
         performance.mark('sw-storage');
         if (error) say('The browser keeps no files here; the top ten and edits last until the page closes.');
         watchStorage();
-        removeRunDependency('storage');
+        bundledPuzzles().then(() => removeRunDependency('storage'));
       });
     }],
     onRuntimeInitialized: () => performance.mark('sw-runtime'),

@@ -24,7 +24,8 @@
 
 namespace {
 
-// Where the page's storage is mounted, and the bundled puzzles in their text form.
+// Where the page's storage is mounted, and the bundled puzzles in their text form (the page
+// fetches them there when the storage has no puzzle file).
 const std::filesystem::path kStorage = "/data";
 const std::filesystem::path kBundledPuzzles = "/bundle/puzzles.txt";
 

@@ -636,8 +636,6 @@ test("with spoken play on the game's messages reach the browser's voice, in the 
   });
   await waitSpoken(page, 'Do you want instructions (Y/N) ?');
   await play(page, toBoard);
-  const round = 'Round 1. Category: PERSON. 3 words: 1 letter; 4 letters; 8 letters. ALICE, total $0.';
-  await waitSpoken(page, round);
   // The driver's record of the same run: everything the page said, in the same order.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-driver-'));
   fs.copyFileSync(path.join(dataDir, 'SPINWORD.DAT'), path.join(dir, 'SPINWORD.DAT'));
@@ -645,6 +643,10 @@ test("with spoken play on the game's messages reach the browser's voice, in the 
     input: ['run', 'text N', 'run', 'text N', 'run', 'text 1', 'run', ...[...'ALICE'].flatMap((c) => ['text ' + c, 'run']),
       'key Enter', 'run', 'speech', 'quit'].join('\n') + '\n', encoding: 'utf8' });
   const said = record.stdout.split('\n').filter((l) => !/^(ok|idle|busy)$/.test(l) && l !== '');
+  // The round's line: its category and words, and the player.
+  const round = said.find((l) => /^Round 1\. Category: .*ALICE, total \$0\.$/.test(l));
+  assert.ok(round, JSON.stringify(said));
+  await waitSpoken(page, round);
   const heard = await spoken(page);
   assert.ok(inOrder([...titleLines, 'Do you want instructions (Y/N) ?', round], heard), JSON.stringify(heard));
   assert.ok(inOrder(heard, said), `the page said ${JSON.stringify(heard)}, the driver ${JSON.stringify(said)}`);
@@ -760,6 +762,23 @@ test('the page draws the game\'s first screen before the game has loaded', async
     assert.ok(await page.evaluate(() => SwPage.firstPicture() !== null && SwPage.gamePicture() === null));
     await context.close();
   }
+});
+
+test('the bundled puzzles are fetched on a first visit only, and both games share them', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const asked = [];
+  page.on('request', (request) => { if (request.url().includes('puzzles')) asked.push(path.basename(new URL(request.url()).pathname)); });
+  for (const edition of ['spinword', 'turnword', 'spinword']) {
+    await page.goto(`${origin}/${edition}.html`);
+    await waitIdle(page);
+    await page.evaluate(() => SwPage.storageSettled());
+  }
+  // One fetch for each game's first visit, none for the later one.
+  assert.deepEqual(asked, ['puzzles.txt', 'puzzles.txt']);
+  const records = (text) => text.split('\n').filter((l) => l.includes('|') && !l.startsWith('#')).length;
+  assert.equal(records(await exportedText(page)), records(fs.readFileSync(path.join(pagesDir, 'puzzles.txt'), 'utf8')));
+  await context.close();
 });
 
 // Serves a copy of the site, which a test may change as a new build would.
