@@ -67,6 +67,7 @@ build() {
   for file in index.html service-worker.js spinword.html spinword.js spinword.wasm turnword.html turnword.js turnword.wasm; do
     [ -s "$out/$file" ] || { echo "web.sh: $out/$file was not made" >&2; exit 1; }
   done
+  echo "The site is in $out: index.html offers both games"
 }
 
 case "$command" in
