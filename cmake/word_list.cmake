@@ -1,0 +1,66 @@
+# SPDX-License-Identifier: MIT
+# Makes the computer players' word list from an English word list (Debian's wamerican) and
+# the words of the bundled puzzles: a C++ source with one string per word length, each the
+# words of that length in capitals, sorted and run together with nothing between them.
+#   cmake -DWORDS=/usr/share/dict/american-english -DPUZZLES=data/puzzles.txt
+#         -DOUT=word_list_data.cpp -P cmake/word_list.cmake
+# Only words of small letters a to z are taken (no names, no possessives), of 2 to 15
+# letters, and the two words of one letter, A and I.
+cmake_minimum_required(VERSION 3.25)
+set(longest 15)
+if(NOT EXISTS "${WORDS}")
+  message(FATAL_ERROR "The English word list ${WORDS} is missing: install Debian's wamerican (scripts/install-deps.sh play)")
+endif()
+
+# The puzzles' words, split at their signs: a word the list lacks (TREEHOUSE) is still known.
+set(puzzle_words)
+file(STRINGS "${PUZZLES}" lines REGEX "^[^#].*[|]")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[^|]*[|]([^|]*).*$" "\\1" phrase "${line}")
+  string(STRIP "${phrase}" phrase)
+  string(REGEX REPLACE "[^A-Z]+" ";" parts "${phrase}")
+  list(APPEND puzzle_words ${parts})
+endforeach()
+
+set(body "")
+set(total 0)
+foreach(n RANGE 1 ${longest})
+  if(n EQUAL 1)
+    set(words A I)
+  else()
+    string(REPEAT "[a-z]" ${n} letters)
+    file(STRINGS "${WORDS}" words REGEX "^${letters}$")
+    string(TOUPPER "${words}" words)
+    foreach(w IN LISTS puzzle_words)
+      string(LENGTH "${w}" length)
+      if(length EQUAL n)
+        list(APPEND words "${w}")
+      endif()
+    endforeach()
+  endif()
+  list(REMOVE_DUPLICATES words)
+  list(SORT words)
+  list(LENGTH words count)
+  math(EXPR total "${total} + ${count}")
+  list(JOIN words "" joined)
+  string(APPEND body "    \"${joined}\",\n")
+endforeach()
+
+file(WRITE "${OUT}.new" "// SPDX-License-Identifier: MIT
+// Made by cmake/word_list.cmake from ${WORDS} and the bundled puzzles: do not edit.
+// ${total} words.
+#include \"game/computer_words.h\"
+
+namespace sw {
+
+const std::array<std::string_view, kLongestWord + 1>& wordsByLength() {
+  static const std::array<std::string_view, kLongestWord + 1> words = {
+    \"\",
+${body}  };
+  return words;
+}
+
+}  // namespace sw
+")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+// The computer players' choices. Three strengths that differ in what they do, not in what
+// they may see:
+// - easy calls the common consonants in a fixed order, seldom buys a vowel, knows only short
+//   words and solves only when a word or two is missing a letter or two;
+// - fair judges the letters by the words it knows (up to eight letters) that fit the board,
+//   buys a vowel when it is likely and consonants are not, and solves once most is shown;
+// - sharp knows every word of the list, calls the letter most likely to fill places, buys a
+//   vowel when that pays better than a spin, and solves as soon as one phrase fits.
+#include "game/computer_mind.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/computer_words.h"
+
+namespace sw {
+namespace {
+
+constexpr float kVowelPrice = 250;
+constexpr std::string_view kVowelLetters = "AEIOU";
+// The easy player's consonants, commonest first, and its vowels.
+constexpr std::string_view kEasyConsonants = "TNSRHLDCMGPBFWYKVXJQZ";
+constexpr std::string_view kEasyVowels = "EAIOU";
+// How often letters stand in English text, per 10000 letters, A to Z.
+constexpr std::array<double, 26> kLetterShare = {817, 149, 278, 425, 1270, 223, 202, 609, 697,
+                                                 15,  77,  403, 241, 675, 751, 193, 10,  599,
+                                                 633, 906, 276, 98,  236, 15,  197, 7};
+// What may follow an apostrophe in a word (YOU'RE, IT'S, ...).
+constexpr std::array<std::string_view, 7> kEndings = {"S", "T", "D", "M", "LL", "RE", "VE"};
+// The most alternatives a guess tries for one word.
+constexpr std::size_t kGuessOptions = 40;
+constexpr int kGuessTries = 20000;
+
+bool isVowelLetter(char c) { return kVowelLetters.find(c) != std::string_view::npos; }
+bool isLetterPlace(char c) { return (c >= 'A' && c <= 'Z') || c == kHiddenPlace; }
+int index(char c) { return c - 'A'; }
+
+// Whether `c` can stand in a hidden place: an uncalled letter, a vowel once no consonant is
+// left and a consonant once every vowel is bought.
+bool allowed(const TableView& v, char c) {
+  if (c < 'A' || c > 'Z' || v.used(c)) return false;
+  if (v.notes.noMoreConsonants && !isVowelLetter(c)) return false;
+  if (v.notes.allVowelsBought && isVowelLetter(c)) return false;
+  return true;
+}
+
+bool fits(const TableView& v, std::string_view pattern, std::string_view word) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == kHiddenPlace ? !allowed(v, word[i]) : pattern[i] != word[i]) return false;
+  }
+  return true;
+}
+
+int longestKnown(ComputerLevel level) {
+  switch (level) {
+    case ComputerLevel::Easy: return 6;
+    case ComputerLevel::Fair: return 8;
+    case ComputerLevel::Sharp: break;
+  }
+  return kLongestWord;
+}
+
+std::uint64_t splitmix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+struct ComputerMind::Segment {
+  std::vector<std::size_t> places;  // places of the board
+  std::string pattern;              // its letters and hidden places
+  bool hidden = false;              // a place of it is hidden
+  std::vector<std::string_view> fits;  // the known words that fit; none when it is unknown
+};
+
+ComputerMind::ComputerMind(ComputerLevel level, std::uint64_t seed)
+    : level_(level), longest_known_(longestKnown(level)), rng_(seed) {}
+
+double ComputerMind::random() { return static_cast<double>(splitmix(rng_) >> 11) * 0x1.0p-53; }
+
+std::vector<ComputerMind::Segment> ComputerMind::segments(const TableView& v) const {
+  std::vector<Segment> out;
+  const std::string& b = v.board;
+  std::size_t i = 0;
+  while (i < b.size()) {
+    if (!isLetterPlace(b[i])) {
+      ++i;
+      continue;
+    }
+    Segment seg;
+    const bool after_apostrophe = i > 0 && b[i - 1] == '\'';
+    for (; i < b.size() && isLetterPlace(b[i]); ++i) {
+      seg.places.push_back(i);
+      seg.pattern += b[i];
+      seg.hidden = seg.hidden || b[i] == kHiddenPlace;
+    }
+    if (seg.hidden) {
+      const std::size_t n = seg.pattern.size();
+      if (after_apostrophe) {
+        for (const std::string_view ending : kEndings) {
+          if (ending.size() == n && fits(v, seg.pattern, ending)) seg.fits.push_back(ending);
+        }
+      } else if (n <= static_cast<std::size_t>(longest_known_)) {
+        const std::string_view words = wordsByLength()[n];
+        for (std::size_t at = 0; at + n <= words.size(); at += n) {
+          const std::string_view word = words.substr(at, n);
+          if (fits(v, seg.pattern, word)) seg.fits.push_back(word);
+        }
+      }
+    }
+    out.push_back(std::move(seg));
+  }
+  return out;
+}
+
+LetterOdds ComputerMind::odds(const TableView& v) const {
+  std::array<double, 26> absent;
+  absent.fill(1.0);
+  LetterOdds odds;
+  double share_total = 0;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (allowed(v, c)) share_total += kLetterShare[static_cast<std::size_t>(index(c))];
+  }
+  for (const Segment& seg : segments(v)) {
+    if (!seg.hidden) continue;
+    std::array<double, 26> present{};
+    std::array<double, 26> places{};
+    if (!seg.fits.empty()) {
+      for (const std::string_view word : seg.fits) {
+        std::array<bool, 26> seen{};
+        for (std::size_t k = 0; k < word.size(); ++k) {
+          if (seg.pattern[k] != kHiddenPlace) continue;
+          const auto l = static_cast<std::size_t>(index(word[k]));
+          places[l] += 1;
+          seen[l] = true;
+        }
+        for (std::size_t l = 0; l < 26; ++l) present[l] += seen[l] ? 1 : 0;
+      }
+      const double n = static_cast<double>(seg.fits.size());
+      for (std::size_t l = 0; l < 26; ++l) {
+        present[l] /= n;
+        places[l] /= n;
+      }
+    } else if (share_total > 0) {
+      // A word it does not know: each hidden place holds a letter as often as English has it.
+      const auto hidden = static_cast<double>(std::count(seg.pattern.begin(), seg.pattern.end(), kHiddenPlace));
+      for (char c = 'A'; c <= 'Z'; ++c) {
+        if (!allowed(v, c)) continue;
+        const auto l = static_cast<std::size_t>(index(c));
+        const double share = kLetterShare[l] / share_total;
+        present[l] = 1 - std::pow(1 - share, hidden);
+        places[l] = share * hidden;
+      }
+    }
+    for (std::size_t l = 0; l < 26; ++l) {
+      absent[l] *= 1 - present[l];
+      odds.places[l] += places[l];
+    }
+  }
+  for (std::size_t l = 0; l < 26; ++l) odds.present[l] = 1 - absent[l];
+  return odds;
+}
+
+std::string ComputerMind::onlyPhrase(const TableView& v) const {
+  std::string phrase = v.board;
+  for (const Segment& seg : segments(v)) {
+    if (!seg.hidden) continue;
+    if (seg.fits.size() != 1) return {};
+    for (std::size_t k = 0; k < seg.places.size(); ++k) phrase[seg.places[k]] = seg.fits.front()[k];
+  }
+  if (phrase.find(kHiddenPlace) != std::string::npos) return {};
+  const auto& wrong = v.notes.wrongGuesses;
+  if (std::find(wrong.begin(), wrong.end(), phrase) != wrong.end()) return {};
+  return phrase;
+}
+
+std::string ComputerMind::bestGuess(const TableView& v) const {
+  // The letters a hidden place may hold, commonest first.
+  std::string letters;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (allowed(v, c)) letters += c;
+  }
+  std::stable_sort(letters.begin(), letters.end(), [](char a, char b) {
+    return kLetterShare[static_cast<std::size_t>(index(a))] > kLetterShare[static_cast<std::size_t>(index(b))];
+  });
+  if (letters.empty()) letters.push_back('E');
+  const auto likeliness = [](std::string_view word, const std::string& pattern) {
+    double score = 0;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      if (pattern[k] == kHiddenPlace) score += std::log(kLetterShare[static_cast<std::size_t>(index(word[k]))]);
+    }
+    return score;
+  };
+
+  std::vector<Segment> segs = segments(v);
+  std::vector<std::pair<const Segment*, std::vector<std::string>>> options;
+  for (const Segment& seg : segs) {
+    if (!seg.hidden) continue;
+    std::vector<std::string> words;
+    if (!seg.fits.empty()) {
+      std::vector<std::string_view> ranked = seg.fits;
+      std::stable_sort(ranked.begin(), ranked.end(), [&](std::string_view a, std::string_view b) {
+        return likeliness(a, seg.pattern) > likeliness(b, seg.pattern);
+      });
+      if (ranked.size() > kGuessOptions) ranked.resize(kGuessOptions);
+      for (const std::string_view w : ranked) words.emplace_back(w);
+    } else {
+      // An unknown word: its hidden places filled from the commonest letters on.
+      std::vector<std::size_t> hidden;
+      for (std::size_t k = 0; k < seg.pattern.size(); ++k) {
+        if (seg.pattern[k] == kHiddenPlace) hidden.push_back(k);
+      }
+      std::vector<std::size_t> digit(hidden.size(), 0);
+      while (words.size() < kGuessOptions) {
+        std::string w = seg.pattern;
+        for (std::size_t h = 0; h < hidden.size(); ++h) w[hidden[h]] = letters[digit[h]];
+        words.push_back(std::move(w));
+        std::size_t h = hidden.size();
+        while (h > 0 && ++digit[h - 1] == letters.size()) digit[--h] = 0;
+        if (h == 0) break;
+      }
+    }
+    options.emplace_back(&seg, std::move(words));
+  }
+
+  const auto& wrong = v.notes.wrongGuesses;
+  std::string phrase = v.board;
+  std::string first;
+  for (int attempt = 0; attempt < kGuessTries; ++attempt) {
+    long long rest = attempt;
+    for (const auto& [seg, words] : options) {
+      const auto n = static_cast<long long>(words.size());
+      const std::string& w = words[static_cast<std::size_t>(rest % n)];
+      rest /= n;
+      for (std::size_t k = 0; k < seg->places.size(); ++k) phrase[seg->places[k]] = w[k];
+    }
+    if (rest > 0) break;  // every combination tried
+    if (first.empty()) first = phrase;
+    if (std::find(wrong.begin(), wrong.end(), phrase) == wrong.end()) return phrase;
+  }
+  return first.empty() ? phrase : first;
+}
+
+char ComputerMind::bestLetter(const TableView& v, bool vowel) const {
+  const LetterOdds o = odds(v);
+  char best = 0;
+  double best_score = -1;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (isVowelLetter(c) != vowel || v.used(c)) continue;
+    const auto l = static_cast<std::size_t>(index(c));
+    // Likely first; of two as likely, the one that fills more places; then the commoner.
+    const double score = o.present[l] + 0.05 * o.places[l] + 1e-6 * kLetterShare[l];
+    if (score > best_score) {
+      best = c;
+      best_score = score;
+    }
+  }
+  if (best == 0) best = vowel ? 'E' : 'T';  // every one called: a miss whichever it is
+  return best;
+}
+
+char ComputerMind::consonant(const TableView& v) const {
+  if (level_ == ComputerLevel::Easy) {
+    for (const char c : kEasyConsonants) {
+      if (!v.used(c)) return c;
+    }
+    return kEasyConsonants.front();
+  }
+  return bestLetter(v, false);
+}
+
+char ComputerMind::vowel(const TableView& v) const {
+  if (level_ == ComputerLevel::Easy) {
+    for (const char c : kEasyVowels) {
+      if (!v.used(c)) return c;
+    }
+    return kEasyVowels.front();
+  }
+  return bestLetter(v, true);
+}
+
+MenuChoice ComputerMind::atMenu(const TableView& v) {
+  const auto unused = [&v](std::string_view letters) {
+    return std::any_of(letters.begin(), letters.end(), [&v](char c) { return !v.used(c); });
+  };
+  const bool can_spin = !v.notes.noMoreConsonants && unused(kEasyConsonants);
+  const bool can_buy = v.me().roundMoney >= kVowelPrice && !v.notes.allVowelsBought && unused(kVowelLetters);
+  const double money = v.me().roundMoney;
+
+  const auto hidden = static_cast<int>(std::count(v.board.begin(), v.board.end(), kHiddenPlace));
+  const auto letter_places = static_cast<int>(std::count_if(v.board.begin(), v.board.end(), isLetterPlace));
+  const std::string only = onlyPhrase(v);
+  bool solve_now = false;
+  switch (level_) {
+    case ComputerLevel::Easy: solve_now = hidden <= 2; break;
+    case ComputerLevel::Fair: solve_now = hidden <= 3 || hidden * 5 <= letter_places * 2; break;
+    case ComputerLevel::Sharp: solve_now = true; break;
+  }
+  if (!only.empty() && solve_now) return {MenuMove::Solve, only};
+  if (!can_spin && !can_buy) return {MenuMove::Solve, bestGuess(v)};
+  if (!can_spin) return {MenuMove::BuyVowel, {}};
+
+  if (level_ == ComputerLevel::Easy) {
+    if (can_buy && money >= 2 * kVowelPrice && random() < 0.1) return {MenuMove::BuyVowel, {}};
+    return {MenuMove::Spin, {}};
+  }
+  const LetterOdds o = odds(v);
+  const double consonant_odds = o.present[static_cast<std::size_t>(index(bestLetter(v, false)))];
+  const double vowel_odds = can_buy ? o.present[static_cast<std::size_t>(index(bestLetter(v, true)))] : 0;
+  if (level_ == ComputerLevel::Fair) {
+    if (can_buy && money >= 2 * kVowelPrice && vowel_odds >= 0.6 && consonant_odds < 0.6) {
+      return {MenuMove::BuyVowel, {}};
+    }
+    return {MenuMove::Spin, {}};
+  }
+  // Sharp: a spin risks the turn on the wheel and on the letter; a sure vowel risks neither.
+  if (consonant_odds < 0.02) return can_buy ? MenuChoice{MenuMove::BuyVowel, {}} : MenuChoice{MenuMove::Solve, bestGuess(v)};
+  if (can_buy && consonant_odds < 0.5 && vowel_odds > consonant_odds) return {MenuMove::BuyVowel, {}};
+  if (can_buy && money >= 8 * kVowelPrice && vowel_odds > 0.9) return {MenuMove::BuyVowel, {}};
+  return {MenuMove::Spin, {}};
+}
+
+}  // namespace sw
