@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The computer players' choices. Three strengths that differ in what they do, not in what
 // they may see:
-// - easy calls the common consonants in a fixed order, seldom buys a vowel, knows only short
-//   words and solves only when a word or two is missing a letter or two;
+// - easy calls the common consonants in a fixed order, seldom buys a vowel and solves only
+//   when no more than two places are hidden;
 // - fair judges the letters by the words it knows (up to eight letters) that fit the board,
 //   buys a vowel when it is likely and consonants are not, and solves once most is shown;
 // - sharp knows every word of the list, calls the letter most likely to fill places, buys a
@@ -54,8 +54,8 @@ bool fits(const TableView& v, std::string_view pattern, std::string_view word) {
 
 int longestKnown(ComputerLevel level) {
   switch (level) {
-    case ComputerLevel::Easy: return 6;
     case ComputerLevel::Fair: return 8;
+    case ComputerLevel::Easy:
     case ComputerLevel::Sharp: break;
   }
   return kLongestWord;
@@ -200,29 +200,27 @@ std::string ComputerMind::bestGuess(const TableView& v) const {
   std::vector<std::pair<const Segment*, std::vector<std::string>>> options;
   for (const Segment& seg : segs) {
     if (!seg.hidden) continue;
+    // The known words first, likeliest first; then, for a word it does not know or when
+    // every known one was wrong, the hidden places filled from the commonest letters on.
     std::vector<std::string> words;
-    if (!seg.fits.empty()) {
-      std::vector<std::string_view> ranked = seg.fits;
-      std::stable_sort(ranked.begin(), ranked.end(), [&](std::string_view a, std::string_view b) {
-        return likeliness(a, seg.pattern) > likeliness(b, seg.pattern);
-      });
-      if (ranked.size() > kGuessOptions) ranked.resize(kGuessOptions);
-      for (const std::string_view w : ranked) words.emplace_back(w);
-    } else {
-      // An unknown word: its hidden places filled from the commonest letters on.
-      std::vector<std::size_t> hidden;
-      for (std::size_t k = 0; k < seg.pattern.size(); ++k) {
-        if (seg.pattern[k] == kHiddenPlace) hidden.push_back(k);
-      }
-      std::vector<std::size_t> digit(hidden.size(), 0);
-      while (words.size() < kGuessOptions) {
-        std::string w = seg.pattern;
-        for (std::size_t h = 0; h < hidden.size(); ++h) w[hidden[h]] = letters[digit[h]];
-        words.push_back(std::move(w));
-        std::size_t h = hidden.size();
-        while (h > 0 && ++digit[h - 1] == letters.size()) digit[--h] = 0;
-        if (h == 0) break;
-      }
+    std::vector<std::string_view> ranked = seg.fits;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](std::string_view a, std::string_view b) {
+      return likeliness(a, seg.pattern) > likeliness(b, seg.pattern);
+    });
+    if (ranked.size() > kGuessOptions) ranked.resize(kGuessOptions);
+    for (const std::string_view w : ranked) words.emplace_back(w);
+    std::vector<std::size_t> hidden;
+    for (std::size_t k = 0; k < seg.pattern.size(); ++k) {
+      if (seg.pattern[k] == kHiddenPlace) hidden.push_back(k);
+    }
+    std::vector<std::size_t> digit(hidden.size(), 0);
+    for (std::size_t made = 0; made < kGuessOptions; ++made) {
+      std::string w = seg.pattern;
+      for (std::size_t h = 0; h < hidden.size(); ++h) w[hidden[h]] = letters[digit[h]];
+      if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(std::move(w));
+      std::size_t h = hidden.size();
+      while (h > 0 && ++digit[h - 1] == letters.size()) digit[--h] = 0;
+      if (h == 0) break;
     }
     options.emplace_back(&seg, std::move(words));
   }
