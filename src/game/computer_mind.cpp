@@ -45,9 +45,19 @@ bool allowed(const TableView& v, char c) {
   return true;
 }
 
-bool fits(const TableView& v, std::string_view pattern, std::string_view word) {
+// What a hidden place may hold, per character code.
+using Allowed = std::array<bool, 256>;
+
+Allowed allowedTable(const TableView& v) {
+  Allowed table{};
+  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = allowed(v, c);
+  return table;
+}
+
+bool fits(const Allowed& may, std::string_view pattern, std::string_view word) {
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == kHiddenPlace ? !allowed(v, word[i]) : pattern[i] != word[i]) return false;
+    const char p = pattern[i];
+    if (p == kHiddenPlace ? !may[static_cast<unsigned char>(word[i])] : p != word[i]) return false;
   }
   return true;
 }
@@ -70,19 +80,17 @@ std::uint64_t splitmix(std::uint64_t& state) {
 
 }  // namespace
 
-struct ComputerMind::Segment {
-  std::vector<std::size_t> places;  // places of the board
-  std::string pattern;              // its letters and hidden places
-  bool hidden = false;              // a place of it is hidden
-  std::vector<std::string_view> fits;  // the known words that fit; none when it is unknown
-};
-
 ComputerMind::ComputerMind(ComputerLevel level, std::uint64_t seed)
     : level_(level), longest_known_(longestKnown(level)), rng_(seed) {}
 
 double ComputerMind::random() { return static_cast<double>(splitmix(rng_) >> 11) * 0x1.0p-53; }
 
-std::vector<ComputerMind::Segment> ComputerMind::segments(const TableView& v) const {
+const std::vector<ComputerMind::Segment>& ComputerMind::segments(const TableView& v) const {
+  // The menu's choice and the letter after a spin read the same board: read it once.
+  std::string key = v.board + '|' + v.usedLetters + (v.notes.noMoreConsonants ? "c" : "") +
+                    (v.notes.allVowelsBought ? "v" : "");
+  if (key == read_key_) return read_;
+  const Allowed may = allowedTable(v);
   std::vector<Segment> out;
   const std::string& b = v.board;
   std::size_t i = 0;
@@ -102,22 +110,35 @@ std::vector<ComputerMind::Segment> ComputerMind::segments(const TableView& v) co
       const std::size_t n = seg.pattern.size();
       if (after_apostrophe) {
         for (const std::string_view ending : kEndings) {
-          if (ending.size() == n && fits(v, seg.pattern, ending)) seg.fits.push_back(ending);
+          if (ending.size() == n && fits(may, seg.pattern, ending)) seg.fits.push_back(ending);
         }
       } else if (n <= static_cast<std::size_t>(longest_known_)) {
         const std::string_view words = wordsByLength()[n];
         for (std::size_t at = 0; at + n <= words.size(); at += n) {
           const std::string_view word = words.substr(at, n);
-          if (fits(v, seg.pattern, word)) seg.fits.push_back(word);
+          if (fits(may, seg.pattern, word)) seg.fits.push_back(word);
         }
       }
     }
     out.push_back(std::move(seg));
   }
-  return out;
+  read_key_ = std::move(key);
+  read_ = std::move(out);
+  read_odds_.reset();
+  return read_;
 }
 
 LetterOdds ComputerMind::odds(const TableView& v) const {
+  const std::vector<Segment>& segs = segments(v);
+  if (!read_odds_) read_odds_ = oddsOf(v, segs);
+  return *read_odds_;
+}
+
+std::string ComputerMind::onlyPhrase(const TableView& v) const { return onlyPhraseOf(v, segments(v)); }
+
+std::string ComputerMind::bestGuess(const TableView& v) const { return bestGuessOf(v, segments(v)); }
+
+LetterOdds ComputerMind::oddsOf(const TableView& v, const std::vector<Segment>& segs) const {
   std::array<double, 26> absent;
   absent.fill(1.0);
   LetterOdds odds;
@@ -125,7 +146,7 @@ LetterOdds ComputerMind::odds(const TableView& v) const {
   for (char c = 'A'; c <= 'Z'; ++c) {
     if (allowed(v, c)) share_total += kLetterShare[static_cast<std::size_t>(index(c))];
   }
-  for (const Segment& seg : segments(v)) {
+  for (const Segment& seg : segs) {
     if (!seg.hidden) continue;
     std::array<double, 26> present{};
     std::array<double, 26> places{};
@@ -165,9 +186,9 @@ LetterOdds ComputerMind::odds(const TableView& v) const {
   return odds;
 }
 
-std::string ComputerMind::onlyPhrase(const TableView& v) const {
+std::string ComputerMind::onlyPhraseOf(const TableView& v, const std::vector<Segment>& segs) const {
   std::string phrase = v.board;
-  for (const Segment& seg : segments(v)) {
+  for (const Segment& seg : segs) {
     if (!seg.hidden) continue;
     if (seg.fits.size() != 1) return {};
     for (std::size_t k = 0; k < seg.places.size(); ++k) phrase[seg.places[k]] = seg.fits.front()[k];
@@ -178,7 +199,7 @@ std::string ComputerMind::onlyPhrase(const TableView& v) const {
   return phrase;
 }
 
-std::string ComputerMind::bestGuess(const TableView& v) const {
+std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segment>& segs) const {
   // The letters a hidden place may hold, commonest first.
   std::string letters;
   for (char c = 'A'; c <= 'Z'; ++c) {
@@ -196,19 +217,18 @@ std::string ComputerMind::bestGuess(const TableView& v) const {
     return score;
   };
 
-  std::vector<Segment> segs = segments(v);
   std::vector<std::pair<const Segment*, std::vector<std::string>>> options;
   for (const Segment& seg : segs) {
     if (!seg.hidden) continue;
     // The known words first, likeliest first; then, for a word it does not know or when
     // every known one was wrong, the hidden places filled from the commonest letters on.
     std::vector<std::string> words;
-    std::vector<std::string_view> ranked = seg.fits;
-    std::stable_sort(ranked.begin(), ranked.end(), [&](std::string_view a, std::string_view b) {
-      return likeliness(a, seg.pattern) > likeliness(b, seg.pattern);
-    });
-    if (ranked.size() > kGuessOptions) ranked.resize(kGuessOptions);
-    for (const std::string_view w : ranked) words.emplace_back(w);
+    std::vector<std::pair<double, std::size_t>> ranked;  // (likeliness, fit), each scored once
+    ranked.reserve(seg.fits.size());
+    for (std::size_t f = 0; f < seg.fits.size(); ++f) ranked.emplace_back(-likeliness(seg.fits[f], seg.pattern), f);
+    const std::size_t kept = std::min(ranked.size(), kGuessOptions);
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end());
+    for (std::size_t r = 0; r < kept; ++r) words.emplace_back(seg.fits[ranked[r].second]);
     std::vector<std::size_t> hidden;
     for (std::size_t k = 0; k < seg.pattern.size(); ++k) {
       if (seg.pattern[k] == kHiddenPlace) hidden.push_back(k);
@@ -243,8 +263,7 @@ std::string ComputerMind::bestGuess(const TableView& v) const {
   return first.empty() ? phrase : first;
 }
 
-char ComputerMind::bestLetter(const TableView& v, bool vowel) const {
-  const LetterOdds o = odds(v);
+char ComputerMind::bestLetter(const TableView& v, const LetterOdds& o, bool vowel) const {
   char best = 0;
   double best_score = -1;
   for (char c = 'A'; c <= 'Z'; ++c) {
@@ -268,7 +287,7 @@ char ComputerMind::consonant(const TableView& v) const {
     }
     return kEasyConsonants.front();
   }
-  return bestLetter(v, false);
+  return bestLetter(v, odds(v), false);
 }
 
 char ComputerMind::vowel(const TableView& v) const {
@@ -278,7 +297,7 @@ char ComputerMind::vowel(const TableView& v) const {
     }
     return kEasyVowels.front();
   }
-  return bestLetter(v, true);
+  return bestLetter(v, odds(v), true);
 }
 
 MenuChoice ComputerMind::atMenu(const TableView& v) {
@@ -291,7 +310,8 @@ MenuChoice ComputerMind::atMenu(const TableView& v) {
 
   const auto hidden = static_cast<int>(std::count(v.board.begin(), v.board.end(), kHiddenPlace));
   const auto letter_places = static_cast<int>(std::count_if(v.board.begin(), v.board.end(), isLetterPlace));
-  const std::string only = onlyPhrase(v);
+  const std::vector<Segment>& segs = segments(v);
+  const std::string only = onlyPhraseOf(v, segs);
   bool solve_now = false;
   switch (level_) {
     case ComputerLevel::Easy: solve_now = hidden <= 2; break;
@@ -299,7 +319,7 @@ MenuChoice ComputerMind::atMenu(const TableView& v) {
     case ComputerLevel::Sharp: solve_now = true; break;
   }
   if (!only.empty() && solve_now) return {MenuMove::Solve, only};
-  if (!can_spin && !can_buy) return {MenuMove::Solve, bestGuess(v)};
+  if (!can_spin && !can_buy) return {MenuMove::Solve, bestGuessOf(v, segs)};
   if (!can_spin) return {MenuMove::BuyVowel, {}};
 
   if (level_ == ComputerLevel::Easy) {
@@ -307,8 +327,8 @@ MenuChoice ComputerMind::atMenu(const TableView& v) {
     return {MenuMove::Spin, {}};
   }
   const LetterOdds o = odds(v);
-  const double consonant_odds = o.present[static_cast<std::size_t>(index(bestLetter(v, false)))];
-  const double vowel_odds = can_buy ? o.present[static_cast<std::size_t>(index(bestLetter(v, true)))] : 0;
+  const double consonant_odds = o.present[static_cast<std::size_t>(index(bestLetter(v, o, false)))];
+  const double vowel_odds = can_buy ? o.present[static_cast<std::size_t>(index(bestLetter(v, o, true)))] : 0;
   if (level_ == ComputerLevel::Fair) {
     if (can_buy && money >= 2 * kVowelPrice && vowel_odds >= 0.6 && consonant_odds < 0.6) {
       return {MenuMove::BuyVowel, {}};
@@ -316,7 +336,7 @@ MenuChoice ComputerMind::atMenu(const TableView& v) {
     return {MenuMove::Spin, {}};
   }
   // Sharp: a spin risks the turn on the wheel and on the letter; a sure vowel risks neither.
-  if (consonant_odds < 0.02) return can_buy ? MenuChoice{MenuMove::BuyVowel, {}} : MenuChoice{MenuMove::Solve, bestGuess(v)};
+  if (consonant_odds < 0.02) return can_buy ? MenuChoice{MenuMove::BuyVowel, {}} : MenuChoice{MenuMove::Solve, bestGuessOf(v, segs)};
   if (can_buy && consonant_odds < 0.5 && vowel_odds > consonant_odds) return {MenuMove::BuyVowel, {}};
   if (can_buy && money >= 8 * kVowelPrice && vowel_odds > 0.9) return {MenuMove::BuyVowel, {}};
   return {MenuMove::Spin, {}};

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,14 @@ struct LetterOdds {
 };
 
 class ComputerMind {
+  // A run of letter places of the board between blanks and signs.
+  struct Segment {
+    std::vector<std::size_t> places;     // places of the board
+    std::string pattern;                 // its letters and hidden places
+    bool hidden = false;                 // a place of it is hidden
+    std::vector<std::string_view> fits;  // the known words that fit; none when it is unknown
+  };
+
  public:
   ComputerMind(ComputerLevel level, std::uint64_t seed);
 
@@ -50,9 +59,17 @@ class ComputerMind {
   std::string bestGuess(const TableView& v) const;
 
  private:
-  struct Segment;
-  std::vector<Segment> segments(const TableView& v) const;
-  char bestLetter(const TableView& v, bool vowel) const;
+  // The board read into its words (the last board's reading is kept).
+  const std::vector<Segment>& segments(const TableView& v) const;
+  LetterOdds oddsOf(const TableView& v, const std::vector<Segment>& segs) const;
+  std::string onlyPhraseOf(const TableView& v, const std::vector<Segment>& segs) const;
+  std::string bestGuessOf(const TableView& v, const std::vector<Segment>& segs) const;
+  char bestLetter(const TableView& v, const LetterOdds& odds, bool vowel) const;
+
+  // The board read last and what it gave.
+  mutable std::string read_key_;
+  mutable std::vector<Segment> read_;
+  mutable std::optional<LetterOdds> read_odds_;
 
   ComputerLevel level_;
   int longest_known_;  // the longest word this mind knows
