@@ -10,6 +10,7 @@
 #include "console/display.h"
 #include "console/keys.h"
 #include "game/game.h"
+#include "game/spoken_play.h"
 
 namespace sw {
 
@@ -65,13 +66,16 @@ void Game::planTurnMenu() {
   const std::string& name = s_.current().name;
   const double think = between(kFewestThinkSeconds, kMostThinkSeconds, mind.random());
   switch (choice.move) {
-    case MenuMove::Spin: computer_keys_.push_back({think, false, functionKey(KeyEvent::F1), name + " spins."}); break;
+    case MenuMove::Spin:
+      computer_keys_.push_back({think, false, functionKey(KeyEvent::F1), computerMoveMessage(name, ComputerMove::Spin)});
+      break;
     case MenuMove::BuyVowel:
-      computer_keys_.push_back({think, false, functionKey(KeyEvent::F2), name + " buys a vowel."});
+      computer_keys_.push_back(
+          {think, false, functionKey(KeyEvent::F2), computerMoveMessage(name, ComputerMove::BuyVowel)});
       break;
     case MenuMove::Solve:
       planned_guess_ = choice.guess;
-      computer_keys_.push_back({think, false, functionKey(KeyEvent::F3), name + " solves the puzzle."});
+      computer_keys_.push_back({think, false, functionKey(KeyEvent::F3), computerMoveMessage(name, ComputerMove::Solve)});
       break;
   }
 }
@@ -83,7 +87,7 @@ void Game::planLetter() {
   const char letter = s_.buyingVowel ? mind.vowel(view) : mind.consonant(view);
   double think = between(kFewestThinkSeconds, kMostThinkSeconds, mind.random());
   if (letter_limit_) think = std::min(think, *letter_limit_ * kLimitShareThought);
-  computer_keys_.push_back({think, false, std::string(1, letter), s_.current().name + " calls " + letter + "."});
+  computer_keys_.push_back({think, false, std::string(1, letter), computerLetterMessage(s_.current().name, letter)});
 }
 
 void Game::planGuess() {
@@ -96,7 +100,7 @@ void Game::planGuess() {
   // The guess is said as it is given, before the game judges it.
   computer_keys_.push_back({between(kFewestTypingSeconds, kMostTypingSeconds, mind.random()), false,
                             std::string(1, keychar::Enter),
-                            s_.current().name + " guesses: " + planned_guess_ + "."});
+                            computerGuessMessage(s_.current().name, planned_guess_)});
   planned_guess_.clear();
 }
 
@@ -105,7 +109,7 @@ void Game::planFreeSpin() {
   ComputerMind& mind = *minds_[static_cast<std::size_t>(s_.currentPlayer - 1)];
   // A marker kept is worth nothing once the turn is gone: every level uses it.
   computer_keys_.push_back({between(kFewestThinkSeconds, kMostThinkSeconds, mind.random()), false, "Y",
-                            s_.current().name + " uses a free spin."});
+                            computerMoveMessage(s_.current().name, ComputerMove::FreeSpin)});
 }
 
 void Game::planAnyKey(int seconds) {
