@@ -5,10 +5,10 @@
 #   cmake -DWORDS=/usr/share/dict/american-english -DPUZZLES=data/puzzles.txt
 #         -DOUT=word_list_data.cpp -P cmake/word_list.cmake
 # Only words of small letters a to z are taken (no names, no possessives), of 2 to 15
-# letters, and the two words of one letter, A and I.
+# letters, and the two words of one letter, A and I. WORDS=none: the puzzles' words alone.
 cmake_minimum_required(VERSION 3.25)
 set(longest 15)
-if(NOT EXISTS "${WORDS}")
+if(NOT WORDS STREQUAL "none" AND NOT EXISTS "${WORDS}")
   message(FATAL_ERROR "The English word list ${WORDS} is missing: install Debian's wamerican (scripts/install-deps.sh play)")
 endif()
 
@@ -28,9 +28,12 @@ foreach(n RANGE 1 ${longest})
   if(n EQUAL 1)
     set(words A I)
   else()
-    string(REPEAT "[a-z]" ${n} letters)
-    file(STRINGS "${WORDS}" words REGEX "^${letters}$")
-    string(TOUPPER "${words}" words)
+    set(words)
+    if(NOT WORDS STREQUAL "none")
+      string(REPEAT "[a-z]" ${n} letters)
+      file(STRINGS "${WORDS}" words REGEX "^${letters}$")
+      string(TOUPPER "${words}" words)
+    endif()
     foreach(w IN LISTS puzzle_words)
       string(LENGTH "${w}" length)
       if(length EQUAL n)

@@ -173,7 +173,9 @@ LetterOdds ComputerMind::oddsOf(const TableView& v, const std::vector<Segment>& 
         if (!allowed(v, c)) continue;
         const auto l = static_cast<std::size_t>(index(c));
         const double share = kLetterShare[l] / share_total;
-        present[l] = 1 - std::pow(1 - share, hidden);
+        double absent_all = 1;
+        for (double h = 0; h < hidden; ++h) absent_all *= 1 - share;
+        present[l] = 1 - absent_all;
         places[l] = share * hidden;
       }
     }
@@ -205,8 +207,10 @@ std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segm
   for (char c = 'A'; c <= 'Z'; ++c) {
     if (allowed(v, c)) letters += c;
   }
-  std::stable_sort(letters.begin(), letters.end(), [](char a, char b) {
-    return kLetterShare[static_cast<std::size_t>(index(a))] > kLetterShare[static_cast<std::size_t>(index(b))];
+  std::sort(letters.begin(), letters.end(), [](char a, char b) {
+    const double sa = kLetterShare[static_cast<std::size_t>(index(a))];
+    const double sb = kLetterShare[static_cast<std::size_t>(index(b))];
+    return sa != sb ? sa > sb : a < b;
   });
   if (letters.empty()) letters.push_back('E');
   const auto likeliness = [](std::string_view word, const std::string& pattern) {
