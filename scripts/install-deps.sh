@@ -11,7 +11,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Building and playing.
 # Spoken play speaks through the player's speech service (libspeechd-dev) or eSpeak NG
 # (libespeak-ng-dev, with its voices in espeak-ng-data); the build leaves out what is missing,
-# but the game as shipped can speak. The computer players' word list is made from wamerican's.
+# but the game as shipped can speak. The English word list that puzzletool check brings along
+# and the computer players' word list are made from wamerican's.
 play_packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev libncurses-dev

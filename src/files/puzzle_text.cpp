@@ -17,6 +17,7 @@
 #include "files/file_failure.h"
 #include "files/file_replace.h"
 #include "files/fixed_field.h"
+#include "files/puzzle_check.h"
 #include "files/puzzle_file.h"
 #include "text/blanks.h"
 
@@ -46,6 +47,8 @@ const char* const kHelp =
     "\n"
     "  puzzletool import TEXT DAT   write the puzzles of TEXT to the puzzle file DAT\n"
     "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT or stdout)\n"
+    "  puzzletool check [--collection] [--words LIST] FILE\n"
+    "                               the figures and problems of a text or puzzle file\n"
     "  puzzletool --help            show this text\n"
     "\n"
     "The text form has one puzzle a line: CATEGORY | PHRASE, or CATEGORY | PHRASE |\n"
@@ -62,8 +65,22 @@ const char* const kHelp =
     "stands twice as a duplicate and exports every record. Both replace only a regular\n"
     "file (through a temporary file, keeping its permissions), never a link or device.\n"
     "\n"
+    "Check prints the figures of FILE (a text or a puzzle file): its categories, lengths,\n"
+    "the phrases starting with A, AN or THE, its letter shares against English's and the\n"
+    "puzzles holding J, Q, X or Z; then its problems, each with its line: lines import\n"
+    "refuses, near-duplicates (the same words in another order, a phrase inside another\n"
+    "as whole words, phrases of three or more words sharing all but one, unless what they\n"
+    "share is small words only, as IN THE DARK and IN THE BAG), words not in the English\n"
+    "word list (LIST, else /usr/share/dict/words, else the list installed with the tool)\n"
+    "that the line does not mark as names, and a category that holds one puzzle only. The\n"
+    "balance of a bundled collection (at least 2000 puzzles in 20 categories of 40 or\n"
+    "more, none over 8% of the puzzles, at most 30% starting with an article, every\n"
+    "letter within 1.5 points of English's share, J, Q, X and Z each in 40 puzzles, 15%\n"
+    "of 26 to 39 characters) is shown as notes, and as problems with --collection.\n"
+    "\n"
     "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
-    "whole), 2 a file could not be read or written.\n";
+    "whole; for check, problems listed), 2 a file could not be read or written (for\n"
+    "check, also a bad command line).\n";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
@@ -455,10 +472,11 @@ ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out
     out << kHelp;
     return ToolStatus::Ok;
   }
+  if (!args.empty() && args[0] == "check") return checkCommand(args, out, err);
   if (!args.empty() && args[0] == "import" && args.size() == 3) return importPuzzles(args[1], args[2], err);
   if (!args.empty() && args[0] == "export" && args.size() == 2) return exportPuzzles(args[1], out, err);
   if (!args.empty() && args[0] == "export" && args.size() == 3) return exportPuzzles(args[1], args[2], err);
-  err << "puzzletool: expected import TEXT DAT, export DAT [TEXT] or --help\n";
+  err << "puzzletool: expected import TEXT DAT, export DAT [TEXT], check FILE or --help\n";
   return ToolStatus::BadInput;
 }
 

@@ -16,8 +16,8 @@
 #include "console/speech/voice_sink.h"
 #include "console/terminal/terminal_backend.h"
 #ifdef SW_TERMINAL_SOUND
-#include "console/sdl/sdl_speech_out.h"
-#include "console/sdl/sound_device.h"
+#include "console/sdl_audio/sdl_speech_out.h"
+#include "console/sdl_audio/sound_device.h"
 #endif
 #include "edition/edition.h"
 #include "programs/common/file_size_signal.h"
