@@ -71,14 +71,20 @@ void BM_ComputerChoice(benchmark::State& state) {
       best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     baseline_us = best;
-    sw::ComputerMind mind(level, 1);
+    // Each board's cost is the least of three tries, each by a mind that has not seen it, so
+    // that a try the machine's other work held up does not count as the board's.
     costs.clear();
     for (const sw::TableView& v : all) {
-      const auto t0 = Clock::now();
-      const sw::MenuChoice choice = mind.atMenu(v);
-      const char letter = choice.move == sw::MenuMove::BuyVowel ? mind.vowel(v) : mind.consonant(v);
-      benchmark::DoNotOptimize(letter);
-      costs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      double least = 1e9;
+      for (int t = 0; t < 3; ++t) {
+        sw::ComputerMind mind(level, 1);
+        const auto t0 = Clock::now();
+        const sw::MenuChoice choice = mind.atMenu(v);
+        const char letter = choice.move == sw::MenuMove::BuyVowel ? mind.vowel(v) : mind.consonant(v);
+        benchmark::DoNotOptimize(letter);
+        least = std::min(least, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      }
+      costs.push_back(least);
     }
   }
   std::sort(costs.begin(), costs.end());

@@ -39,6 +39,7 @@ turns = {l: 0 for l in levels}     # turns a level had, all rounds
 round_turns = []                   # turns of each round, all players
 finished = 0
 busy = 0
+longest = (0, 0, "")  # turns, game, its last guess
 for n in range(games):
     d = os.path.join(work, f"game{n}")
     lines = open(os.path.join(d, "out.txt"), encoding="utf-8").read().split("\n")
@@ -57,11 +58,15 @@ for n in range(games):
     leaders = [i for i, t in enumerate(totals) if t == best]
     wins[seat_levels[s["leader"] - 1]] += 1  # the game's own winner (ties to the first seat)
     name_level = {f"COMPUTER {i + 1}": seat_levels[i] for i in range(3)}
-    current, count = None, 0
+    current, count, said = None, 0, ""
     for l in lines:
+        if " guesses: " in l:
+            said = l
         if l.startswith("Round "):
             if current is not None:
                 round_turns.append(count)
+                if count > longest[0]:
+                    longest = (count, n, said)
             current, count = None, 0
         elif ", your turn:" in l:
             name = l.split(",")[0]
@@ -71,6 +76,8 @@ for n in range(games):
                 current = name
         elif l.startswith("After 5 rounds"):
             round_turns.append(count)
+            if count > longest[0]:
+                longest = (count, n, said)
             current = None
 rounds = len(round_turns)
 print(f"games: {games}, finished: {finished}, not finished: {busy}")
@@ -78,5 +85,6 @@ for l in levels:
     p = wins[l] / finished
     spread = 1.96 * math.sqrt(p * (1 - p) / finished)
     print(f"{l}: wins {int(wins[l])} = {100 * p:.1f}% +- {100 * spread:.1f}% (95%), turns a round {turns[l] / rounds:.2f}")
-print(f"turns a round, all players: mean {sum(round_turns) / rounds:.2f}, longest {max(round_turns)}")
+print(f"turns a round, all players: mean {sum(round_turns) / rounds:.2f}, longest {longest[0]} "
+      f"(game {longest[1]}, its last guess: {longest[2]})")
 PY

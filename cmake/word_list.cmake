@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Makes the computer players' word list from an English word list (Debian's wamerican) and
 # the words of the bundled puzzles: a C++ source with one string per word length, each the
-# words of that length in capitals, sorted and run together with nothing between them.
-#   cmake -DWORDS=/usr/share/dict/american-english -DPUZZLES=data/puzzles.txt
-#         -DOUT=word_list_data.cpp -P cmake/word_list.cmake
+# words of that length in capitals run together with nothing between them: first, sorted,
+# the common words (those of the smaller list COMMON, Debian's wamerican-small), then, sorted,
+# the others; and how many of each length are common.
+#   cmake -DWORDS=/usr/share/dict/american-english -DCOMMON=/usr/share/dict/american-english-small
+#         -DPUZZLES=data/puzzles.txt -DOUT=word_list_data.cpp -P cmake/word_list.cmake
 # Only words of small letters a to z are taken (no names, no possessives), of 2 to 15
 # letters, and the two words of one letter, A and I. WORDS=none: the puzzles' words alone.
 cmake_minimum_required(VERSION 3.25)
@@ -23,16 +25,24 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(body "")
+set(counts "")
 set(total 0)
+set(common_total 0)
 foreach(n RANGE 1 ${longest})
   if(n EQUAL 1)
     set(words A I)
+    set(common A I)
   else()
     set(words)
+    set(common)
+    string(REPEAT "[a-z]" ${n} letters)
     if(NOT WORDS STREQUAL "none")
-      string(REPEAT "[a-z]" ${n} letters)
       file(STRINGS "${WORDS}" words REGEX "^${letters}$")
       string(TOUPPER "${words}" words)
+    endif()
+    if(COMMON AND EXISTS "${COMMON}")
+      file(STRINGS "${COMMON}" common REGEX "^${letters}$")
+      string(TOUPPER "${common}" common)
     endif()
     foreach(w IN LISTS puzzle_words)
       string(LENGTH "${w}" length)
@@ -41,9 +51,16 @@ foreach(n RANGE 1 ${longest})
       endif()
     endforeach()
   endif()
-  list(REMOVE_DUPLICATES words)
+  list(REMOVE_DUPLICATES common)
+  list(SORT common)
   list(SORT words)
+  # The common words first; REMOVE_DUPLICATES keeps each word's first place.
+  set(words ${common} ${words})
+  list(REMOVE_DUPLICATES words)
   list(LENGTH words count)
+  list(LENGTH common common_count)
+  math(EXPR common_total "${common_total} + ${common_count}")
+  string(APPEND counts ", ${common_count}")
   math(EXPR total "${total} + ${count}")
   list(JOIN words "" joined)
   string(APPEND body "    \"${joined}\",\n")
@@ -51,7 +68,7 @@ endforeach()
 
 file(WRITE "${OUT}.new" "// SPDX-License-Identifier: MIT
 // Made by cmake/word_list.cmake from ${WORDS} and the bundled puzzles: do not edit.
-// ${total} words.
+// ${total} words, ${common_total} of them common.
 #include \"game/computer_words.h\"
 
 namespace sw {
@@ -61,6 +78,11 @@ const std::array<std::string_view, kLongestWord + 1>& wordsByLength() {
     \"\",
 ${body}  };
   return words;
+}
+
+const std::array<int, kLongestWord + 1>& commonWordCounts() {
+  static const std::array<int, kLongestWord + 1> counts = {0${counts}};
+  return counts;
 }
 
 }  // namespace sw

@@ -106,9 +106,9 @@ TEST(ComputerMind, SharpCallsWhatTheBoardsWordsNeed) {
   const ComputerMind sharp(ComputerLevel::Sharp, 1);
   // _UEE_: QUEEN, QUEER, ... all start with Q.
   EXPECT_EQ(sharp.consonant(viewOf("_UEE_", "UE")), 'Q');
-  // _OO_ with the commonest consonants called and absent.
-  const char c = sharp.consonant(viewOf("XYLOPHON_", "XYLPHNO"));
-  EXPECT_NE(std::string("XYLPHN").find(c), 0u);
+  // The easy order would call T; every word of the shape _NOW_EDGE lacks it.
+  const char c = sharp.consonant(viewOf("_NOW_EDGE", "NOWEDG"));
+  EXPECT_TRUE(c == 'K' || c == 'L') << c;
   EXPECT_EQ(sharp.vowel(viewOf("XYLOPHON_", "XYLPHNO")), 'E');
 }
 

@@ -10,7 +10,9 @@
 #include "game/computer_mind.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 
 #include "game/computer_words.h"
 
@@ -70,6 +72,21 @@ int longestKnown(ComputerLevel level) {
   }
   return kLongestWord;
 }
+
+// A common word (of the smaller English list) counts this many times a rare one.
+constexpr double kCommonWeight = 8;
+
+// Whether a word of the list is one of the common ones (an ending after an apostrophe is).
+bool isCommon(std::string_view word) {
+  const std::size_t n = word.size();
+  if (n == 0 || n > static_cast<std::size_t>(kLongestWord)) return true;
+  const std::string_view words = wordsByLength()[n];
+  if (word.data() < words.data() || word.data() >= words.data() + words.size()) return true;
+  const auto place = static_cast<std::size_t>(word.data() - words.data()) / n;
+  return place < static_cast<std::size_t>(commonWordCounts()[n]);
+}
+
+double weightOf(std::string_view word) { return isCommon(word) ? kCommonWeight : 1; }
 
 std::uint64_t splitmix(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -151,17 +168,20 @@ LetterOdds ComputerMind::oddsOf(const TableView& v, const std::vector<Segment>& 
     std::array<double, 26> present{};
     std::array<double, 26> places{};
     if (!seg.fits.empty()) {
+      // Each fitting word as likely as it is common.
+      double n = 0;
       for (const std::string_view word : seg.fits) {
-        std::array<bool, 26> seen{};
+        const double weight = weightOf(word);
+        n += weight;
+        std::uint32_t seen = 0;  // a bit for each letter the word puts in a hidden place
         for (std::size_t k = 0; k < word.size(); ++k) {
           if (seg.pattern[k] != kHiddenPlace) continue;
           const auto l = static_cast<std::size_t>(index(word[k]));
-          places[l] += 1;
-          seen[l] = true;
+          places[l] += weight;
+          seen |= 1u << l;
         }
-        for (std::size_t l = 0; l < 26; ++l) present[l] += seen[l] ? 1 : 0;
+        for (; seen != 0; seen &= seen - 1) present[static_cast<std::size_t>(std::countr_zero(seen))] += weight;
       }
-      const double n = static_cast<double>(seg.fits.size());
       for (std::size_t l = 0; l < 26; ++l) {
         present[l] /= n;
         places[l] /= n;
@@ -229,7 +249,10 @@ std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segm
     std::vector<std::string> words;
     std::vector<std::pair<double, std::size_t>> ranked;  // (likeliness, fit), each scored once
     ranked.reserve(seg.fits.size());
-    for (std::size_t f = 0; f < seg.fits.size(); ++f) ranked.emplace_back(-likeliness(seg.fits[f], seg.pattern), f);
+    // Common words first, then by their letters' shares.
+    for (std::size_t f = 0; f < seg.fits.size(); ++f) {
+      ranked.emplace_back((isCommon(seg.fits[f]) ? -1000.0 : 0.0) - likeliness(seg.fits[f], seg.pattern), f);
+    }
     const std::size_t kept = std::min(ranked.size(), kGuessOptions);
     std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end());
     for (std::size_t r = 0; r < kept; ++r) words.emplace_back(seg.fits[ranked[r].second]);
@@ -249,20 +272,34 @@ std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segm
     options.emplace_back(&seg, std::move(words));
   }
 
+  // The likeliest phrases first: the words' places in their lists summed, smallest first.
   const auto& wrong = v.notes.wrongGuesses;
   std::string phrase = v.board;
   std::string first;
-  for (int attempt = 0; attempt < kGuessTries; ++attempt) {
-    long long rest = attempt;
-    for (const auto& [seg, words] : options) {
-      const auto n = static_cast<long long>(words.size());
-      const std::string& w = words[static_cast<std::size_t>(rest % n)];
-      rest /= n;
-      for (std::size_t k = 0; k < seg->places.size(); ++k) phrase[seg->places[k]] = w[k];
+  std::vector<std::size_t> pick(options.size(), 0);
+  int tries = 0;
+  std::size_t most = 0;
+  for (const auto& option : options) most += option.second.size() - 1;
+  const std::function<bool(std::size_t, std::size_t)> choose = [&](std::size_t at, std::size_t left) {
+    if (at == options.size()) {
+      if (left != 0) return false;
+      for (std::size_t o = 0; o < options.size(); ++o) {
+        const std::string& w = options[o].second[pick[o]];
+        for (std::size_t k = 0; k < options[o].first->places.size(); ++k) phrase[options[o].first->places[k]] = w[k];
+      }
+      if (first.empty()) first = phrase;
+      ++tries;
+      return std::find(wrong.begin(), wrong.end(), phrase) == wrong.end();
     }
-    if (rest > 0) break;  // every combination tried
-    if (first.empty()) first = phrase;
-    if (std::find(wrong.begin(), wrong.end(), phrase) == wrong.end()) return phrase;
+    const std::size_t size = options[at].second.size();
+    for (std::size_t r = 0; r < size && r <= left && tries < kGuessTries; ++r) {
+      pick[at] = r;
+      if (choose(at + 1, left - r)) return true;
+    }
+    return false;
+  };
+  for (std::size_t sum = 0; sum <= most && tries < kGuessTries; ++sum) {
+    if (choose(0, sum)) return phrase;
   }
   return first.empty() ? phrase : first;
 }

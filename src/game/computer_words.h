@@ -10,7 +10,10 @@ namespace sw {
 
 inline constexpr int kLongestWord = 15;
 
-// Index n: the words of n letters in capitals, sorted, run together (n characters each).
+// Index n: the words of n letters in capitals, run together (n characters each): first the
+// common ones, sorted, then the others, sorted.
 const std::array<std::string_view, kLongestWord + 1>& wordsByLength();
+// Index n: how many of the words of n letters are common (they come first).
+const std::array<int, kLongestWord + 1>& commonWordCounts();
 
 }  // namespace sw
