@@ -81,7 +81,8 @@ bool isCommon(std::string_view word) {
   const std::size_t n = word.size();
   if (n == 0 || n > static_cast<std::size_t>(kLongestWord)) return true;
   const std::string_view words = wordsByLength()[n];
-  if (word.data() < words.data() || word.data() >= words.data() + words.size()) return true;
+  const std::less<const char*> before;  // the ending's text is not in the list at all
+  if (before(word.data(), words.data()) || !before(word.data(), words.data() + words.size())) return true;
   const auto place = static_cast<std::size_t>(word.data() - words.data()) / n;
   return place < static_cast<std::size_t>(commonWordCounts()[n]);
 }
