@@ -154,6 +154,21 @@ TEST(ComputerMind, StuckItGuessesAndNeverRepeatsAWrongGuess) {
   }
 }
 
+TEST(ComputerMind, AWordNoLetterRevealsIsGuessedWithDigits) {
+  TableView v = viewOf("CATCH __", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  v.notes.noMoreConsonants = true;
+  v.notes.allVowelsBought = true;
+  ComputerMind mind(ComputerLevel::Sharp, 2);
+  bool solved = false;
+  for (int i = 0; i < 100 && !solved; ++i) {
+    const MenuChoice choice = mind.atMenu(v);
+    ASSERT_EQ(choice.move, MenuMove::Solve);
+    solved = choice.guess == "CATCH 22";
+    v.notes.wrongGuesses.push_back(choice.guess);
+  }
+  EXPECT_TRUE(solved);
+}
+
 TEST(ComputerMind, BuysAVowelOnlyWithTheMoney) {
   TableView v = viewOf("_ ___ _PP__", "PRDLT");
   v.notes.noMoreConsonants = true;

@@ -233,7 +233,9 @@ std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segm
     const double sb = kLetterShare[static_cast<std::size_t>(index(b))];
     return sa != sb ? sa > sb : a < b;
   });
-  if (letters.empty()) letters.push_back('E');
+  // Every letter called and places still hidden: they hold what no call reveals, digits most
+  // likely (CATCH 22).
+  if (letters.empty()) letters = std::string("0123456789");
   const auto likeliness = [](std::string_view word, const std::string& pattern) {
     double score = 0;
     for (std::size_t k = 0; k < word.size(); ++k) {
