@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
-# playing, `install-deps.sh test` for the tests as well. Only missing packages are installed,
+# playing, `install-deps.sh web` for building the web pages (scripts/web.sh),
+# `install-deps.sh test` for the tests as well (both of the others included). Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default
 # build/install-deps.log). Not root: sudo when there is one; otherwise one line naming what
 # is missing and the command that installs it, and status 1.
@@ -20,13 +21,19 @@ play_packages=(
   libspeechd-dev libespeak-ng-dev espeak-ng-data
   wamerican wamerican-small
 )
+# The web pages: emscripten's compiler, CMake and make to drive it, and Node.js, which runs
+# emscripten's JavaScript optimiser and the build step that draws the icons.
+web_packages=(
+  cmake make emscripten nodejs
+)
 # The tests: GoogleTest, Google Benchmark, clang with its sanitizer and fuzzer runtime (the
 # release's default version: `clang` and `libclang-rt-dev` follow it together), and the
 # window tests' virtual X screen, keys and pictures; the terminal tests' tmux, and the real
 # terminal (xterm and its font) pictured on the virtual screen; the web pages' compiler, and
 # the browser and Node (with npm for puppeteer-core) that test them; the package check's
 # Debian packaging tools and the validators of its desktop entries and metainfo; strace to
-# stop a program at a chosen file call in the tests that kill it there.
+# stop a program at a chosen file call in the tests that kill it there; an OpenSSH server
+# and client for the terminal game played over SSH.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
@@ -35,13 +42,15 @@ test_packages=(
   emscripten chromium nodejs npm
   dpkg-dev lintian desktop-file-utils appstream
   strace
+  openssh-server openssh-client
 )
 
-usage() { echo "usage: $0 play|test [--log FILE]" >&2; exit 2; }
+usage() { echo "usage: $0 play|web|test [--log FILE]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
 case "$1" in
   play) wanted=("${play_packages[@]}") ;;
-  test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   *) usage ;;
 esac
 what="$1"
