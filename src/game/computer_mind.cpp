@@ -96,6 +96,37 @@ std::uint64_t splitmix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
+// The phrases made of each hidden word's options, tried with the options' ranks adding up to
+// a given sum; the first one not answered "Sorry, that's not it." is kept.
+struct GuessSearch {
+  const std::vector<std::pair<const std::vector<std::size_t>*, std::vector<std::string>>>& options;
+  const std::vector<std::string>& wrong;
+  std::string phrase;
+  std::string first;
+  std::vector<std::size_t> pick;
+  int tries;
+
+  bool choose(std::size_t at, std::size_t left) {
+    if (at == options.size()) {
+      if (left != 0) return false;
+      for (std::size_t o = 0; o < options.size(); ++o) {
+        const std::string& w = options[o].second[pick[o]];
+        const std::vector<std::size_t>& places = *options[o].first;
+        for (std::size_t k = 0; k < places.size(); ++k) phrase[places[k]] = w[k];
+      }
+      if (first.empty()) first = phrase;
+      ++tries;
+      return std::find(wrong.begin(), wrong.end(), phrase) == wrong.end();
+    }
+    const std::size_t size = options[at].second.size();
+    for (std::size_t r = 0; r < size && r <= left && tries < kGuessTries; ++r) {
+      pick[at] = r;
+      if (choose(at + 1, left - r)) return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 ComputerMind::ComputerMind(ComputerLevel level, std::uint64_t seed)
@@ -244,7 +275,7 @@ std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segm
     return score;
   };
 
-  std::vector<std::pair<const Segment*, std::vector<std::string>>> options;
+  std::vector<std::pair<const std::vector<std::size_t>*, std::vector<std::string>>> options;
   for (const Segment& seg : segs) {
     if (!seg.hidden) continue;
     // The known words first, likeliest first; then, for a word it does not know or when
@@ -272,39 +303,17 @@ std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segm
       while (h > 0 && ++digit[h - 1] == letters.size()) digit[--h] = 0;
       if (h == 0) break;
     }
-    options.emplace_back(&seg, std::move(words));
+    options.emplace_back(&seg.places, std::move(words));
   }
 
   // The likeliest phrases first: the words' places in their lists summed, smallest first.
-  const auto& wrong = v.notes.wrongGuesses;
-  std::string phrase = v.board;
-  std::string first;
-  std::vector<std::size_t> pick(options.size(), 0);
-  int tries = 0;
+  GuessSearch search{options, v.notes.wrongGuesses, v.board, {}, std::vector<std::size_t>(options.size(), 0), 0};
   std::size_t most = 0;
   for (const auto& option : options) most += option.second.size() - 1;
-  const std::function<bool(std::size_t, std::size_t)> choose = [&](std::size_t at, std::size_t left) {
-    if (at == options.size()) {
-      if (left != 0) return false;
-      for (std::size_t o = 0; o < options.size(); ++o) {
-        const std::string& w = options[o].second[pick[o]];
-        for (std::size_t k = 0; k < options[o].first->places.size(); ++k) phrase[options[o].first->places[k]] = w[k];
-      }
-      if (first.empty()) first = phrase;
-      ++tries;
-      return std::find(wrong.begin(), wrong.end(), phrase) == wrong.end();
-    }
-    const std::size_t size = options[at].second.size();
-    for (std::size_t r = 0; r < size && r <= left && tries < kGuessTries; ++r) {
-      pick[at] = r;
-      if (choose(at + 1, left - r)) return true;
-    }
-    return false;
-  };
-  for (std::size_t sum = 0; sum <= most && tries < kGuessTries; ++sum) {
-    if (choose(0, sum)) return phrase;
+  for (std::size_t sum = 0; sum <= most && search.tries < kGuessTries; ++sum) {
+    if (search.choose(0, sum)) return search.phrase;
   }
-  return first.empty() ? phrase : first;
+  return search.first.empty() ? search.phrase : search.first;
 }
 
 char ComputerMind::bestLetter(const TableView& v, const LetterOdds& o, bool vowel) const {

@@ -120,7 +120,7 @@ void Game::planAnyKey(int seconds) {
 std::string Game::readSeatKey(std::optional<double> within_seconds) {
   if (!computer_keys_.empty() && !d_.keyQueued()) {
     ComputerKey next = std::move(computer_keys_.front());
-    computer_keys_.pop_front();
+    computer_keys_.erase(computer_keys_.begin());
     if (next.endsOnKey) {
       d_.pause(static_cast<int>(next.delaySeconds));
     } else if (next.delaySeconds > 0) {

@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "edition/edition.h"
 #include "files/puzzle_file.h"
@@ -160,7 +160,7 @@ class Game {
   bool reduce_flashing_ = false;
   bool menu_told_ = false;  // spoken play tells the turn menu's keys once a run
   std::array<std::optional<ComputerMind>, kMaxPlayers> minds_;
-  std::deque<ComputerKey> computer_keys_;
+  std::vector<ComputerKey> computer_keys_;  // in the order they are pressed
   std::string planned_guess_;
   TableNotes notes_;  // what this round's messages told the table
 };
