@@ -104,9 +104,11 @@ struct GuessSearch {
   std::string phrase;
   std::string first;
   std::vector<std::size_t> pick;
+  std::vector<std::size_t> room;  // from each option on, the most its ranks can add up to
   int tries;
 
   bool choose(std::size_t at, std::size_t left) {
+    if (left > room[at]) return false;
     if (at == options.size()) {
       if (left != 0) return false;
       for (std::size_t o = 0; o < options.size(); ++o) {
@@ -307,10 +309,10 @@ std::string ComputerMind::bestGuessOf(const TableView& v, const std::vector<Segm
   }
 
   // The likeliest phrases first: the words' places in their lists summed, smallest first.
-  GuessSearch search{options, v.notes.wrongGuesses, v.board, {}, std::vector<std::size_t>(options.size(), 0), 0};
-  std::size_t most = 0;
-  for (const auto& option : options) most += option.second.size() - 1;
-  for (std::size_t sum = 0; sum <= most && search.tries < kGuessTries; ++sum) {
+  GuessSearch search{options, v.notes.wrongGuesses, v.board, {}, std::vector<std::size_t>(options.size(), 0),
+                     std::vector<std::size_t>(options.size() + 1, 0), 0};
+  for (std::size_t o = options.size(); o > 0; --o) search.room[o - 1] = search.room[o] + options[o - 1].second.size() - 1;
+  for (std::size_t sum = 0; sum <= search.room[0] && search.tries < kGuessTries; ++sum) {
     if (search.choose(0, sum)) return search.phrase;
   }
   return search.first.empty() ? search.phrase : search.first;
