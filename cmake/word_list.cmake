@@ -7,16 +7,23 @@
 #   cmake -DWORDS=/usr/share/dict/american-english -DCOMMON=/usr/share/dict/american-english-small
 #         -DPUZZLES=data/puzzles.txt -DOUT=word_list_data.cpp -P cmake/word_list.cmake
 # Only words of small letters a to z are taken (no names, no possessives), of 2 to 15
-# letters, and the two words of one letter, A and I. WORDS=none: the puzzles' words alone.
+# letters (or to LONGEST), and the two words of one letter, A and I. WORDS=none: the puzzles'
+# words alone; PUZZLES=none: no puzzles' words.
 cmake_minimum_required(VERSION 3.25)
 set(longest 15)
+if(NOT LONGEST)
+  set(LONGEST ${longest})
+endif()
 if(NOT WORDS STREQUAL "none" AND NOT EXISTS "${WORDS}")
   message(FATAL_ERROR "The English word list ${WORDS} is missing: install Debian's wamerican (scripts/install-deps.sh play)")
 endif()
 
 # The puzzles' words, split at their signs: a word the list lacks (TREEHOUSE) is still known.
 set(puzzle_words)
-file(STRINGS "${PUZZLES}" lines REGEX "^[^#].*[|]")
+set(lines)
+if(NOT PUZZLES STREQUAL "none")
+  file(STRINGS "${PUZZLES}" lines REGEX "^[^#].*[|]")
+endif()
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "^[^|]*[|]([^|]*).*$" "\\1" phrase "${line}")
   string(STRIP "${phrase}" phrase)
@@ -32,6 +39,9 @@ foreach(n RANGE 1 ${longest})
   if(n EQUAL 1)
     set(words A I)
     set(common A I)
+  elseif(n GREATER LONGEST)
+    set(words)
+    set(common)
   else()
     set(words)
     set(common)
@@ -67,7 +77,7 @@ foreach(n RANGE 1 ${longest})
 endforeach()
 
 file(WRITE "${OUT}.new" "// SPDX-License-Identifier: MIT
-// Made by cmake/word_list.cmake from ${WORDS} and the bundled puzzles: do not edit.
+// Made by cmake/word_list.cmake from ${WORDS} and ${PUZZLES}: do not edit.
 // ${total} words, ${common_total} of them common.
 #include \"game/computer_words.h\"
 
