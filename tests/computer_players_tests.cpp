@@ -294,6 +294,32 @@ TEST_F(ComputerGame, AComputersWinLeavesTheTopTenAlone) {
   EXPECT_EQ(test::readFile(dir / "CHAMP.DAT"), before);
 }
 
+TEST_F(ComputerGame, TheWaitAfterAComputersWinIsAPersons) {
+  auto h = harness(EditionId::Spinword, 1, {ComputerLevel::Sharp});
+  h->text("NN2ANN");
+  h->key("Enter");
+  // The person hands every turn on with a wrong guess until the computer wins the round.
+  bool won = false;
+  for (int step = 0; step < 400 && !won; ++step) {
+    ASSERT_EQ(h->run().kind, RunResult::Kind::Idle);
+    won = contains(h->speech(), "Congratulations!! COMPUTER");
+    if (won) break;
+    ASSERT_TRUE(h->display().armed(KeyEvent::F1)) << "the person's turn menu";
+    h->key("F3");
+    h->run();
+    h->text("NO");
+    h->key("Enter");
+  }
+  ASSERT_TRUE(won);
+  // The person ends "Strike any key to continue...", however long it stands.
+  ASSERT_EQ(h->advance(30).kind, RunResult::Kind::Idle);
+  EXPECT_TRUE(h->speech().empty());
+  EXPECT_TRUE(contains(h->lines(), "Strike any key to continue..."));
+  h->text(" ");
+  ASSERT_EQ(h->run().kind, RunResult::Kind::Idle);
+  EXPECT_TRUE(contains(h->speech(), "Round 2."));
+}
+
 // ---- Playing by ear ----
 
 // What a person who cannot see the screen knows, from spoken play alone.
