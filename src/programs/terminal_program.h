@@ -23,6 +23,7 @@
 #include "programs/common/file_size_signal.h"
 #include "programs/launch/command_line.h"
 #include "programs/launch/data_folder.h"
+#include "programs/launch/start_game.h"
 #include "programs/program_settings.h"
 #include "programs/settings/settings.h"
 
@@ -32,14 +33,15 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
   const std::string folder = dataFolderName(edition);
   const std::string settings(settings_program);
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
-      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N]\n" +
+      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Esc R repeats,\n"
       "                      Esc B reads the board, Esc U the used letters, Esc M the\n"
       "                      money, Esc S switches speech off and on)\n"
       "  --letter-seconds N  the letter prompt's time limit, 5 to 120 seconds, or off\n"
       "                      (default 15)\n"
-      "  --volume N          the tones' level, 0 to 100 (default 100)\n"
+      "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
+      moreSettingsHelp() +
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
       "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
       "/settings by default); the command line wins.\n\n" +
