@@ -25,7 +25,8 @@ play_packages=(
 # terminal (xterm and its font) pictured on the virtual screen; the web pages' compiler, and
 # the browser and Node (with npm for puppeteer-core) that test them; the package check's
 # Debian packaging tools and the validators of its desktop entries and metainfo; strace to
-# stop a program at a chosen file call in the tests that kill it there.
+# stop a program at a chosen file call in the tests that kill it there; an OpenSSH server
+# and client for the terminal game played over SSH.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
@@ -34,6 +35,7 @@ test_packages=(
   emscripten chromium nodejs npm
   dpkg-dev lintian desktop-file-utils appstream
   strace
+  openssh-server openssh-client
 )
 
 usage() { echo "usage: $0 play|test [--log FILE]" >&2; exit 2; }

@@ -73,16 +73,14 @@ TEST(PuzzleCollection, EveryPuzzleKeepsTheRules) {
 
 TEST(PuzzleCollection, IsLargeAndVaried) {
   const std::vector<SourcePuzzle> puzzles = sourcePuzzles();
-  EXPECT_GE(puzzles.size(), 300u);
+  EXPECT_GE(puzzles.size(), 2000u);
   std::map<std::string, int> per_category;
   for (const SourcePuzzle& p : puzzles) ++per_category[p.category];
-  for (const char* category :
-       {"PHRASE", "PERSON", "PLACE", "THING", "EVENT", "TITLE", "FOOD & DRINK", "OCCUPATION"}) {
-    EXPECT_GE(per_category[category], 10) << category;
-  }
-  // No one category makes up most of the game.
+  EXPECT_GE(per_category.size(), 20u);
+  // Every category is worth a hint of its own, and none makes up much of the game.
   for (const auto& [category, count] : per_category) {
-    EXPECT_LE(count * 5, static_cast<int>(puzzles.size())) << category;
+    EXPECT_GE(count, 40) << category;
+    EXPECT_LE(count * 100, static_cast<int>(puzzles.size()) * 8) << category;
   }
 }
 

@@ -29,11 +29,47 @@
 
 namespace sw {
 
+inline std::string spaces(std::string_view text) { return std::string(text.size(), ' '); }
+
+// The terminal's own options, taken off the command line before the rest is answered:
+// "--palette on|off|auto". False, with `problem` set, on a bad one.
+inline bool takeTerminalOptions(std::vector<std::string>& args, TerminalOptions& options, std::string& problem) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    if (args[i] == "--palette") {
+      if (i + 1 >= args.size()) {
+        problem = "--palette needs a value: on, off or auto";
+        return false;
+      }
+      value = args[++i];
+    } else if (args[i].rfind("--palette=", 0) == 0) {
+      value = args[i].substr(10);
+    } else {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (value == "on") {
+      options.palette = TerminalPaletteUse::On;
+    } else if (value == "off") {
+      options.palette = TerminalPaletteUse::Off;
+    } else if (value == "auto") {
+      options.palette = TerminalPaletteUse::Auto;
+    } else {
+      problem = "--palette takes on, off or auto, not \"" + value + "\"";
+      return false;
+    }
+  }
+  args = std::move(rest);
+  return true;
+}
+
 inline std::string terminalHelp(std::string_view program, std::string_view settings_program, const Edition& edition) {
   const std::string folder = dataFolderName(edition);
   const std::string settings(settings_program);
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
       "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
+      "       " + std::string(spaces(program)) + " [--palette on|off|auto]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Esc R repeats,\n"
       "                      Esc B reads the board, Esc U the used letters, Esc M the\n"
@@ -41,6 +77,9 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "  --letter-seconds N  the letter prompt's time limit, 5 to 120 seconds, or off\n"
       "                      (default 15)\n"
       "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
+      "  --palette on|off    set the terminal's own palette to the game's colours (a spin\n"
+      "                      then costs a few bytes), or never; by default where the\n"
+      "                      terminal answers a question about it\n" +
       moreSettingsHelp() +
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
       "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
@@ -51,7 +90,7 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "The terminal must be at least 80 columns by " + std::to_string(edition.screen.textRows) +
       " rows; a smaller one pauses the game\n"
       "until it is made larger. Colours are 24-bit where the terminal says it takes them\n"
-      "(COLORTERM=truecolor), else 256 or 16 colours.\n"
+      "(COLORTERM=truecolor), else 256, 16 or 8 colours as its terminfo entry says.\n"
       "\n"
       "Keys: letters, digits, Enter, Backspace, Esc, the arrows and F1 to F10. Many\n"
       "terminals keep F1 (help) or F10 (menu) for themselves: Esc followed within one\n"
@@ -70,16 +109,25 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
   const std::string name(program);
   const std::string help = terminalHelp(program, settings_program, edition);
   const CommandLine line{program, edition.title, help, false};
+  std::vector<std::string> args(argv + 1, argv + argc);
+  TerminalOptions options;
+  std::string problem;
+  if (!takeTerminalOptions(args, options, problem)) {
+    std::fprintf(stderr, "%s: %s (try %s --help)\n", name.c_str(), problem.c_str(), name.c_str());
+    return 2;
+  }
+  std::vector<char*> kept{argv[0]};
+  for (std::string& arg : args) kept.push_back(arg.data());
+  kept.push_back(nullptr);
   {
-    OtherArguments rest(argc, argv);
+    OtherArguments rest(static_cast<int>(kept.size()) - 1, kept.data());
     if (const int status = answerCommandLine(rest.argc(), rest.argv(), line); status >= 0) return status;
   }
   if (!enterDataFolder(program, edition, std::cerr)) return 1;
-  const Settings settings =
-      loadSettings(program, std::vector<std::string>(argv + 1, argv + argc), nullptr, settings_program);
+  const Settings settings = loadSettings(program, args, nullptr, settings_program);
   std::setlocale(LC_ALL, "");
   try {
-    TerminalBackend backend(program);
+    TerminalBackend backend(program, options);
     // eSpeak NG plays through the sound card when there is one; the voice's warning line is
     // held with the other messages until the terminal is given back.
 #ifdef SW_TERMINAL_SOUND

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The terminal output the game's screens cost: a back end that brings a model terminal up to
 // date at every frame the terminal back end could present (each step of an animation, each
-// poll of the keys), and counts the bytes that takes.
+// poll of the keys), and counts the bytes that takes. With the terminal's own palette, a
+// frame is the palette's changed entries and the changed cells.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "console/display.h"
 #include "console/null_backend.h"
 #include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 
 namespace sw::test {
@@ -35,6 +37,10 @@ class PaintingBackend : public NullBackend {
     cursor.visible = display_->mode() == Mode::Text && display_->cursorVisible();
     last_.clear();
     if (repaintEverything) painter_.invalidate();
+    if (depth_ == ColourDepth::OwnPalette) {
+      if (repaintEverything) palette_.invalidate();
+      palette_.show(shownPalette(*display_), last_);
+    }
     painter_.paint(picture_, cursor, last_);
     bytes += last_.size();
     ++frames;
@@ -53,6 +59,7 @@ class PaintingBackend : public NullBackend {
   Display* display_ = nullptr;
   ColourDepth depth_;
   TerminalPainter painter_;
+  TerminalPalette palette_{TerminalPalette::Kind::Osc4, {}};
   TermPicture picture_;
   std::string last_;
 };
