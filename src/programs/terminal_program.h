@@ -31,11 +31,25 @@ namespace sw {
 inline std::string spaces(std::string_view text) { return std::string(text.size(), ' '); }
 
 // The terminal's own options, taken off the command line before the rest is answered:
-// "--palette on|off|auto". False, with `problem` set, on a bad one.
+// "--palette on|off|auto", "--quadrants on|off|auto". False, with `problem` set, on a bad one.
 inline bool takeTerminalOptions(std::vector<std::string>& args, TerminalOptions& options, std::string& problem) {
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string value;
+    if (args[i] == "--quadrants" || args[i].rfind("--quadrants=", 0) == 0) {
+      if (args[i] == "--quadrants" && i + 1 >= args.size()) {
+        problem = "--quadrants needs a value: on, off or auto";
+        return false;
+      }
+      value = args[i] == "--quadrants" ? args[++i] : args[i].substr(12);
+      if (value != "on" && value != "off" && value != "auto") {
+        problem = "--quadrants takes on, off or auto, not \"" + value + "\"";
+        return false;
+      }
+      options.quarters = value == "on" ? TerminalPaletteUse::On
+                         : value == "off" ? TerminalPaletteUse::Off : TerminalPaletteUse::Auto;
+      continue;
+    }
     if (args[i] == "--palette") {
       if (i + 1 >= args.size()) {
         problem = "--palette needs a value: on, off or auto";
@@ -69,6 +83,7 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
       "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N]\n" +
       "       " + std::string(spaces(program)) + " [--palette on|off|auto]\n" +
+      "       " + std::string(spaces(program)) + " [--quadrants on|off|auto]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Esc R repeats,\n"
       "                      Esc B reads the board, Esc U the used letters, Esc M the\n"
@@ -79,6 +94,9 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "  --palette on|off    set the terminal's own palette to the game's colours (a spin\n"
       "                      then costs a few bytes), or never; by default where the\n"
       "                      terminal answers a question about it\n"
+      "  --quadrants on|off  draw the wheel in quarters of cells (quadrant characters)\n"
+      "                      or in half cells; by default in quarters where the locale\n"
+      "                      is UTF-8 and the terminal's palette is set\n"
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
       "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
       "/settings by default); the command line wins.\n\n" +

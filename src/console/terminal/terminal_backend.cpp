@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -201,7 +202,12 @@ struct TerminalBackend::Impl {
     const int colours = tigetnum(colors_name);
     depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours, reachesBrightColours());
     out_fd = openOutput();
+    const char* codeset = nl_langinfo(CODESET);
+    const bool utf8 = codeset != nullptr && (std::string_view(codeset) == "UTF-8" || std::string_view(codeset) == "utf8");
     if (options.palette != TerminalPaletteUse::Off) takePalette(options.palette);
+    const bool quarters = options.quarters == TerminalPaletteUse::On ||
+                          (options.quarters == TerminalPaletteUse::Auto && utf8 && depth == ColourDepth::OwnPalette);
+    cell_shape = quarters ? CellShape::Quarters : CellShape::Halves;
     painter = std::make_unique<TerminalPainter>(depth);
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
@@ -379,7 +385,7 @@ struct TerminalBackend::Impl {
     const auto now = Clock::now();
     if (!changed() || (presented && now < last_present + kFrameInterval)) return;
     if (!pending.empty() && !writeSome()) return;
-    buildPicture(*display, depth, picture);
+    buildPicture(*display, depth, picture, cell_shape);
     out.clear();
     if (repaint) painter->invalidate();
     if (palette) {
@@ -561,6 +567,7 @@ struct TerminalBackend::Impl {
   WINDOW* input = nullptr;
   sigset_t sleep_mask{};
   ColourDepth depth = ColourDepth::Ansi16;
+  CellShape cell_shape = CellShape::Halves;
   std::unique_ptr<TerminalPainter> painter;
   std::unique_ptr<TerminalPalette> palette;  // the terminal's own, when the game sets it
   std::unique_ptr<HeldStderr> held_stderr;
