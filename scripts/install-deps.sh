@@ -11,11 +11,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Building and playing.
 # Spoken play speaks through the player's speech service (libspeechd-dev) or eSpeak NG
 # (libespeak-ng-dev, with its voices in espeak-ng-data); the build leaves out what is missing,
-# but the game as shipped can speak.
+# but the game as shipped can speak. The English word list that puzzletool check brings along
+# is made from wamerican's.
 play_packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev libncurses-dev
   libspeechd-dev libespeak-ng-dev espeak-ng-data
+  wamerican
 )
 # The tests: GoogleTest, Google Benchmark, clang with its sanitizer and fuzzer runtime (the
 # release's default version: `clang` and `libclang-rt-dev` follow it together), and the

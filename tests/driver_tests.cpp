@@ -134,10 +134,14 @@ TEST_F(Driver, BadCommandLinesAreRefusedOnStandardError) {
       "--edition spinword", "--edition nope --dir /tmp",
       "--edition spinword --dir " + quoted((work / "missing").string()),
       "--edition spinword --dir /tmp --time 86400", "--edition spinword --dir",
-      "--edition spinword --dir /tmp --colour red"};
+      "--edition spinword --dir /tmp --colour red",
+      "--edition spinword --dir /tmp --computer-players 4",
+      "--edition spinword --dir /tmp --computer-players",
+      "--edition spinword --dir /tmp --computer-level hard",
+      "--edition spinword --dir /tmp --computer-level easy,fair,sharp,easy"};
   for (const std::string& arguments : command_lines) {
     const DriverRun r = runDriver(work, {"time"}, arguments);
-    EXPECT_NE(r.exitStatus, 0) << arguments;
+    EXPECT_EQ(r.exitStatus, 2) << arguments;
     EXPECT_TRUE(r.out.empty()) << arguments;
     EXPECT_NE(r.err.find("driver: "), std::string::npos) << arguments;
   }

@@ -137,6 +137,37 @@ TEST(PuzzleTextParse, EveryBadLineIsReportedWithItsNumber) {
   ASSERT_EQ(parsed.puzzles.size(), 1u);
 }
 
+TEST(PuzzleTextParse, AThirdFieldMarksWordsOfThePhraseAsNames) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> names;  // when good
+    std::string problem;             // a part of the message when bad
+  };
+  const std::vector<Case> cases = {
+      {"LANDMARK | MOUNT KILIMANJARO | KILIMANJARO", {"KILIMANJARO"}, ""},
+      {"PLACE | RIO DE JANEIRO |  RIO  JANEIRO ", {"RIO", "JANEIRO"}, ""},
+      {"PLACE | WINSTON-SALEM | WINSTON SALEM", {"WINSTON", "SALEM"}, ""},
+      {"PLACE | NEW YORK |", {}, ""},
+      {"PLACE | LAKE COMO | ROME", {}, "the name ROME is not a word of the phrase"},
+      {"PLACE | LAKE COMO | Como", {}, "the name Como is not a word"},
+      // A quoted phrase is taken as it stands, bar and all.
+      {"THING | \"A|B\"", {}, ""},
+  };
+  for (const Case& c : cases) {
+    const PuzzleText parsed = parsePuzzleText(c.line);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(parsed.problems.empty()) << c.line << ": " << parsed.problems.front().message;
+      ASSERT_EQ(parsed.puzzles.size(), 1u) << c.line;
+      EXPECT_EQ(parsed.puzzles[0].names, c.names) << c.line;
+    } else {
+      ASSERT_EQ(parsed.problems.size(), 1u) << c.line;
+      EXPECT_NE(parsed.problems[0].message.find(c.problem), std::string::npos) << parsed.problems[0].message;
+      EXPECT_TRUE(parsed.puzzles.empty()) << c.line;
+    }
+  }
+  EXPECT_EQ(parsePuzzleText("THING | \"A|B\"").puzzles.at(0).phrase, "A|B");
+}
+
 // ---- Import and export ----
 
 TEST(PuzzleTool, ImportExportRoundTrip) {

@@ -59,7 +59,7 @@ TEST(SettingsFile, EachBadLineIsOneMessageAndABadValueGivesTheDefault) {
                           "settings line 2: letter-seconds must be 5 to 120 or off, not \"4\"; using 15",
                           "settings line 3: volume must be 0 to 100, not \"101\"; using 100",
                           "settings line 4: unknown setting \"colour\" (the settings are speak, letter-seconds, "
-                          "volume); ignored",
+                          "volume, computer-players, computer-level, remember-puzzles, reduce-flashing); ignored",
                           "settings line 5: \"just words\" is not \"key = value\"; ignored",
                           "settings line 6: letter-seconds must be 5 to 120 or off, not \"121\"; using 15",
                           "settings line 7: volume must be 0 to 100, not \"5.5\"; using 100",
@@ -74,6 +74,65 @@ TEST(SettingsFile, EachBadLineIsOneMessageAndABadValueGivesTheDefault) {
   EXPECT_EQ(edges.letterLimit, LetterLimit{120});
 }
 
+TEST(SettingsFile, ComputerPlayersTheirLevelsAndTheTwoSwitches) {
+  using enum ComputerLevel;
+  struct Case {
+    std::string text;
+    int computers;
+    std::vector<ComputerLevel> levels;
+    bool remember;
+    bool calmer;
+    std::string problem;  // empty when the line is good
+  };
+  const std::vector<Case> cases = {
+      {"", 0, {}, false, false, ""},
+      {"computer-players = 3\ncomputer-level = Sharp", 3, {Sharp}, false, false, ""},
+      {"computer-players = 2\ncomputer-level = easy, sharp", 2, {Easy, Sharp}, false, false, ""},
+      {"computer-level = easy,fair,sharp", 0, {Easy, Fair, Sharp}, false, false, ""},
+      {"remember-puzzles = on\nreduce-flashing = ON", 0, {}, true, true, ""},
+      {"computer-players = 4", 0, {}, false, false,
+       "settings line 1: computer-players must be 0 to 3, not \"4\"; using 0"},
+      {"computer-players = -1", 0, {}, false, false,
+       "settings line 1: computer-players must be 0 to 3, not \"-1\"; using 0"},
+      {"computer-level = hard", 0, {}, false, false,
+       "settings line 1: computer-level must be easy, fair or sharp (one for each computer, separated by "
+       "commas), not \"hard\"; using fair"},
+      {"computer-level = easy,,fair", 0, {}, false, false,
+       "settings line 1: computer-level must be easy, fair or sharp (one for each computer, separated by "
+       "commas), not \"easy,,fair\"; using fair"},
+      {"computer-level = easy,easy,easy,easy", 0, {}, false, false,
+       "settings line 1: computer-level must be easy, fair or sharp (one for each computer, separated by "
+       "commas), not \"easy,easy,easy,easy\"; using fair"},
+      {"remember-puzzles = yes", 0, {}, false, false,
+       "settings line 1: remember-puzzles must be on or off, not \"yes\"; using off"},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    const Lines problems = readSettingsText(c.text, s);
+    EXPECT_EQ(problems, c.problem.empty() ? Lines{} : Lines{c.problem}) << c.text;
+    EXPECT_EQ(s.computers.count, c.computers) << c.text;
+    EXPECT_EQ(s.computers.levels, c.levels) << c.text;
+    EXPECT_EQ(s.rememberPuzzles, c.remember) << c.text;
+    EXPECT_EQ(s.reduceFlashing, c.calmer) << c.text;
+  }
+}
+
+TEST(ComputerSeats, TheLastSeatsAreComputersWithTheirLevelsInOrder) {
+  using enum ComputerLevel;
+  const ComputerSeats none;
+  EXPECT_FALSE(none.isComputer(0, 1));
+  EXPECT_EQ(none.levelOf(0), Fair);
+  const ComputerSeats two{2, {Easy, Sharp}};
+  EXPECT_FALSE(two.isComputer(0, 3));
+  EXPECT_TRUE(two.isComputer(1, 3));
+  EXPECT_TRUE(two.isComputer(2, 3));
+  EXPECT_TRUE(two.isComputer(0, 2));  // as many computers as players: a game to watch
+  EXPECT_EQ(two.levelOf(0), Easy);
+  EXPECT_EQ(two.levelOf(1), Sharp);
+  const ComputerSeats all{3, {Sharp}};
+  EXPECT_EQ(all.levelOf(2), Sharp);
+}
+
 TEST(SettingsOptions, TakeBothFormsAndLeaveOtherArgumentsInOrder) {
   Settings s;
   Lines problems;
@@ -84,6 +143,17 @@ TEST(SettingsOptions, TakeBothFormsAndLeaveOtherArgumentsInOrder) {
   EXPECT_TRUE(s.speak);
   EXPECT_EQ(s.letterLimit, LetterLimit{});
   EXPECT_EQ(s.volumePercent, 30);
+
+  Settings more;
+  EXPECT_EQ(readSettingsOptions({"--computer-players", "2", "--computer-level=easy,sharp", "--remember-puzzles",
+                                 "--reduce-flashing=on", "--x"},
+                                more, problems),
+            Lines{"--x"});
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(more.computers.count, 2);
+  EXPECT_EQ(more.computers.levels, (std::vector<ComputerLevel>{ComputerLevel::Easy, ComputerLevel::Sharp}));
+  EXPECT_TRUE(more.rememberPuzzles);
+  EXPECT_TRUE(more.reduceFlashing);
 
   readSettingsOptions({"--speak=maybe", "--volume", "loud", "--letter-seconds"}, s, problems);
   EXPECT_EQ(problems, (Lines{"--speak must be on or off, not \"maybe\"; using off",

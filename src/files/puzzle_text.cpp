@@ -17,6 +17,7 @@
 #include "files/file_failure.h"
 #include "files/file_replace.h"
 #include "files/fixed_field.h"
+#include "files/puzzle_check.h"
 #include "files/puzzle_file.h"
 #include "text/blanks.h"
 
@@ -46,9 +47,13 @@ const char* const kHelp =
     "\n"
     "  puzzletool import TEXT DAT   write the puzzles of TEXT to the puzzle file DAT\n"
     "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT or stdout)\n"
+    "  puzzletool check [--collection] [--words LIST] FILE\n"
+    "                               the figures and problems of a text or puzzle file\n"
     "  puzzletool --help            show this text\n"
     "\n"
-    "The text form has one puzzle a line: CATEGORY | PHRASE. Blank lines and lines\n"
+    "The text form has one puzzle a line: CATEGORY | PHRASE, or CATEGORY | PHRASE |\n"
+    "NAMES, where NAMES are words of the phrase that are names (for the collection's\n"
+    "check; the puzzle file does not keep them). Blank lines and lines\n"
     "starting with '#' are ignored. A category has 1 to 20 characters; a phrase has 1\n"
     "to 39 capital letters, single blanks and the signs ' - . & and stands only once.\n"
     "A field in double quotes is taken as it stands, up to 20 or 40 characters, with\n"
@@ -60,8 +65,22 @@ const char* const kHelp =
     "stands twice as a duplicate and exports every record. Both replace only a regular\n"
     "file (through a temporary file, keeping its permissions), never a link or device.\n"
     "\n"
+    "Check prints the figures of FILE (a text or a puzzle file): its categories, lengths,\n"
+    "the phrases starting with A, AN or THE, its letter shares against English's and the\n"
+    "puzzles holding J, Q, X or Z; then its problems, each with its line: lines import\n"
+    "refuses, near-duplicates (the same words in another order, a phrase inside another\n"
+    "as whole words, phrases of three or more words sharing all but one, unless what they\n"
+    "share is small words only, as IN THE DARK and IN THE BAG), words not in the English\n"
+    "word list (LIST, else /usr/share/dict/words, else the list installed with the tool)\n"
+    "that the line does not mark as names, and a category that holds one puzzle only. The\n"
+    "balance of a bundled collection (at least 2000 puzzles in 20 categories of 40 or\n"
+    "more, none over 8% of the puzzles, at most 30% starting with an article, every\n"
+    "letter within 1.5 points of English's share, J, Q, X and Z each in 40 puzzles, 15%\n"
+    "of 26 to 39 characters) is shown as notes, and as problems with --collection.\n"
+    "\n"
     "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
-    "whole), 2 a file could not be read or written.\n";
+    "whole; for check, problems listed), 2 a file could not be read or written (for\n"
+    "check, also a bad command line).\n";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
@@ -234,6 +253,21 @@ std::string puzzleLine(std::string_view category, std::string_view phrase) {
   return std::string(category) + " | " + std::string(phrase);
 }
 
+std::vector<std::string> phraseWords(std::string_view phrase) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : phrase) {
+    if (c == ' ' || c == '-') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
 PuzzleText parsePuzzleText(std::string_view text) {
   PuzzleText result;
   if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
@@ -259,7 +293,16 @@ PuzzleText parsePuzzleText(std::string_view text) {
       continue;
     }
     const Field category = readField("category", trimBlanks(line.substr(0, bar)), kCategoryWidth);
-    const Field phrase = readField("phrase", trimBlanks(line.substr(bar + 1)), kPhraseWidth);
+    // A plain phrase may be followed by a second bar and the words of it that are names.
+    std::string_view phrase_field = trimBlanks(line.substr(bar + 1));
+    std::string_view names_field;
+    if (phrase_field.empty() || phrase_field.front() != '"') {
+      if (const std::size_t second = phrase_field.find('|'); second != std::string_view::npos) {
+        names_field = trimBlanks(phrase_field.substr(second + 1));
+        phrase_field = trimBlanks(phrase_field.substr(0, second));
+      }
+    }
+    const Field phrase = readField("phrase", phrase_field, kPhraseWidth);
     bool good = true;
     const auto complain = [&](const std::optional<std::string>& problem) {
       if (!problem) return;
@@ -278,7 +321,18 @@ PuzzleText parsePuzzleText(std::string_view text) {
     } else {
       first_line_of.emplace(phrase.text, line_number);
     }
-    if (good) result.puzzles.push_back({line_number, category.text, phrase.text});
+    std::vector<std::string> names;
+    if (good) {
+      const std::vector<std::string> words = phraseWords(phrase.text);
+      for (const std::string& name : phraseWords(names_field)) {
+        if (std::find(words.begin(), words.end(), name) == words.end()) {
+          complain("the name " + name + " is not a word of the phrase");
+        } else {
+          names.push_back(name);
+        }
+      }
+    }
+    if (good) result.puzzles.push_back({line_number, category.text, phrase.text, std::move(names)});
   }
   if (result.puzzles.size() > static_cast<std::size_t>(kMaxPuzzleRecords)) {
     result.problems.push_back({line_number, "more than " + std::to_string(kMaxPuzzleRecords) +
@@ -418,10 +472,11 @@ ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out
     out << kHelp;
     return ToolStatus::Ok;
   }
+  if (!args.empty() && args[0] == "check") return checkCommand(args, out, err);
   if (!args.empty() && args[0] == "import" && args.size() == 3) return importPuzzles(args[1], args[2], err);
   if (!args.empty() && args[0] == "export" && args.size() == 2) return exportPuzzles(args[1], out, err);
   if (!args.empty() && args[0] == "export" && args.size() == 3) return exportPuzzles(args[1], args[2], err);
-  err << "puzzletool: expected import TEXT DAT, export DAT [TEXT] or --help\n";
+  err << "puzzletool: expected import TEXT DAT, export DAT [TEXT], check FILE or --help\n";
   return ToolStatus::BadInput;
 }
 

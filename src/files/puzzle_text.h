@@ -1,7 +1,9 @@
 #pragma once
 // SPDX-License-Identifier: MIT
-// The text form of a puzzle file, one puzzle a line: `CATEGORY | PHRASE`. Blank lines and lines
-// starting with '#' are ignored; blanks around the bar are dropped. A field in double quotes is
+// The text form of a puzzle file, one puzzle a line: `CATEGORY | PHRASE`, or
+// `CATEGORY | PHRASE | NAMES` where NAMES are the words of a plain phrase that are names (not
+// in an English word list; only the collection's check reads them, the puzzle file does not
+// keep them). Blank lines and lines starting with '#' are ignored; blanks around a bar are dropped. A field in double quotes is
 // taken as it stands (\\, \" and \xHH escapes), so any record can be written and read back.
 // The puzzle tool turns the text form into a puzzle file and back.
 
@@ -23,6 +25,7 @@ struct TextPuzzle {
   int line = 0;  // 1-based line of the text it came from
   std::string category;
   std::string phrase;
+  std::vector<std::string> names;  // words of the phrase marked as names
 };
 
 struct TextProblem {
@@ -40,6 +43,9 @@ struct PuzzleText {
 // 39 characters, capital letters, single blanks between words and the signs ' - . &.
 std::optional<std::string> categoryProblem(std::string_view category);
 std::optional<std::string> phraseProblem(std::string_view phrase);
+
+// The words of a phrase: its runs of characters between blanks and hyphens, in order.
+std::vector<std::string> phraseWords(std::string_view phrase);
 
 // Reads the whole text form; a phrase that stands on an earlier line is a problem too.
 PuzzleText parsePuzzleText(std::string_view text);

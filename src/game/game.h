@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "edition/edition.h"
 #include "files/puzzle_file.h"
+#include "game/computer_seats.h"
 #include "game/game_state.h"
 #include "game/letter_limit.h"
 #include "game/wheel.h"
@@ -49,6 +51,13 @@ class Game {
 
   // The letter prompt's time limit (15 seconds unless the player set another, or none).
   void setLetterLimit(LetterLimit limit) { letter_limit_ = limit; }
+  // The last players are computers (none unless set).
+  void setComputerSeats(ComputerSeats seats) { computer_seats_ = std::move(seats); }
+  // The puzzles played are kept in a file beside CHAMP.DAT, and a game starts its used
+  // puzzles from it (off unless set: each game starts with none).
+  void setRememberPuzzles(bool on) { remember_puzzles_ = on; }
+  // The start flash and a spin's colour steps are shown calmer (off unless set).
+  void setReduceFlashing(bool on) { reduce_flashing_ = on; }
 
  private:
   Step dispatch(Step step);
@@ -113,6 +122,9 @@ class Game {
   // The step chosen by F1, F2, F3 or F5 while the turn menu waits.
   std::optional<Step> chosen_;
   LetterLimit letter_limit_ = kDefaultLetterSeconds;
+  ComputerSeats computer_seats_;
+  bool remember_puzzles_ = false;
+  bool reduce_flashing_ = false;
   bool menu_told_ = false;  // spoken play tells the turn menu's keys once a run
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The headless driver: the game without a window, played by commands on standard input.
 //   driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak]
-//          [--letter-seconds N|off]
+//          [--letter-seconds N|off] [--computer-players N] [--computer-level L[,L...]]
+//          [--remember-puzzles]
 
 #include <charconv>
 #include <cmath>
@@ -22,13 +23,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak] "
-    "[--letter-seconds N|off]";
+    "[--letter-seconds N|off] [--computer-players N] [--computer-level L[,L...]] [--remember-puzzles]";
 
 constexpr std::string_view kHelp =
     "driver: the game without a window, played by commands on standard input, one a line,\n"
     "each answered on standard output (for scripts and tests).\n\n"
     "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak]\n"
-    "              [--letter-seconds N|off]\n"
+    "              [--letter-seconds N|off] [--computer-players N]\n"
+    "              [--computer-level L[,L...]] [--remember-puzzles]\n"
     "       driver --help | --version\n\n"
     "  --edition  which game to play\n"
     "  --dir      the folder holding the puzzle file; CHAMP.DAT is written there\n"
@@ -36,6 +38,12 @@ constexpr std::string_view kHelp =
     "  --speak    spoken play: the speech command returns what was said\n"
     "  --letter-seconds N|off\n"
     "             the letter prompt's time limit, 5 to 120 seconds, or off (default 15)\n"
+    "  --computer-players N\n"
+    "             the last N players (0 to 3, default 0) are computers\n"
+    "  --computer-level L[,L...]\n"
+    "             easy, fair or sharp: one per computer seat, or one for all (default fair)\n"
+    "  --remember-puzzles\n"
+    "             keep the puzzles played in a file in DIR; a new game starts from them\n"
     "It reads no settings file: a run depends on its command line alone.\n\n"
     "See the manual page for the commands. Exit status: 0 the session ended, 2 a bad\n"
     "command line.\n";
@@ -53,12 +61,15 @@ int main(int argc, char** argv) {
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;
   double start_time_s = 43200;
-  bool speak = false;
-  sw::LetterLimit letter_limit = sw::kDefaultLetterSeconds;
+  sw::DriverOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--speak") {
-      speak = true;
+      options.speak = true;
+      continue;
+    }
+    if (option == "--remember-puzzles") {
+      options.rememberPuzzles = true;
       continue;
     }
     if (i + 1 >= argc) return usageError("missing value after " + std::string(option));
@@ -82,10 +93,21 @@ int main(int argc, char** argv) {
                           std::string(value) + "\"");
       }
     } else if (option == "--letter-seconds") {
-      if (!sw::letterSecondsValue(value, letter_limit)) {
+      if (!sw::letterSecondsValue(value, options.letterLimit)) {
         return usageError("--letter-seconds must be " + std::to_string(sw::kFewestLetterSeconds) + " to " +
                           std::to_string(sw::kMostLetterSeconds) + " or off, not \"" + std::string(value) + "\"");
       }
+    } else if (option == "--computer-players") {
+      const auto count = sw::computerPlayersValue(value);
+      if (!count) return usageError("--computer-players must be 0 to 3, not \"" + std::string(value) + "\"");
+      options.computers.count = *count;
+    } else if (option == "--computer-level") {
+      const auto levels = sw::computerLevelsValue(value);
+      if (!levels) {
+        return usageError("--computer-level must be easy, fair or sharp (one for each computer, separated by "
+                          "commas), not \"" + std::string(value) + "\"");
+      }
+      options.computers.levels = *levels;
     } else {
       return usageError("unknown option " + std::string(option));
     }
@@ -98,7 +120,7 @@ int main(int argc, char** argv) {
   }
 
   std::ios::sync_with_stdio(false);
-  auto* session = new sw::DriverSession(*edition, *dir, start_time_s, speak, letter_limit);
+  auto* session = new sw::DriverSession(*edition, *dir, start_time_s, options);
   session->serve(std::cin, std::cout);
   std::cout.flush();
   if (session->busy()) {

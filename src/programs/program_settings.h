@@ -40,13 +40,16 @@ class OtherArguments {
   std::vector<char*> pointers_;
 };
 
-// The tones' level on the back end, the voice (speaking from the start or not) and the
-// letter prompt's limit.
+// The tones' level on the back end, the voice (speaking from the start or not), the letter
+// prompt's limit, the computer players, the remembered puzzles and the calmer flashing.
 template <class SomeBackend>
 void applySettings(const Settings& settings, SomeBackend& backend, Display& display, SpeechSink* voice, Game& game) {
   backend.setVolume(settings.volumePercent);
   display.setSpeech(voice, settings.speak);
   game.setLetterLimit(settings.letterLimit);
+  game.setComputerSeats(settings.computers);
+  game.setRememberPuzzles(settings.rememberPuzzles);
+  game.setReduceFlashing(settings.reduceFlashing);
 }
 
 // The game on a display made ready, with the player's settings: its status, the error report

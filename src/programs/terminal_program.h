@@ -16,13 +16,14 @@
 #include "console/speech/voice_sink.h"
 #include "console/terminal/terminal_backend.h"
 #ifdef SW_TERMINAL_SOUND
-#include "console/sdl/sdl_speech_out.h"
-#include "console/sdl/sound_device.h"
+#include "console/sdl_audio/sdl_speech_out.h"
+#include "console/sdl_audio/sound_device.h"
 #endif
 #include "edition/edition.h"
 #include "programs/common/file_size_signal.h"
 #include "programs/launch/command_line.h"
 #include "programs/launch/data_folder.h"
+#include "programs/launch/start_game.h"
 #include "programs/program_settings.h"
 #include "programs/settings/settings.h"
 
@@ -81,7 +82,7 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
   const std::string folder = dataFolderName(edition);
   const std::string settings(settings_program);
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
-      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N]\n" +
+      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
       "       " + std::string(spaces(program)) + " [--palette on|off|auto]\n" +
       "       " + std::string(spaces(program)) + " [--quadrants on|off|auto]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
@@ -90,13 +91,14 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "                      money, Esc S switches speech off and on)\n"
       "  --letter-seconds N  the letter prompt's time limit, 5 to 120 seconds, or off\n"
       "                      (default 15)\n"
-      "  --volume N          the tones' level, 0 to 100 (default 100)\n"
+      "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
       "  --palette on|off    set the terminal's own palette to the game's colours (a spin\n"
       "                      then costs a few bytes), or never; by default where the\n"
       "                      terminal answers a question about it\n"
       "  --quadrants on|off  draw the wheel in quarters of cells (quadrant characters)\n"
       "                      or in half cells; by default in quarters where the locale\n"
-      "                      is UTF-8 and the terminal's palette is set\n"
+      "                      is UTF-8 and the terminal's palette is set\n" +
+      moreSettingsHelp() +
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
       "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
       "/settings by default); the command line wins.\n\n" +

@@ -28,6 +28,8 @@ gamesdir=bin
   echo share/doc/spinword/changelog.gz
   echo share/doc/spinword/copyright
   echo share/games/spinword/SPINWORD.DAT
+  # The word list of puzzletool check, made when the build found wamerican's.
+  [ ! -f "$BUILD_DIR/data/english-words" ] || echo share/games/spinword/english-words
   echo share/games/turnword/TURNWORD.DAT
   echo share/man/man1/driver.1.gz
   echo share/man/man1/puzzletool.1.gz

@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <string>
 
-#include "console/backend.h"
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "console/terminal/terminal_painter.h"
 #include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 
 namespace sw::test {
 
-class PaintingBackend : public Backend {
+class PaintingBackend : public NullBackend {
  public:
   explicit PaintingBackend(ColourDepth depth, int rows = 30, int cols = 80) : depth_(depth), painter_(depth) {
     painter_.setTerminalSize(rows, cols);
@@ -24,13 +24,8 @@ class PaintingBackend : public Backend {
   }
 
   void attach(Display& display) override { display_ = &display; }
-  double timeOfDay() override { return 43200; }
   void idle() override { present(); }
   void wait(double, bool) override { present(); }
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
 
   // Brings the terminal up to date with the screen; returns the bytes that took.
   std::size_t present() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The terminal back end: curses for the terminal's modes and keys, our own output for the
-// picture, the sound card through the window's audio code when there is one.
+// picture, the sound card through SDL's audio output when there is one.
 #include "console/terminal/terminal_backend.h"
 
 #include <algorithm>
@@ -29,9 +29,9 @@
 #include "console/terminal/terminal_rescue.h"
 
 #ifdef SW_TERMINAL_SOUND
-#include "console/sdl/sdl_audio.h"
-#include "console/sdl/sound_device.h"
-#include "console/sdl/square_wave.h"
+#include "console/sdl_audio/sdl_audio.h"
+#include "console/sdl_audio/sound_device.h"
+#include "console/sound/square_wave.h"
 #endif
 
 // Last, and without its macros: curses names many things the game's own code uses.

@@ -50,10 +50,12 @@ std::size_t characterCount(std::string_view utf8) {
 }  // namespace
 
 DriverSession::DriverSession(EditionId edition, std::filesystem::path dir,
-                             double start_time_of_day, bool speak, LetterLimit letter_limit)
+                             double start_time_of_day, const DriverOptions& options)
     : harness_(edition, std::move(dir), start_time_of_day) {
-  harness_.setSpeak(speak);
-  harness_.setLetterLimit(letter_limit);
+  harness_.setSpeak(options.speak);
+  harness_.setLetterLimit(options.letterLimit);
+  harness_.setComputerSeats(options.computers);
+  harness_.setRememberPuzzles(options.rememberPuzzles);
 }
 
 void DriverSession::serve(std::istream& in, std::ostream& out) {

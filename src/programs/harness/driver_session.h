@@ -13,10 +13,18 @@
 
 namespace sw {
 
+// The game's options the driver's command line sets; the defaults are the game's own.
+struct DriverOptions {
+  bool speak = false;
+  LetterLimit letterLimit = kDefaultLetterSeconds;
+  ComputerSeats computers;
+  bool rememberPuzzles = false;
+};
+
 class DriverSession {
  public:
   DriverSession(EditionId edition, std::filesystem::path dir, double start_time_of_day,
-                bool speak = false, LetterLimit letter_limit = kDefaultLetterSeconds);
+                const DriverOptions& options = {});
 
   // Answers commands until `quit` or the end of input.
   void serve(std::istream& in, std::ostream& out);

@@ -169,6 +169,18 @@ void Harness::setLetterLimit(LetterLimit limit) {
   if (!started_) game_->setLetterLimit(limit);
 }
 
+void Harness::setComputerSeats(ComputerSeats seats) {
+  if (!started_) game_->setComputerSeats(std::move(seats));
+}
+
+void Harness::setRememberPuzzles(bool on) {
+  if (!started_) game_->setRememberPuzzles(on);
+}
+
+void Harness::setReduceFlashing(bool on) {
+  if (!started_) game_->setReduceFlashing(on);
+}
+
 std::vector<std::string> Harness::speech() { return speech_->take(); }
 
 void Harness::requestSpeech(SpeechRequest request) {

@@ -59,6 +59,9 @@ class Harness {
   // Spoken play on: the messages are kept for speech().
   void setSpeak(bool on);
   void setLetterLimit(LetterLimit limit);
+  void setComputerSeats(ComputerSeats seats);
+  void setRememberPuzzles(bool on);
+  void setReduceFlashing(bool on);
 
   // ---- Spoken play ----
   // What was said since the last call (empty unless spoken play is on).

@@ -9,16 +9,25 @@
 
 namespace sw {
 
+std::string moreSettingsHelp() {
+  return "  --computer-players N  the last N players (0 to 3, default 0) are computers;\n"
+         "                      as many as the players: a game to watch\n"
+         "  --computer-level L[,L...]  easy, fair or sharp for each computer (default fair)\n"
+         "  --remember-puzzles  no puzzle comes back in a later game until all were played\n"
+         "  --reduce-flashing   a calmer start flash and spin\n";
+}
+
 int startGame(int argc, char** argv, std::string_view program, const Edition& edition) {
   const std::string help = std::string(edition.title) + ": the word-guessing game with a prize wheel.\n\n" +
-      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N]\n" +
+      "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Ctrl+R repeats,\n"
       "                      Ctrl+B reads the board, Ctrl+U the used letters, Ctrl+M the\n"
       "                      money, Ctrl+S switches speech off and on)\n"
       "  --letter-seconds N  the letter prompt's time limit, 5 to 120 seconds, or off\n"
       "                      (default 15)\n"
-      "  --volume N          the tones' level, 0 to 100 (default 100)\n"
+      "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
+      moreSettingsHelp() +
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", can be\n"
       "kept in $XDG_CONFIG_HOME/" + std::string(program) + "/settings (~/.config/" + std::string(program) +
       "/settings\nby default); the command line wins.\n\n" +

@@ -98,6 +98,23 @@ bool letterSecondsValue(std::string_view value, LetterLimit& limit) {
 
 std::optional<int> volumeValue(std::string_view value) { return wholeIn(trimmed(value), 0, 100); }
 
+std::optional<int> computerPlayersValue(std::string_view value) {
+  return wholeIn(trimmed(value), 0, kMostComputerPlayers);
+}
+
+std::optional<std::vector<ComputerLevel>> computerLevelsValue(std::string_view value) {
+  std::vector<ComputerLevel> levels;
+  value = trimmed(value);
+  for (;;) {
+    const std::size_t comma = value.find(',');
+    const auto level = computerLevelValue(trimmed(value.substr(0, comma)));
+    if (!level || levels.size() == static_cast<std::size_t>(kMostComputerPlayers)) return std::nullopt;
+    levels.push_back(*level);
+    if (comma == std::string_view::npos) return levels;
+    value = value.substr(comma + 1);
+  }
+}
+
 std::string applySetting(Settings& settings, std::string_view key, std::string_view value) {
   const std::string k = lowered(trimmed(key));
   value = trimmed(value);
@@ -116,7 +133,26 @@ std::string applySetting(Settings& settings, std::string_view key, std::string_v
     settings.volumePercent = v.value_or(kDefaultVolumePercent);
     return v ? "" : badValue(k, "0 to 100", value, std::to_string(kDefaultVolumePercent));
   }
-  return "unknown setting \"" + std::string(trimmed(key)) + "\" (the settings are speak, letter-seconds, volume); ignored";
+  if (k == "computer-players") {
+    const auto v = computerPlayersValue(value);
+    settings.computers.count = v.value_or(0);
+    return v ? "" : badValue(k, "0 to 3", value, "0");
+  }
+  if (k == "computer-level") {
+    const auto v = computerLevelsValue(value);
+    settings.computers.levels = v.value_or(std::vector<ComputerLevel>{});
+    return v ? "" : badValue(k, "easy, fair or sharp (one for each computer, separated by commas)", value,
+                             std::string(computerLevelName(kDefaultComputerLevel)));
+  }
+  if (k == "remember-puzzles" || k == "reduce-flashing") {
+    bool& setting = k == "remember-puzzles" ? settings.rememberPuzzles : settings.reduceFlashing;
+    const auto v = speakValue(value);
+    setting = v.value_or(false);
+    return v ? "" : badValue(k, "on or off", value, "off");
+  }
+  return "unknown setting \"" + std::string(trimmed(key)) +
+         "\" (the settings are speak, letter-seconds, volume, computer-players, computer-level, "
+         "remember-puzzles, reduce-flashing); ignored";
 }
 
 std::vector<std::string> readSettingsText(std::string_view text, Settings& settings) {
@@ -156,7 +192,10 @@ std::optional<std::filesystem::path> settingsPath(std::string_view program, cons
 
 std::vector<std::string> readSettingsOptions(const std::vector<std::string>& args, Settings& settings,
                                              std::vector<std::string>& problems) {
-  static constexpr Option kOptions[] = {{"speak", false}, {"letter-seconds", true}, {"volume", true}};
+  static constexpr Option kOptions[] = {{"speak", false},           {"letter-seconds", true},
+                                        {"volume", true},           {"computer-players", true},
+                                        {"computer-level", true},   {"remember-puzzles", false},
+                                        {"reduce-flashing", false}};
   std::vector<std::string> others;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];

@@ -7,6 +7,10 @@
 //   speak = on | off              spoken play (default off)
 //   letter-seconds = 5..120 | off the letter prompt's time limit (default 15)
 //   volume = 0..100               the tones' level, linear in loudness (default 100)
+//   computer-players = 0..3       the last N players are computers (default 0)
+//   computer-level = L[,L...]     easy | fair | sharp, per computer seat or one for all (fair)
+//   remember-puzzles = on | off   keep the puzzles played between games (default off)
+//   reduce-flashing = on | off    a calmer start flash and spin (default off)
 //
 // A bad value gives one line naming the setting and the values it takes, and the default is
 // used. The file is $XDG_CONFIG_HOME/<program>/settings (default ~/.config/<program>/settings).
@@ -17,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/computer_seats.h"
 #include "game/letter_limit.h"
 
 namespace sw {
@@ -27,12 +32,18 @@ struct Settings {
   bool speak = false;
   LetterLimit letterLimit = kDefaultLetterSeconds;
   int volumePercent = kDefaultVolumePercent;
+  ComputerSeats computers;
+  bool rememberPuzzles = false;
+  bool reduceFlashing = false;
 };
 
 // The values as the file and the command line write them; nothing for a bad one.
 std::optional<bool> speakValue(std::string_view value);
 bool letterSecondsValue(std::string_view value, LetterLimit& limit);
 std::optional<int> volumeValue(std::string_view value);
+std::optional<int> computerPlayersValue(std::string_view value);
+// "easy", "fair,sharp", ...: one level or a comma-separated list of up to three.
+std::optional<std::vector<ComputerLevel>> computerLevelsValue(std::string_view value);
 
 // Sets `key` from `value`. A bad value sets the default and returns the one-line problem
 // ("letter-seconds must be 5 to 120 or off, not \"3\"; using 15"); an unknown key changes
@@ -49,7 +60,8 @@ std::optional<std::filesystem::path> settingsPath(std::string_view program, cons
                                                   const char* home);
 
 // The settings options of a command line (--speak, --speak=on|off, --letter-seconds N,
-// --volume N, and the NAME=VALUE forms), in order. Each problem is one line in *problems;
+// --volume N, --computer-players N, --computer-level L, --remember-puzzles, --reduce-flashing,
+// and the NAME=VALUE forms), in order. Each problem is one line in *problems;
 // the arguments that are not settings options come back in order.
 std::vector<std::string> readSettingsOptions(const std::vector<std::string>& args, Settings& settings,
                                              std::vector<std::string>& problems);
