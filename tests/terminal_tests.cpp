@@ -19,10 +19,14 @@
 #include "console/terminal/terminal_painter.h"
 #include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
+#include "console/terminal/terminal_sound_loader.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
 #include "support/terminal_cost.h"
 #include "support/test_backend.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>
@@ -976,6 +980,51 @@ TEST(TerminalPaletteOutput, SpinIsPaletteChangesAndTheEndGivesEveryEntryBack) {
   out.clear();
   console.restore(out);
   EXPECT_EQ(out, "\x1b]R");
+}
+
+// ---------------------------------------------------------------------------------------
+// Sound: SDL's audio library is opened only where a sound device may be.
+
+TEST(TerminalSound, DeviceIsPlausibleOnlyWhereSdlCouldFindOne) {
+  char folder_template[] = "/tmp/terminal_sound_XXXXXX";
+  const std::string root = mkdtemp(folder_template);
+  const std::string empty = root + "/empty";
+  const std::string runtime = root + "/run";
+  const std::string dev = root + "/dev";
+  for (const std::string& dir : {empty, runtime, runtime + "/pulse", dev, dev + "/snd"}) ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const auto touch = [](const std::string& path) { std::fclose(std::fopen(path.c_str(), "w")); };
+  struct Case {
+    const char* driver;
+    const char* pulse_server;
+    const char* runtime_file;  // made under the runtime folder
+    const char* dev_file;      // made under dev/snd
+    bool want;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, nullptr, false},          // nothing: no device, SDL stays unloaded
+      {"none", nullptr, "pulse/native", "pcmC0D0p", false},  // asked for no driver
+      {"dummy", nullptr, nullptr, nullptr, false},          // SDL's silent stand-ins
+      {"disk", "unix:/x", nullptr, nullptr, false},
+      {"pulseaudio", nullptr, nullptr, nullptr, true},      // a real driver asked for
+      {"alsa", nullptr, nullptr, nullptr, true},
+      {"", "unix:/run/pulse/native", nullptr, nullptr, true},  // a sound server named
+      {nullptr, nullptr, "pulse/native", nullptr, true},    // a sound server's socket
+      {nullptr, nullptr, "pipewire-0", nullptr, true},
+      {nullptr, nullptr, nullptr, "pcmC0D0p", true},        // a playback device
+      {nullptr, nullptr, nullptr, "pcmC0D0c", false},       // a capture device only
+      {nullptr, nullptr, nullptr, "controlC0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.runtime_file ? c.runtime_file : "-") + " " +
+                 (c.dev_file ? c.dev_file : "-"));
+    if (c.runtime_file) touch(runtime + "/" + c.runtime_file);
+    if (c.dev_file) touch(dev + "/snd/" + c.dev_file);
+    EXPECT_EQ(soundDevicePlausible(c.driver, c.pulse_server, c.runtime_file ? runtime : empty, c.dev_file ? dev : empty),
+              c.want);
+    if (c.runtime_file) std::remove((runtime + "/" + c.runtime_file).c_str());
+    if (c.dev_file) std::remove((dev + "/snd/" + c.dev_file).c_str());
+  }
+  for (const std::string& dir : {runtime + "/pulse", runtime, dev + "/snd", dev, empty, root}) rmdir(dir.c_str());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #ifdef SW_TERMINAL_SOUND
 #include "console/sdl_audio/sdl_speech_out.h"
 #include "console/sdl_audio/sound_device.h"
+#include "console/terminal/terminal_sound_loader.h"
 #endif
 #include "edition/edition.h"
 #include "programs/common/file_size_signal.h"
@@ -150,7 +151,7 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
     // held with the other messages until the terminal is given back.
 #ifdef SW_TERMINAL_SOUND
     SdlSpeechOut speech_out;
-    SoundOut* const voice_out = soundDeviceExists() ? &speech_out : nullptr;
+    SoundOut* const voice_out = soundDevicePlausible() && soundDeviceExists() ? &speech_out : nullptr;
 #else
     SoundOut* const voice_out = nullptr;
 #endif

@@ -27,6 +27,7 @@
 #include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 #include "console/terminal/terminal_rescue.h"
+#include "console/terminal/terminal_sound_loader.h"
 
 #ifdef SW_TERMINAL_SOUND
 #include "console/sdl_audio/sdl_audio.h"
@@ -217,7 +218,7 @@ struct TerminalBackend::Impl {
     setLeaveSequence();
     held_stderr = std::make_unique<HeldStderr>();
 #ifdef SW_TERMINAL_SOUND
-    if (soundDeviceExists()) {
+    if (soundDevicePlausible() && soundDeviceExists()) {
       audio = std::make_unique<SdlAudio>(program);
       wave = std::make_unique<SquareWave>(SdlAudio::kSampleRateHz);
     }
