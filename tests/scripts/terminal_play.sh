@@ -100,4 +100,8 @@ wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS"
 [ ! -s "$work/stderr.txt" ] || fail "unexpected messages: $(cat "$work/stderr.txt")"
 [ "$(stat -c %s "$work/CHAMP.DAT")" -eq 286 ] || fail "CHAMP.DAT is not 11 records of 26 bytes"
+# The terminal's answers to the game's requests (one after each frame) were all read by the
+# game: none is echoed into the terminal given back.
+sleep 0.5
+! screen_text | grep -qF '[?' || fail "an answer of the terminal reached the terminal given back: $(screen_text | grep -F '[?')"
 echo "terminal_play: ok"
