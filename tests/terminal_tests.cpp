@@ -341,7 +341,9 @@ TEST(TerminalColours, WheelKeepsFiveColoursInFewColours) {
         for (std::size_t i = 0; i < 16; ++i) {
           if (!(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) wedges.push_back(shown[i]);
           for (const auto& [rgb, colour] : seen) {
-            if (rgb == palette[i] && !(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) EXPECT_EQ(colour, shown[i]);
+            if (rgb == palette[i] && !(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) {
+              EXPECT_EQ(colour, shown[i]);
+            }
           }
           seen.emplace_back(palette[i], shown[i]);
         }
@@ -800,6 +802,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
                              case ColourDepth::Direct: return std::string("Direct");
                              case ColourDepth::Table256: return std::string("Table256");
                              case ColourDepth::Ansi16: return std::string("Ansi16");
+                             case ColourDepth::Ansi8: return std::string("Ansi8");
+                             case ColourDepth::OwnPalette: return std::string("OwnPalette");
                            }
                            return std::string("?");
                          });
