@@ -428,7 +428,8 @@ TEST(TopTenScreen, AWaitForTheListIsSaidOnStandardErrorAndBesideTheScreen) {
 }
 
 // A long CHAMP.DAT (here 8 GiB, nearly all of it a hole) costs the memory and disk of a
-// short one: only the eleven records are read and written, in place, and the rest stays.
+// short one: only the eleven records are read and written, in place, and the rest stays;
+// the list shown without an entry is read so too.
 TEST(TopTenEntry, AHugeListFileIsChangedInPlaceWithTheMemoryAndDiskOfASmallOne) {
   TopTen t;
   const std::uint64_t size = 8ULL << 30;
@@ -446,6 +447,8 @@ TEST(TopTenEntry, AHugeListFileIsChangedInPlaceWithTheMemoryAndDiskOfASmallOne) 
     ::getrusage(RUSAGE_SELF, &start);
     try {
       enterChampion(t.file(), {champRecord("NEWCOMER", "").substr(0, 20), " 12500"});
+      // Shown without a new entry, the list is read the same way.
+      if (readChampions(t.file())[0].name != champRecord("NEWCOMER", "").substr(0, 20)) return "not read back";
     } catch (const std::exception& e) {
       return std::string("failed: ") + e.what();
     }

@@ -114,4 +114,22 @@ std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, 
   }
 }
 
+std::array<ChampionRecord, 10> readChampions(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  std::string bytes;
+  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0 && errno != ENOENT) throw FileFailure(name, "open the file", errno);
+  if (raw >= 0) {
+    Descriptor fd(raw);
+    // No lock: a change renames a whole new file over this one, or writes its records in one
+    // write, so it reads the old list or the new one. Only the records the list uses are read
+    // (those past the file's end as zero bytes), however long the file.
+    bytes = readBytesAt(fd.get(), 0, kAllBytes, name, "read records 1 to 10");
+  }
+  bytes.resize(kAllBytes, '\0');  // a missing file: ten empty places
+  std::array<ChampionRecord, 10> list;
+  for (int n = 1; n <= 10; ++n) list[static_cast<std::size_t>(n - 1)] = recordAt(bytes, n);
+  return list;
+}
+
 }  // namespace sw

@@ -41,5 +41,8 @@ void sortChampions(std::array<ChampionRecord, kChampEntries>& entries);
 // file then holds them; throws FileFailure.
 std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest,
                                              const LockPatience& patience = {});
+// The ten places as the file holds them (only its first ten records are read), the file left
+// untouched (a missing one reads as ten empty places). Throws FileFailure.
+std::array<ChampionRecord, 10> readChampions(const std::filesystem::path& path);
 
 }  // namespace sw

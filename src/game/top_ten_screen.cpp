@@ -16,7 +16,7 @@ namespace sw {
 TopTenList::TopTenList(Display& display, const Edition& edition, std::filesystem::path dir)
     : display_(display), edition_(edition), path_(std::move(dir) / kChampFileName) {}
 
-void TopTenList::enterAndShow(const std::string& name, float total) {
+void TopTenList::enterAndShow(const std::string& name, float total, bool enter) {
   Display& d = display_;
   const Edition& e = edition_;
 
@@ -35,7 +35,7 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
   };
   std::array<ChampionRecord, 10> list;
   try {
-    list = enterChampion(path_, entry, patience);
+    list = enter ? enterChampion(path_, entry, patience) : readChampions(path_);
   } catch (...) {
     if (noted) d.statusNote("");
     throw;

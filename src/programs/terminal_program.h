@@ -18,6 +18,7 @@
 #ifdef SW_TERMINAL_SOUND
 #include "console/sdl_audio/sdl_speech_out.h"
 #include "console/sdl_audio/sound_device.h"
+#include "console/terminal/terminal_sound_loader.h"
 #endif
 #include "edition/edition.h"
 #include "programs/common/file_size_signal.h"
@@ -32,11 +33,25 @@ namespace sw {
 inline std::string spaces(std::string_view text) { return std::string(text.size(), ' '); }
 
 // The terminal's own options, taken off the command line before the rest is answered:
-// "--palette on|off|auto". False, with `problem` set, on a bad one.
+// "--palette on|off|auto", "--quadrants on|off|auto". False, with `problem` set, on a bad one.
 inline bool takeTerminalOptions(std::vector<std::string>& args, TerminalOptions& options, std::string& problem) {
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string value;
+    if (args[i] == "--quadrants" || args[i].rfind("--quadrants=", 0) == 0) {
+      if (args[i] == "--quadrants" && i + 1 >= args.size()) {
+        problem = "--quadrants needs a value: on, off or auto";
+        return false;
+      }
+      value = args[i] == "--quadrants" ? args[++i] : args[i].substr(12);
+      if (value != "on" && value != "off" && value != "auto") {
+        problem = "--quadrants takes on, off or auto, not \"" + value + "\"";
+        return false;
+      }
+      options.quarters = value == "on" ? TerminalPaletteUse::On
+                         : value == "off" ? TerminalPaletteUse::Off : TerminalPaletteUse::Auto;
+      continue;
+    }
     if (args[i] == "--palette") {
       if (i + 1 >= args.size()) {
         problem = "--palette needs a value: on, off or auto";
@@ -70,6 +85,7 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
       "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
       "       " + std::string(spaces(program)) + " [--palette on|off|auto]\n" +
+      "       " + std::string(spaces(program)) + " [--quadrants on|off|auto]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Esc R repeats,\n"
       "                      Esc B reads the board, Esc U the used letters, Esc M the\n"
@@ -79,7 +95,10 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
       "  --palette on|off    set the terminal's own palette to the game's colours (a spin\n"
       "                      then costs a few bytes), or never; by default where the\n"
-      "                      terminal answers a question about it\n" +
+      "                      terminal answers a question about it\n"
+      "  --quadrants on|off  draw the wheel in quarters of cells (quadrant characters)\n"
+      "                      or in half cells; by default in quarters where the locale\n"
+      "                      is UTF-8 and the terminal's palette is set\n" +
       moreSettingsHelp() +
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
       "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
@@ -132,7 +151,7 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
     // held with the other messages until the terminal is given back.
 #ifdef SW_TERMINAL_SOUND
     SdlSpeechOut speech_out;
-    SoundOut* const voice_out = soundDeviceExists() ? &speech_out : nullptr;
+    SoundOut* const voice_out = soundDevicePlausible() && soundDeviceExists() ? &speech_out : nullptr;
 #else
     SoundOut* const voice_out = nullptr;
 #endif
