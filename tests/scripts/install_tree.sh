@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts in a prefix, and the installed programs' behaviour before the
-# game starts: --help and --version for every program, the games' usage error, and the data
-# folder an installed game plays in when started elsewhere (made 0700, seeded once, never
-# overwritten, refused when unsafe, never written through a link).
+# What `cmake --install` puts in a prefix (and that the desktop entries, metainfo and manual
+# pages name the folders of the prefix they were installed in, for two prefixes), and the
+# installed programs' behaviour before the game starts: --help and --version for every
+# program, the games' usage error, and the data folder an installed game plays in when
+# started elsewhere (made 0700, seeded once, never overwritten, refused when unsafe, never
+# written through a link).
 set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
@@ -24,12 +26,12 @@ done
 gamesdir=bin
 [ ! -d "$prefix/games" ] || gamesdir=games
 {
-  for program in "${games[@]}" driver puzzletool; do echo "$gamesdir/$program"; done
-  echo share/doc/spinword/changelog.gz
-  echo share/doc/spinword/copyright
+  for program in "${games[@]}" spinword-driver puzzletool; do echo "$gamesdir/$program"; done
+  echo share/doc/spinword/LICENSE
+  echo share/doc/spinword/NEWS
   echo share/games/spinword/SPINWORD.DAT
   echo share/games/turnword/TURNWORD.DAT
-  echo share/man/man1/driver.1.gz
+  echo share/man/man1/spinword-driver.1.gz
   echo share/man/man1/puzzletool.1.gz
   echo share/man/man6/spinword.6.gz
   echo share/man/man6/turnword.6.gz
@@ -48,10 +50,36 @@ diff "$work/expected.txt" "$work/installed.txt" >"$work/diff.txt" ||
   fail "the installed files differ from the list (< missing, > not expected):
 $(cat "$work/diff.txt")"
 # Nothing of the tests or benchmarks, and every program runs from the prefix.
-for program in "${games[@]}" driver puzzletool; do
+for program in "${games[@]}" spinword-driver puzzletool; do
   [ -x "$prefix/$gamesdir/$program" ] || fail "$program is not executable"
 done
-cmp -s "$prefix/share/doc/spinword/copyright" "$SRC_DIR/LICENSE" || fail "the copyright file is not the licence"
+cmp -s "$prefix/share/doc/spinword/LICENSE" "$SRC_DIR/LICENSE" || fail "the installed licence is not LICENSE"
+
+# ---- Each install names its own folders ----
+# The same build installed in a second prefix: the entries start that prefix's programs and
+# the manual pages name that prefix's files (none of the other prefix's).
+other="$work/other place"
+cmake --install "$BUILD_DIR" --prefix "$other" >/dev/null || fail "cmake --install --prefix \"$other\" failed"
+for where in "$prefix" "$other"; do
+  not_here="$other"
+  [ "$where" = "$other" ] && not_here="$prefix"
+  if [ -x "$BUILD_DIR/bin/spinword" ]; then
+    for game in spinword turnword; do
+      entry="$where/share/applications/org.spinword.$game.desktop"
+      for key in Exec TryExec; do
+        grep -qxF "$key=$where/$gamesdir/$game" "$entry" ||
+          fail "$entry: $key is not $where/$gamesdir/$game: $(grep "^$key=" "$entry")"
+      done
+    done
+  fi
+  page="$(gzip -dc "$where/share/man/man6/spinword.6.gz")"
+  grep -qF "$where/share/games/spinword/SPINWORD.DAT" <<<"$page" ||
+    fail "spinword(6) in $where does not name $where/share/games/spinword/SPINWORD.DAT in FILES"
+  grep -qF "$not_here" <<<"$page" && fail "spinword(6) in $where names the other prefix"
+  gzip -dc "$where/share/man/man1/spinword-driver.1.gz" | grep -q '^\.B spinword-driver$' ||
+    fail "the driver's manual page in $where is not that of spinword-driver"
+done
+[ -x "$BUILD_DIR/bin/driver" ] || fail "the build tree has no bin/driver"
 if [ -x "$BUILD_DIR/bin/spinword" ]; then
   for tool in desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
@@ -82,11 +110,12 @@ run() {  # run PROGRAM ARGS...: status, standard output and error in $work/{out,
 }
 declare -A version_text=([spinword]=" (SPINWORD V.1.5S)" [turnword]=" (TURNWORD V.15.0S)"
                          [spinword-tty]=" (SPINWORD V.1.5S)" [turnword-tty]=" (TURNWORD V.15.0S)"
-                         [driver]="" [puzzletool]="")
-for program in "${games[@]}" driver puzzletool; do
+                         [spinword-driver]="" [puzzletool]="")
+declare -A version_name=([spinword-driver]=driver)
+for program in "${games[@]}" spinword-driver puzzletool; do
   path="$prefix/$gamesdir/$program"
   [ "$(run "$path" --version)" = 0 ] || fail "$program --version: status $(run "$path" --version)"
-  [ "$(cat "$work/out.txt")" = "$program $version${version_text[$program]}" ] ||
+  [ "$(cat "$work/out.txt")" = "${version_name[$program]:-$program} $version${version_text[$program]}" ] ||
     fail "$program --version says \"$(cat "$work/out.txt")\""
   [ "$(run "$path" --help)" = 0 ] || fail "$program --help failed"
   grep -q -- "--help" "$work/out.txt" || fail "$program --help does not show the usage"
