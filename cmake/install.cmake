@@ -87,7 +87,9 @@ set(SW_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
 set(SW_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
 set(SW_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
 include(\"${CMAKE_CURRENT_LIST_DIR}/install_templates.cmake\")")
-# The licence (with where the screen font comes from) and the release notes.
+# The licence (with where the screen font comes from), the release notes and an example of
+# the player's settings file.
 set(SW_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../LICENSE ${CMAKE_CURRENT_LIST_DIR}/../NEWS
+              ${CMAKE_CURRENT_LIST_DIR}/../data/settings.example
         DESTINATION ${SW_DOC_DIR})

@@ -45,8 +45,12 @@ const char* const kHelp =
     "puzzletool: turns the text form of the puzzles into a puzzle file and back.\n"
     "\n"
     "  puzzletool import TEXT DAT   write the puzzles of TEXT to the puzzle file DAT\n"
-    "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT or stdout)\n"
+    "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT, or to\n"
+    "                               standard output without TEXT or for -)\n"
     "  puzzletool --help            show this text\n"
+    "  puzzletool --version         show the version\n"
+    "\n"
+    "Options stand anywhere; -- ends them, so -- -x.txt names a file -x.txt.\n"
     "\n"
     "The text form has one puzzle a line: CATEGORY | PHRASE, or CATEGORY | PHRASE |\n"
     "NAMES, where NAMES are words of the phrase that are names (for the collection's\n"
@@ -63,7 +67,7 @@ const char* const kHelp =
     "file (through a temporary file, keeping its permissions), never a link or device.\n"
     "\n"
     "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
-    "whole), 2 a file could not be read or written.\n";
+    "whole), 2 a bad command line, 3 a file could not be read or written.\n";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
@@ -450,16 +454,49 @@ ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem
   return status;
 }
 
-ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kHelp;
-    return ToolStatus::Ok;
+std::string_view puzzleToolHelp() { return kHelp; }
+
+namespace {
+
+// The commands, each with the number of files it takes after its name.
+struct ToolCommand {
+  std::string_view name;
+  std::size_t fewest;
+  std::size_t most;
+  ToolStatus (*run)(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+};
+
+ToolStatus runImport(const std::vector<std::string>& files, std::ostream&, std::ostream& err) {
+  return importPuzzles(files[0], files[1], err);
+}
+
+ToolStatus runExport(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  if (files.size() == 1 || files[1] == "-") return exportPuzzles(files[0], out, err);
+  return exportPuzzles(files[0], files[1], err);
+}
+
+constexpr ToolCommand kCommands[] = {
+    {"import", 2, 2, runImport},
+    {"export", 1, 2, runExport},
+};
+
+}  // namespace
+
+ToolStatus runPuzzleTool(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+  const auto usage = [&err](const std::string& problem) {
+    err << "puzzletool: " << problem << " (try puzzletool --help)\n";
+    return ToolStatus::BadCommandLine;
+  };
+  if (operands.empty()) return usage("no command: expected import TEXT DAT or export DAT [TEXT]");
+  for (const ToolCommand& command : kCommands) {
+    if (operands[0] != command.name) continue;
+    const std::vector<std::string> files(operands.begin() + 1, operands.end());
+    if (files.size() < command.fewest || files.size() > command.most) {
+      return usage(std::string(command.name) + (command.name == "import" ? " takes TEXT DAT" : " takes DAT [TEXT]"));
+    }
+    return command.run(files, out, err);
   }
-  if (!args.empty() && args[0] == "import" && args.size() == 3) return importPuzzles(args[1], args[2], err);
-  if (!args.empty() && args[0] == "export" && args.size() == 2) return exportPuzzles(args[1], out, err);
-  if (!args.empty() && args[0] == "export" && args.size() == 3) return exportPuzzles(args[1], args[2], err);
-  err << "puzzletool: expected import TEXT DAT, export DAT [TEXT] or --help\n";
-  return ToolStatus::BadInput;
+  return usage("unknown command \"" + operands[0] + "\"");
 }
 
 }  // namespace sw

@@ -42,7 +42,8 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "                      (default 15)\n"
       "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
       moreSettingsHelp() +
-      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
+      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50 # quiet\",\n"
+      "are "
       "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
       "/settings by default); the command line wins.\n\n" +
       "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
@@ -69,14 +70,11 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
   ignoreFileSizeSignal();
   const std::string name(program);
   const std::string help = terminalHelp(program, settings_program, edition);
-  const CommandLine line{program, edition.title, help, false};
-  {
-    OtherArguments rest(argc, argv);
-    if (const int status = answerCommandLine(rest.argc(), rest.argv(), line); status >= 0) return status;
-  }
+  const ReadCommandLine line = readGameArguments(argc, argv);
+  if (const int status = answerCommandLine(line, {program, edition.title, help}); status >= 0) return status;
+  if (given(line, kWriteSettingsOption.name)) return writeSettings(program, settings_program, line);
   if (!enterDataFolder(program, edition, std::cerr)) return 1;
-  const Settings settings =
-      loadSettings(program, std::vector<std::string>(argv + 1, argv + argc), nullptr, settings_program);
+  const Settings settings = loadSettings(program, line, settings_program);
   std::setlocale(LC_ALL, "");
   try {
     TerminalBackend backend(program);

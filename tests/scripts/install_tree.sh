@@ -3,9 +3,9 @@
 # What `cmake --install` puts in a prefix (and that the desktop entries, metainfo and manual
 # pages name the folders of the prefix they were installed in, for two prefixes), and the
 # installed programs' behaviour before the game starts: --help and --version for every
-# program, the games' usage error, and the data folder an installed game plays in when
-# started elsewhere (made 0700, seeded once, never overwritten, refused when unsafe, never
-# written through a link).
+# program, the usage errors, --write-settings, and the data folder an installed game plays
+# in when started elsewhere (made 0700, seeded once, never overwritten, refused when unsafe,
+# never written through a link).
 set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
@@ -29,6 +29,7 @@ gamesdir=bin
   for program in "${games[@]}" spinword-driver puzzletool; do echo "$gamesdir/$program"; done
   echo share/doc/spinword/LICENSE
   echo share/doc/spinword/NEWS
+  echo share/doc/spinword/settings.example
   echo share/games/spinword/SPINWORD.DAT
   echo share/games/turnword/TURNWORD.DAT
   echo share/man/man1/spinword-driver.1.gz
@@ -121,17 +122,59 @@ for program in "${games[@]}" spinword-driver puzzletool; do
   grep -q -- "--help" "$work/out.txt" || fail "$program --help does not show the usage"
   [ ! -s "$work/err.txt" ] || fail "$program --help wrote to standard error: $(cat "$work/err.txt")"
 done
-for program in "${games[@]}"; do
+# --help and --version wherever they stand; a usage error is one line with the hint, status 2,
+# in every program.
+declare -A message_name=([spinword-driver]=driver)
+for program in "${games[@]}" spinword-driver puzzletool; do
   path="$prefix/$gamesdir/$program"
-  for args in "--bogus" "extra" "--help extra" "--version --help"; do
+  for args in "--bogus --help" "extra --help" "--volume --help"; do
     # shellcheck disable=SC2086
     status="$(run "$path" $args)"
+    [ "$status" = 0 ] && grep -q -- "--help" "$work/out.txt" || fail "$program $args: status $status, not the help"
+  done
+  bad=("--bogus" "--help=x" "-x")
+  case "$program" in
+    puzzletool) bad+=("export" "import a") ;;
+    spinword-driver) bad+=("--edition" "--edition spinword --dir" "--edition spinword --dir /tmp extra") ;;
+    *) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off") ;;
+  esac
+  for args in "${bad[@]}"; do
+    # shellcheck disable=SC2086
+    status="$(run "$path" $args)"
+    name="${message_name[$program]:-$program}"
     [ "$status" = 2 ] || fail "$program $args: status $status, not 2"
     [ "$(wc -l <"$work/err.txt")" = 1 ] || fail "$program $args: not one line: $(cat "$work/err.txt")"
-    grep -q "^$program: " "$work/err.txt" || fail "$program $args: the message does not name $program"
+    grep -q "^$name: .*(try $name --help)\$" "$work/err.txt" ||
+      fail "$program $args: the message does not name $name with the hint: $(cat "$work/err.txt")"
     [ ! -s "$work/out.txt" ] || fail "$program $args wrote to standard output"
   done
 done
+[ "$(run "$prefix/$gamesdir/puzzletool")" = 2 ] || fail "puzzletool without a command: not status 2"
+
+# --write-settings: the settings in force as a new file with a comment line for each; an
+# existing file or a link is left as it is; "-" writes to standard output. No game starts.
+if [ -x "$prefix/$gamesdir/spinword-tty" ]; then
+  tty_game="$prefix/$gamesdir/spinword-tty"
+  settings="$home/config/spinword/settings"
+  [ "$(run env XDG_CONFIG_HOME="$home/config" "$tty_game" --volume 30 --write-settings)" = 0 ] ||
+    fail "--write-settings: $(cat "$work/err.txt")"
+  grep -qx 'volume = 30' "$settings" || fail "--write-settings did not write the volume in force"
+  grep -q '^# ' "$settings" || fail "--write-settings wrote no comments"
+  [ "$(stat -c %a "$home/config/spinword")" = 700 ] || fail "the settings folder was not made 0700"
+  before="$(cat "$settings")"
+  [ "$(run env XDG_CONFIG_HOME="$home/config" "$tty_game" --write-settings)" = 1 ] ||
+    fail "--write-settings over an existing file did not fail"
+  [ "$(cat "$settings")" = "$before" ] || fail "--write-settings changed an existing file"
+  grep -q "exists" "$work/err.txt" || fail "--write-settings over a file: $(cat "$work/err.txt")"
+  ln -s "$home/elsewhere.txt" "$home/link"
+  [ "$(run "$tty_game" --write-settings="$home/link")" = 1 ] && [ ! -e "$home/elsewhere.txt" ] ||
+    fail "--write-settings wrote through a link"
+  [ "$(run env XDG_CONFIG_HOME="$home/config" "$tty_game" --write-settings=- --speak)" = 0 ] ||
+    fail "--write-settings=- failed"
+  grep -qx 'speak = on' "$work/out.txt" && grep -qx 'volume = 30' "$work/out.txt" ||
+    fail "--write-settings=- does not show the file's and the command line's settings: $(cat "$work/out.txt")"
+  rm -rf "$home/config" "$home/link"
+fi
 [ -z "$(ls -A "$home")" ] || fail "--help, --version or a bad argument left files: $(ls -A "$home")"
 
 # ---- The data folder of an installed game ----
