@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "edition/edition.h"
-#include "quiet_backend.h"
 
 namespace {
 
 struct Bench {
   explicit Bench(const sw::ScreenShape& screen) : display(screen, backend) {}
-  sw::bench::QuietBackend backend;
+  sw::NullBackend backend;
   sw::Display display;
 };
 

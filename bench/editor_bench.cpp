@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "edition/edition.h"
 #include "editor/phrase_search.h"
 #include "editor/puzzle_editor.h"
@@ -59,21 +59,15 @@ const FullFile& fullFile() {
 }
 
 // Presses one batch of keys at each idle poll; stops the editor when the batches run out.
-class ScriptBackend : public Backend {
+class ScriptBackend : public NullBackend {
  public:
   explicit ScriptBackend(std::vector<std::string> batches) : batches_(std::move(batches)) {}
   void attach(Display& display) override { display_ = &display; }
-  double timeOfDay() override { return 43200; }
   void idle() override {
     if (next_ >= batches_.size()) throw GameStopped{};
     for (char c : batches_[next_]) display_->pressKey(ordinaryKey(static_cast<std::uint8_t>(c)));
     ++next_;
   }
-  void wait(double, bool) override {}
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
   void rewind() { next_ = 0; }
 
  private:

@@ -7,12 +7,13 @@
 # the whole screen), the whole text screen rewritten in new colours, and one typed letter.
 # Each line also splits the median into the drawing (the picture brought up to date and
 # scaled into the window's pixels) and the X copy (the window system taking those pixels),
-# and gives its ratio to the floor measured at the same size, a frame of it after each of
-# the game's: a full frame looked up straight into the window and sent whole. Every frame,
-# the game's and the floor's, comes after the same 20 ms pause, as a game's frames do (a
-# tight loop of frames keeps the caches and the processor's clock warm, which a game's
-# frames never find). The budgets: at 1280 x 960 a spin step 0.45 ms and a whole text
-# screen 1 ms, and at every size neither above the floor.
+# and gives its ratio to the library baseline measured at the same size, a frame of it after
+# each of the game's: the whole picture in colour in a 32-bit surface, stretched into the
+# window by SDL_BlitScaled and sent whole. Every frame, the game's and the baseline's, comes
+# after the same 20 ms pause, as a game's frames do (a tight loop of frames keeps the caches
+# and the processor's clock warm, which a game's frames never find). The budgets, at every
+# size: a step of a spin at most half the baseline, a whole text screen at most the baseline;
+# the script fails when a figure is over its budget.
 #   bash bench/present_cost.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,8 +25,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cat >"$work/present_cost.cpp" <<'CPP'
 // Times the presents of whole-screen changes through the window back end, at several window
-// sizes, each beside the floor: a full frame of the same window looked up from the 16
-// colours and enlarged by plain repetition straight into the window's pixels, then sent.
+// sizes, each beside the library baseline: the same picture stretched by SDL_BlitScaled.
 #include <SDL.h>
 
 #include <algorithm>
@@ -35,7 +35,7 @@ cat >"$work/present_cost.cpp" <<'CPP'
 #include <vector>
 
 #include "console/display.h"
-#include "console/sdl/picture.h"
+#include "console/picture/picture.h"
 #include "console/sdl/sdl_backend.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
@@ -50,6 +50,9 @@ double median(std::vector<double> v) {
 constexpr int kFrames = 120;
 constexpr int kWarmFrames = 10;
 constexpr double kPauseSeconds = 0.02;  // between frames, as a game's frames come
+// The budgets, as ratios to the library blit of the same frame.
+constexpr double kSpinBudget = 0.5;
+constexpr double kWholeTextBudget = 1.0;
 
 struct Figure {
   double total_ms, work_ms, copy_ms, worst_ms;
@@ -61,35 +64,30 @@ Figure figureOf(const std::vector<double>& totals, const std::vector<double>& co
   return {median(totals), median(works), median(copies), *std::max_element(totals.begin(), totals.end())};
 }
 
-// The floor: every pixel of the window's 4:3 area from an attribute picture (the wheel's
-// 640 x 480 page) through the colour table, each source pixel repeated to fill the area
-// (nearest source pixel), sent whole.
-class Floor {
+// The library baseline: the whole picture in colour into a 32-bit surface of the window's
+// pixel format, stretched into the window's 4:3 area by the library's own scaled blit, sent
+// whole: what a plain window back end would do every frame.
+class LibraryBlit {
  public:
-  explicit Floor(const sw::Display& display) : page_(display.shown()), colours_(sw::shownColours(display)) {}
+  explicit LibraryBlit(const sw::Display& display) : display_(display) {}
+  ~LibraryBlit() { SDL_FreeSurface(picture_); }
+  LibraryBlit(const LibraryBlit&) = delete;
+  LibraryBlit& operator=(const LibraryBlit&) = delete;
 
   // One frame; its seconds, and those of the X copy in `copy`.
   double frame(SDL_Window* window, double& copy) {
     const auto start = std::chrono::steady_clock::now();
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     const sw::Area area = sw::letterbox(surface->w, surface->h);
-    if (static_cast<int>(source_col_.size()) != area.w) {
-      source_col_.resize(static_cast<std::size_t>(area.w));
-      for (int x = 0; x < area.w; ++x) source_col_[static_cast<std::size_t>(x)] = x * page_.widthPx / area.w;
+    int w = 0, h = 0;
+    sw::pictureSize(display_, w, h);
+    if (picture_ == nullptr || picture_->w != w || picture_->h != h) {
+      SDL_FreeSurface(picture_);
+      picture_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
     }
-    line_.resize(static_cast<std::size_t>(area.w));
-    int made_for = -1;
-    for (int y = 0; y < area.h; ++y) {
-      const int sy = y * page_.heightPx / area.h;
-      if (sy != made_for) {
-        const std::uint8_t* in = page_.pixels.data() + static_cast<std::ptrdiff_t>(sy) * page_.widthPx;
-        for (int x = 0; x < area.w; ++x) line_[static_cast<std::size_t>(x)] = colours_[in[source_col_[static_cast<std::size_t>(x)]] & 15U];
-        made_for = sy;
-      }
-      auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                   static_cast<std::ptrdiff_t>(area.y + y) * surface->pitch) + area.x;
-      std::copy(line_.begin(), line_.end(), out);
-    }
+    sw::renderPicture(display_, sw::CursorLook{}, static_cast<std::uint32_t*>(picture_->pixels), picture_->pitch / 4);
+    SDL_Rect to{area.x, area.y, area.w, area.h};
+    SDL_BlitScaled(picture_, nullptr, surface, &to);
     const auto copy_start = std::chrono::steady_clock::now();
     SDL_UpdateWindowSurface(window);
     const auto end = std::chrono::steady_clock::now();
@@ -98,40 +96,44 @@ class Floor {
   }
 
  private:
-  sw::Page page_;
-  sw::Colours colours_;
-  std::vector<int> source_col_;
-  std::vector<std::uint32_t> line_;
+  const sw::Display& display_;
+  SDL_Surface* picture_ = nullptr;
 };
 
 struct Pair {
-  Figure game, floor;
+  Figure game, baseline;
 };
 
 // Each frame changes what `change` changes and lets the back end present it; a frame of the
-// floor follows it, each after the same pause, so both meet the same machine.
+// baseline follows it, each after the same pause, so both meet the same machine.
 template <class Change>
-Pair measure(sw::SdlBackend& backend, SDL_Window* window, Floor& floor, Change change) {
-  std::vector<double> times, copies, floor_times, floor_copies;
+Pair measure(sw::SdlBackend& backend, SDL_Window* window, LibraryBlit& baseline, Change change) {
+  std::vector<double> times, copies, baseline_times, baseline_copies;
   for (int frame = 0; frame < kFrames; ++frame) {
     change(frame);
     backend.wait(kPauseSeconds, false);
-    double floor_copy = 0;
-    const double floor_seconds = floor.frame(window, floor_copy);
+    double baseline_copy = 0;
+    const double baseline_seconds = baseline.frame(window, baseline_copy);
     SDL_Delay(static_cast<Uint32>(kPauseSeconds * 1000));
     if (frame < kWarmFrames) continue;
     times.push_back(backend.lastPresentSeconds() * 1000);
     copies.push_back(backend.lastCopySeconds() * 1000);
-    floor_times.push_back(floor_seconds * 1000);
-    floor_copies.push_back(floor_copy * 1000);
+    baseline_times.push_back(baseline_seconds * 1000);
+    baseline_copies.push_back(baseline_copy * 1000);
   }
-  return {figureOf(times, copies), figureOf(floor_times, floor_copies)};
+  return {figureOf(times, copies), figureOf(baseline_times, baseline_copies)};
 }
 
-void report(const char* what, const Pair& p) {
-  std::printf("  %-34s median %.3f ms (drawing %.3f, X copy %.3f), worst %.3f; floor %.3f ms (drawing %.3f, X copy %.3f); %.2fx the floor\n",
-              what, p.game.total_ms, p.game.work_ms, p.game.copy_ms, p.game.worst_ms, p.floor.total_ms, p.floor.work_ms,
-              p.floor.copy_ms, p.game.total_ms / p.floor.total_ms);
+int over_budget = 0;
+
+// `budget`: the most the game's median may be, as a ratio to the baseline's (0: none).
+void report(const char* what, const Pair& p, double budget) {
+  const double ratio = p.game.total_ms / p.baseline.total_ms;
+  const bool over = budget > 0 && ratio > budget;
+  if (over) ++over_budget;
+  std::printf("  %-34s median %.3f ms (drawing %.3f, X copy %.3f), worst %.3f; library blit %.3f ms (drawing %.3f, X copy %.3f); %.2fx the blit%s\n",
+              what, p.game.total_ms, p.game.work_ms, p.game.copy_ms, p.game.worst_ms, p.baseline.total_ms,
+              p.baseline.work_ms, p.baseline.copy_ms, ratio, over ? " OVER BUDGET" : "");
 }
 
 }  // namespace
@@ -152,33 +154,35 @@ int main(int argc, char** argv) {
     int got_w = 0, got_h = 0;
     SDL_GetWindowSize(window, &got_w, &got_h);
     std::printf("window %d x %d:\n", got_w, got_h);
-    Floor floor(display);
-    report("640 x 480 wheel, a step of a spin", measure(backend, window, floor, [&](int frame) {
+    LibraryBlit baseline(display);
+    report("640 x 480 wheel, a step of a spin", measure(backend, window, baseline, [&](int frame) {
              display.setPaletteSet(frame % 5 + 1);
              display.locate(edition.hubAt.row, edition.hubAt.col);
              display.print(wheel.hubText(sw::Wheel::slotValue(1, frame % sw::kWheelSlots + 1)), false);
-           }));
+           }), kSpinBudget);
     for (int y = 0; y < 480; ++y) display.line(0, y, 639, y, y % 16);
     report("640 x 480 stripes, palette change",
-           measure(backend, window, floor, [&](int frame) { display.setPaletteSet(frame % 5 + 1); }));
+           measure(backend, window, baseline, [&](int frame) { display.setPaletteSet(frame % 5 + 1); }), 0);
     display.textMode();
-    report("640 x 400 text, whole screen", measure(backend, window, floor, [&](int frame) {
+    report("640 x 400 text, whole screen", measure(backend, window, baseline, [&](int frame) {
              display.setColor(frame % 15 + 1, frame % 8);
              display.clear();
              for (int row = 1; row <= 24; ++row) {
                display.locate(row, 1);
                display.print("The quick brown fox jumps over the lazy dog 0123456789", false);
              }
-           }));
-    report("640 x 400 text, one letter typed", measure(backend, window, floor, [&](int frame) {
+           }), kWholeTextBudget);
+    report("640 x 400 text, one letter typed", measure(backend, window, baseline, [&](int frame) {
              display.locate(25, 1 + frame % 60);
              display.print("X", false);
-           }));
+           }), 0);
   }
-  return 0;
+  if (over_budget > 0) std::printf("%d figures over their budget\n", over_budget);
+  return over_budget > 0 ? 1 : 0;
 }
 CPP
-c++ -std=c++20 -O2 -I"$here/src" $(pkg-config --cflags sdl2) "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+c++ -std=c++20 -O2 -I"$here/src" $(pkg-config --cflags sdl2) "$work/present_cost.cpp" "$BUILD_DIR/libswsdl.a" \
+  "$BUILD_DIR/libswpicture.a" "$BUILD_DIR/libswsound.a" "$BUILD_DIR/libswsdlaudio.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
   "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --libs sdl2) -lpng -lpthread -o "$work/present_cost"
 # One virtual screen large enough for every size; the window is set to each in turn.

@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "game/wheel.h"
-#include "quiet_backend.h"
 
 namespace sw {
 namespace {
 
 void drawWheel(benchmark::State& state, const Edition& edition) {
-  bench::QuietBackend backend;
+  NullBackend backend;
   Display display(edition.screen, backend);
   Wheel wheel(display, edition);
   for (auto _ : state) {

@@ -24,6 +24,8 @@ set(SW_TOOL_PROGRAMS puzzletool driver)
 file(RELATIVE_PATH SW_DATA_FROM_BIN "${SW_INSTALL_FULL_GAMESDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/games")
 target_compile_definitions(swlaunch PRIVATE SW_VERSION="${PROJECT_VERSION}"
                                             SW_DATA_FROM_BIN="${SW_DATA_FROM_BIN}")
+# puzzletool check finds its word list the same way.
+target_compile_definitions(swfiles PRIVATE SW_DATA_FROM_BIN="${SW_DATA_FROM_BIN}")
 
 # The icons: each edition's wheel, drawn as the game draws it, at the desktop's usual sizes.
 add_executable(wheel_icons ${CMAKE_CURRENT_LIST_DIR}/../src/programs/wheel_icons_main.cpp)
@@ -69,6 +71,9 @@ foreach(program ${SW_TOOL_PROGRAMS})
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/data/SPINWORD.DAT DESTINATION ${SW_INSTALL_GAMEDATADIR}/spinword)
 install(FILES ${CMAKE_BINARY_DIR}/data/TURNWORD.DAT DESTINATION ${SW_INSTALL_GAMEDATADIR}/turnword)
+if(TARGET english_words)
+  install(FILES ${SW_WORDS} DESTINATION ${SW_INSTALL_GAMEDATADIR}/spinword)
+endif()
 if(TARGET spinword OR TARGET turnword)
   install(DIRECTORY ${SW_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   set(SW_WITH_DESKTOP ON)

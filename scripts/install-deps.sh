@@ -13,11 +13,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Building and playing.
 # Spoken play speaks through the player's speech service (libspeechd-dev) or eSpeak NG
 # (libespeak-ng-dev, with its voices in espeak-ng-data); the build leaves out what is missing,
-# but the game as shipped can speak.
+# but the game as shipped can speak. The English word list that puzzletool check brings along
+# is made from wamerican's.
 play_packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev libncurses-dev
   libspeechd-dev libespeak-ng-dev espeak-ng-data
+  wamerican
 )
 # Building the Debian packages: dpkg-buildpackage (dpkg-dev, which also gives the build
 # flags), the compiler and make it requires (build-essential), debhelper, `file` (which
@@ -32,7 +34,8 @@ package_packages=(
 # service (speech-dispatcher, started by the test for its own user); the web pages' compiler, and
 # the browser and Node (with npm for puppeteer-core) that test them; the package check's
 # Debian packaging tools and the validators of its desktop entries and metainfo; strace to
-# stop a program at a chosen file call in the tests that kill it there.
+# stop a program at a chosen file call in the tests that kill it there; an OpenSSH server
+# and client for the terminal game played over SSH.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
@@ -42,6 +45,7 @@ test_packages=(
   emscripten chromium nodejs npm
   desktop-file-utils appstream
   strace
+  openssh-server openssh-client
 )
 
 usage() { echo "usage: $0 play|package|test [--log FILE]" >&2; exit 2; }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
@@ -42,7 +46,10 @@ std::vector<SourcePuzzle> sourcePuzzles() {
     const auto bar = line.find('|');
     EXPECT_NE(bar, std::string::npos) << "line " << number << ": " << line;
     if (bar == std::string::npos) continue;
-    puzzles.push_back({number, trimmed(line.substr(0, bar)), trimmed(line.substr(bar + 1))});
+    // A second bar starts the words of the phrase that are names.
+    const auto names = line.find('|', bar + 1);
+    const std::string phrase = names == std::string::npos ? line.substr(bar + 1) : line.substr(bar + 1, names - bar - 1);
+    puzzles.push_back({number, trimmed(line.substr(0, bar)), trimmed(phrase)});
   }
   return puzzles;
 }
@@ -66,16 +73,14 @@ TEST(PuzzleCollection, EveryPuzzleKeepsTheRules) {
 
 TEST(PuzzleCollection, IsLargeAndVaried) {
   const std::vector<SourcePuzzle> puzzles = sourcePuzzles();
-  EXPECT_GE(puzzles.size(), 300u);
+  EXPECT_GE(puzzles.size(), 2000u);
   std::map<std::string, int> per_category;
   for (const SourcePuzzle& p : puzzles) ++per_category[p.category];
-  for (const char* category :
-       {"PHRASE", "PERSON", "PLACE", "THING", "EVENT", "TITLE", "FOOD & DRINK", "OCCUPATION"}) {
-    EXPECT_GE(per_category[category], 10) << category;
-  }
-  // No one category makes up most of the game.
+  EXPECT_GE(per_category.size(), 20u);
+  // Every category is worth a hint of its own, and none makes up much of the game.
   for (const auto& [category, count] : per_category) {
-    EXPECT_LE(count * 5, static_cast<int>(puzzles.size())) << category;
+    EXPECT_GE(count, 40) << category;
+    EXPECT_LE(count * 100, static_cast<int>(puzzles.size()) * 8) << category;
   }
 }
 
@@ -92,6 +97,32 @@ TEST(PuzzleCollection, TheBuiltPuzzleFilesHoldTheSourceInOrder) {
     ASSERT_TRUE(std::filesystem::exists(built)) << built;
     EXPECT_EQ(test::readFile(built), expected) << name;
   }
+}
+
+// The full check of a collection (puzzletool check --collection against the word list the
+// build makes from wamerican) passes without a problem. A collection of fewer than 2000
+// puzzles is not yet the full one: it is checked as an owner's file is, and its problems are
+// shown but do not fail.
+TEST(PuzzleCollection, PassesTheCollectionCheck) {
+  const std::size_t puzzles = sourcePuzzles().size();
+  const bool full = puzzles >= 2000;
+  const std::string words = SW_BINARY_DIR "/data/english-words";
+  ASSERT_TRUE(std::filesystem::exists(words)) << words << " is missing: the build makes it from wamerican's list";
+  const std::string command = std::string(SW_BINARY_DIR "/bin/puzzletool check ") + (full ? "--collection " : "") +
+                              "--words " + words + " " SW_SOURCE_DIR "/data/puzzles.txt 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string report;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) report.append(buffer, got);
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << report;
+  ASSERT_NE(report.find("Puzzles: " + std::to_string(puzzles) + " in "), std::string::npos) << report;
+  if (!full) {
+    EXPECT_LE(WEXITSTATUS(status), 1) << report;
+    GTEST_SKIP() << "collection below 2,000 puzzles (" << puzzles << "): its problems are shown, not failed\n" << report;
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
 }
 
 }  // namespace

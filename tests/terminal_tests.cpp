@@ -5,7 +5,9 @@
 // spin and a typed letter, and the keys a terminal sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "console/display.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
@@ -53,6 +56,32 @@ struct ModelTerminal {
   bool lineFeedIsNewLine = false;
   int bells = 0;
   std::string error;
+  // The palette entries set by OSC 4, and how many were set.
+  std::array<std::optional<Rgb>, 16> entries{};
+  int entriesSet = 0;
+
+  void osc(const std::string& body) {
+    if (body.rfind("4;", 0) != 0) {
+      error = "unknown operating system command " + body;
+      return;
+    }
+    std::size_t at = 2;
+    while (at < body.size()) {
+      const std::size_t semi = body.find(';', at);
+      const std::size_t end = body.find(';', semi + 1);
+      const std::string spec = body.substr(semi + 1, end == std::string::npos ? std::string::npos : end - semi - 1);
+      const int entry = std::stoi(body.substr(at, semi - at));
+      unsigned r = 0, g = 0, b = 0;
+      if (entry < 0 || entry > 15 || std::sscanf(spec.c_str(), "rgb:%2x/%2x/%2x", &r, &g, &b) != 3) {
+        error = "bad palette entry " + body;
+        return;
+      }
+      entries[static_cast<std::size_t>(entry)] =
+          Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+      ++entriesSet;
+      at = end == std::string::npos ? body.size() : end + 1;
+    }
+  }
 
   Shown& at(int r, int c) { return cells[static_cast<std::size_t>(r * cols + c)]; }
 
@@ -104,6 +133,16 @@ struct ModelTerminal {
     written.assign(cells.size(), false);
     for (std::size_t i = 0; i < bytes.size();) {
       const auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == ']') {
+        const std::size_t end = bytes.find('\a', i + 2);
+        if (end == std::string::npos) {
+          error = "operating system command without its end";
+          return;
+        }
+        osc(bytes.substr(i + 2, end - i - 2));
+        i = end + 1;
+        continue;
+      }
       if (b == 0x1b) {
         if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
           error = "escape without [";
@@ -242,6 +281,70 @@ TEST(TerminalColours, DepthFollowsWhatTheTerminalSays) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chooseColourDepth(c.colorterm, c.rgb, c.colours), c.want) << c.colorterm << " " << c.rgb << " " << c.colours;
+  }
+  // An 8-colour entry whose colour sequence does not reach the bright colours.
+  EXPECT_EQ(chooseColourDepth("", false, 8, false), ColourDepth::Ansi8);
+  EXPECT_EQ(chooseColourDepth("", false, 16, false), ColourDepth::Ansi16);
+  EXPECT_EQ(chooseColourDepth("truecolor", false, 8, false), ColourDepth::Direct);
+}
+
+// Colours chosen together get distinct ANSI colours even when they are nearest to the same
+// one, and the least total distance otherwise.
+TEST(TerminalColours, ColoursChosenTogetherStayDistinct) {
+  struct Case {
+    std::vector<Rgb> colours;
+    int count;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      // Yellow and orange are both nearest to brown (3): in 16 colours the orange keeps it
+      // and the yellow goes to the bright yellow; in 8 the yellow keeps it (the two together
+      // are nearer so) and the orange goes to red.
+      {{{182, 182, 0}, {162, 121, 0}}, 16, {11, 3}},
+      {{{182, 182, 0}, {162, 121, 0}}, 8, {3, 1}},
+      // Exact ANSI colours keep their own.
+      {{{0, 0, 0}, {170, 0, 0}, {255, 255, 85}}, 16, {0, 1, 11}},
+      // Three colours all nearest to black in two ANSI colours: the third shares one.
+      {{{10, 10, 10}, {20, 20, 20}, {30, 30, 30}}, 2, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> got = distinctAnsi(c.colours, c.count);
+    ASSERT_EQ(got.size(), c.want.size());
+    if (c.colours.size() <= static_cast<std::size_t>(c.count)) {
+      EXPECT_EQ(got, c.want);
+    } else {
+      // More colours than ANSI colours: each is used as evenly as it can be.
+      std::vector<int> uses(static_cast<std::size_t>(c.count), 0);
+      for (const int a : got) ++uses[static_cast<std::size_t>(a)];
+      for (const int n : uses) EXPECT_LE(n, 2);
+    }
+  }
+}
+
+// In 16 and 8 colours the wheel's five colours stay five (its wedges never merge), and a
+// colour keeps its terminal colour from one palette set to the next (the wedges turn).
+TEST(TerminalColours, WheelKeepsFiveColoursInFewColours) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    for (const ColourDepth depth : {ColourDepth::Ansi16, ColourDepth::Ansi8}) {
+      SCOPED_TRACE(edition->name + (depth == ColourDepth::Ansi8 ? " 8" : " 16"));
+      std::vector<std::pair<Rgb, TermColour>> seen;
+      for (int set = 1; set <= 5; ++set) {
+        const Palette palette = paletteSet(edition->screen, set);
+        const auto shown = terminalColours(palette, &edition->screen, depth);
+        std::vector<TermColour> wedges;
+        for (std::size_t i = 0; i < 16; ++i) {
+          if (!(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) wedges.push_back(shown[i]);
+          for (const auto& [rgb, colour] : seen) {
+            if (rgb == palette[i] && !(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) EXPECT_EQ(colour, shown[i]);
+          }
+          seen.emplace_back(palette[i], shown[i]);
+        }
+        ASSERT_EQ(wedges.size(), 5U) << "set " << set;
+        std::sort(wedges.begin(), wedges.end());
+        EXPECT_EQ(std::unique(wedges.begin(), wedges.end()), wedges.end()) << "set " << set;
+        for (const TermColour c : shown) EXPECT_LT(c, depth == ColourDepth::Ansi8 ? 8U : 16U);
+      }
+    }
   }
 }
 
@@ -509,6 +612,7 @@ TEST_P(TerminalOutput, TooSmallTerminalGetsTheNoticeAndThenTheWholePicture) {
   EXPECT_FALSE(small.cursorVisible);
   EXPECT_EQ(small.at(0, 0).ch, U'P');
   EXPECT_EQ(small.at(0, 59).ch, U' ');  // cut short of the last column: nothing wraps
+  EXPECT_EQ(small.at(1, 0).ch, U't');  // the words that did not fit, on the next line
   painter.setTerminalSize(30, 80);
   ModelTerminal big(30, 80, depth);
   TermPicture pic;
@@ -517,6 +621,92 @@ TEST_P(TerminalOutput, TooSmallTerminalGetsTheNoticeAndThenTheWholePicture) {
   painter.paint(pic, cursorOf(d), out);
   big.feed(out);
   EXPECT_EQ(big.firstDifference(pic), "");
+}
+
+// A text screen's background reaches every cell of a larger terminal, follows the screen's
+// background when that changes, and gives way to the terminal's own around a graphics screen.
+TEST_P(TerminalOutput, TextScreenBackgroundFillsTheWholeTerminal) {
+  const ColourDepth depth = GetParam();
+  test::TestBackend backend;
+  Display d(spinwordEdition().screen, backend);
+  TerminalPainter painter(depth);
+  painter.setTerminalSize(32, 90);
+  ModelTerminal term(32, 90, depth);
+  TermPicture pic;
+  std::string out;
+  const auto show = [&]() {
+    buildPicture(d, depth, pic);
+    out.clear();
+    painter.paint(pic, cursorOf(d), out);
+    term.feed(out);
+    ASSERT_EQ(term.firstDifference(pic), "");
+  };
+  const auto marginIs = [&](TermColour colour, const char* what) {
+    for (int r = 0; r < 32; ++r) {
+      for (int c = r < pic.rows ? pic.cols : 0; c < 90; ++c) {
+        const ModelTerminal::Shown& cell = term.at(r, c);
+        ASSERT_TRUE(cell.ch == U' ' && cell.bg == colour) << what << ": row " << r << " col " << c;
+      }
+    }
+  };
+  for (const std::uint8_t background : {std::uint8_t{1}, std::uint8_t{4}}) {
+    d.textMode();
+    d.setColor(7, background);
+    d.clear();
+    d.print("Do you want instructions (Y/N) ", false);
+    show();
+    marginIs(terminalColour(defaultPalette()[background], depth), "text screen");
+    out.clear();
+    painter.paint(pic, cursorOf(d), out);
+    EXPECT_EQ(out, "") << "an unchanged screen costs nothing, margin and all";
+  }
+  d.graphicsMode();
+  d.clear();
+  show();
+  marginIs(ModelTerminal::kDefault, "graphics screen");
+}
+
+// The too-small notice wraps at word boundaries to the width the terminal has, a word longer
+// than a line cut; every character shows, none in the last column (nothing wraps by itself).
+TEST(TerminalNotice, WrapsToTheWidthItHas) {
+  const std::string text = "Please make the terminal at least 80 x 30 (it is 20 x 12); the game goes on then.";
+  std::string letters;
+  for (const char ch : text) {
+    if (ch != ' ') letters.push_back(ch);
+  }
+  for (const int cols : {70, 40, 20, 9, 4}) {
+    SCOPED_TRACE(cols);
+    TerminalPainter painter(ColourDepth::Ansi16);
+    painter.setTerminalSize(30, cols);
+    ModelTerminal term(30, cols, ColourDepth::Ansi16);
+    std::string out;
+    painter.paintNotice(text, out);
+    term.feed(out);
+    ASSERT_EQ(term.error, "");
+    std::string shown;
+    std::vector<std::string> words;
+    for (int r = 0; r < 30; ++r) {
+      EXPECT_EQ(term.at(r, cols - 1).ch, U' ') << "row " << r;
+      std::string word;
+      for (int c = 0; c <= cols; ++c) {
+        const char32_t ch = c < cols ? term.at(r, c).ch : U' ';
+        if (ch != U' ') {
+          shown.push_back(static_cast<char>(ch));
+          word.push_back(static_cast<char>(ch));
+        } else if (!word.empty()) {
+          words.push_back(word);
+          word.clear();
+        }
+      }
+    }
+    EXPECT_EQ(shown, letters);
+    if (cols >= 20) {
+      // Where every word fits in a line, none is cut.
+      for (const std::string& word : words) {
+        EXPECT_NE((" " + text + " ").find(" " + word + " "), std::string::npos) << word;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
@@ -530,12 +720,16 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
                            return std::string("?");
                          });
 
-// What the line carries: a whole spin of the wheel at most 64 KB with every step presented,
+// What the line carries: a whole spin of the wheel at most 64 KB with every step presented
+// (4 KB where the terminal's own palette turns it),
 // a typed letter at most 64 bytes.
 TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
   for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
-    for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16}) {
+    for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16, ColourDepth::Ansi8,
+                                    ColourDepth::OwnPalette}) {
       SCOPED_TRACE(edition->name + " depth " + std::to_string(static_cast<int>(depth)));
+      // With the terminal's own palette a spin is palette changes and the hub's text.
+      const std::uint64_t budget = depth == ColourDepth::OwnPalette ? 4U * 1024U : 64U * 1024U;
       test::PaintingBackend backend(depth, edition->screen.textRows);
       Display d(edition->screen, backend);
       Wheel wheel(d, *edition);
@@ -564,7 +758,7 @@ TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
         const int frames = backend.frames;
         wheel.spin(3, true);
         EXPECT_EQ(backend.frames - frames, 31);
-        EXPECT_LE(backend.bytes - before, 64U * 1024U) << "from position " << position;
+        EXPECT_LE(backend.bytes - before, budget) << "from position " << position;
       }
       d.locate(edition->screen.textRows - 3, 30);
       backend.present();
@@ -573,6 +767,128 @@ TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
       EXPECT_GT(backend.lastOutput().size(), 0U);
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// The terminal's own palette.
+
+TEST(TerminalPaletteReplies, RepliesAreReadAndKeysKept) {
+  struct Case {
+    std::vector<std::string> pieces;  // as the bytes arrive
+    std::vector<std::pair<int, Rgb>> entries;
+    std::string attributes;
+    std::string others;
+    bool done;
+  };
+  const Case cases[] = {
+      // xterm: four hex digits a component, ended by BEL.
+      {{"\x1b]4;3;rgb:cdcd/cdcd/0000\a\x1b]4;12;rgb:5c5c/5c5c/ffff\a\x1b[?64;1;2;6;9c"},
+       {{3, {205, 205, 0}}, {12, {92, 92, 255}}}, "?64;1;2;6;9", "", true},
+      // Two digits, ended by ESC backslash, split anywhere; a key typed in between.
+      {{"\x1b]4;0;rgb:00/", "80/ff\x1b", "\\y\x1b[", "?6", "2c"}, {{0, {0, 128, 255}}}, "?62", "y", true},
+      // The Linux console: no palette, its own attributes.
+      {{"n\x1b[?6c"}, {}, "?6", "n", true},
+      // Not yet done; an arrow key's sequence is a key's.
+      {{"\x1b[A\x1b]4;1;rgb:ff/00/00\a"}, {{1, {255, 0, 0}}}, "", "\x1b[A", false},
+      // Entries beyond 15 and malformed colours are no answer.
+      {{"\x1b]4;200;rgb:ff/00/00\a\x1b]4;2;#ff0000\a\x1b[?1;2c"}, {}, "?1;2", "", true},
+  };
+  for (const Case& c : cases) {
+    PaletteReplies replies;
+    for (const std::string& piece : c.pieces) replies.feed(piece);
+    SCOPED_TRACE(c.pieces.front());
+    EXPECT_EQ(replies.done(), c.done);
+    EXPECT_EQ(replies.attributes(), c.attributes);
+    EXPECT_EQ(replies.others(), c.others);
+    EXPECT_EQ(replies.answered(), !c.entries.empty());
+    for (int i = 0; i < 16; ++i) {
+      std::optional<Rgb> want;
+      for (const auto& [entry, rgb] : c.entries) {
+        if (entry == i) want = rgb;
+      }
+      EXPECT_EQ(replies.entries()[static_cast<std::size_t>(i)], want) << "entry " << i;
+    }
+  }
+}
+
+// A spin on the terminal's palette: only palette entries and the hub's text are sent, the
+// terminal shows every cell in the colour the 24-bit picture has, and the end gives every
+// entry back (those the terminal reported as they were, the others to its default).
+TEST(TerminalPaletteOutput, SpinIsPaletteChangesAndTheEndGivesEveryEntryBack) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    SCOPED_TRACE(edition->name);
+    const int rows = edition->screen.textRows;
+    test::PaintingBackend backend(ColourDepth::OwnPalette, rows);
+    Display d(edition->screen, backend);
+    Wheel wheel(d, *edition);
+    ModelTerminal term(rows, 80, ColourDepth::Ansi16);
+    d.graphicsMode();
+    d.clear();
+    d.setPaletteSet(1);
+    wheel.draw();
+    backend.present();
+    term.feed(backend.lastOutput());
+    const auto looksDirect = [&](const char* what) {
+      TermPicture direct;
+      buildPicture(d, ColourDepth::Direct, direct);
+      const auto rgbOf = [&](TermColour entry) {
+        const auto& e = term.entries[entry];
+        return e ? (TermColour{e->r} << 16) | (TermColour{e->g} << 8) | TermColour{e->b} : ModelTerminal::kDefault;
+      };
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 80; ++c) {
+          const ModelTerminal::Shown& s = term.at(r, c);
+          const TermCell& want = direct.at(r, c);
+          const TermColour bg = rgbOf(s.bg);
+          const TermColour fg = s.ch == U' ' ? bg : rgbOf(s.fg);
+          const bool same = s.ch == kLowerHalfBlock ? (fg == want.bg && bg == want.fg)
+                                                    : (fg == want.fg && bg == want.bg);
+          ASSERT_TRUE(same) << what << ": row " << r << " col " << c;
+        }
+      }
+    };
+    looksDirect("the board");
+    d.seedRandom(7);
+    std::uint64_t before = backend.bytes;
+    const int set_before = term.entriesSet;
+    // Each step is fed to the terminal as it is presented.
+    std::string all;
+    const auto feedAll = [&]() { term.feed(backend.lastOutput()); };
+    for (int set = 2; set <= 6; ++set) {
+      d.setPaletteSet((set - 1) % 5 + 1);
+      backend.present();
+      feedAll();
+      EXPECT_EQ(std::count(term.written.begin(), term.written.end(), true), 0) << "a palette step wrote cells";
+      looksDirect("a step");
+    }
+    EXPECT_EQ(term.entriesSet - set_before, 25);  // five entries a step
+    EXPECT_LE(backend.bytes - before, 5U * 100U);
+    (void)all;
+  }
+  // The end: reported entries get their colours back, the others their default.
+  std::array<std::optional<Rgb>, 16> original{};
+  original[3] = Rgb{1, 2, 3};
+  TerminalPalette palette(TerminalPalette::Kind::Osc4, original);
+  std::string out;
+  palette.restore(out);
+  EXPECT_EQ(out, "") << "nothing changed, nothing to give back";
+  Palette game = defaultPalette();
+  palette.show(game, out);
+  EXPECT_NE(out, "");
+  out.clear();
+  palette.show(game, out);
+  EXPECT_EQ(out, "") << "the same palette again costs nothing";
+  palette.restore(out);
+  EXPECT_EQ(out, "\x1b]4;3;rgb:01/02/03\a\x1b]104;0;1;2;4;5;6;7;8;9;10;11;12;13;14;15\a");
+  EXPECT_EQ(palette.restoreSequence(), out);
+  out.clear();
+  TerminalPalette console(TerminalPalette::Kind::LinuxConsole, {});
+  game[1] = Rgb{0x12, 0x34, 0x56};
+  console.show(game, out);
+  EXPECT_NE(out.find("\x1b]P4123456"), std::string::npos) << "ANSI red's entry is the console's 4";
+  out.clear();
+  console.restore(out);
+  EXPECT_EQ(out, "\x1b]R");
 }
 
 // ---------------------------------------------------------------------------------------

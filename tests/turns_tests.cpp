@@ -43,7 +43,26 @@ bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-class TurnsTest : public testing::TestWithParam<EditionId> {};
+// The places and texts of the board as each edition shows them, written out here rather
+// than read from the edition under test, so a wrong place there fails.
+struct BoardPlaces {
+  int promptRow, phraseRow, usedLettersRow, congratulationsRow;
+  Place f4Legend;
+  std::string timeUp, needMoney, soundOnLegend, soundOffLegend;
+};
+
+const BoardPlaces& places(EditionId id) {
+  static const BoardPlaces spinword{23, 26, 29, 25, {15, 2}, "Time's up!  Next Player", "  You need at least $250",
+                                    " [F4]: Sound On    ", " [F4]: Sound Off   "};
+  static const BoardPlaces turnword{21, 23, 25, 22, {15, 2}, "Time's up! Next Player", "You need at least $250",
+                                    "[F4]: Sound On     ", "[F4]: Sound Off    "};
+  return id == EditionId::Spinword ? spinword : turnword;
+}
+
+class TurnsTest : public testing::TestWithParam<EditionId> {
+ protected:
+  const BoardPlaces& at() const { return places(GetParam()); }
+};
 
 TEST_P(TurnsTest, ConsonantEarnsTheLandedValueForEveryOccurrence) {
   GameSession g(GetParam(), kBanana);
@@ -58,12 +77,12 @@ TEST_P(TurnsTest, ConsonantEarnsTheLandedValueForEveryOccurrence) {
   EXPECT_EQ(g.player(p).roundMoney, 2.0f * landed);
   EXPECT_EQ(g.state().hiddenConsonants, 5);
   EXPECT_EQ(g.state().usedLetters, "N");
-  EXPECT_EQ(g.at(g.e().phraseRow, kBananaCol(3)), 'N');
-  EXPECT_EQ(g.at(g.e().phraseRow, kBananaCol(5)), 'N');
-  EXPECT_EQ(g.at(g.e().phraseRow, kBananaCol(2)), '\xB1') << "the A stays hidden";
+  EXPECT_EQ(g.at(at().phraseRow, kBananaCol(3)), 'N');
+  EXPECT_EQ(g.at(at().phraseRow, kBananaCol(5)), 'N');
+  EXPECT_EQ(g.at(at().phraseRow, kBananaCol(2)), '\xB1') << "the A stays hidden";
   // N is the 11th consonant: column 15 + 2 x 10, reprinted in colour 15.
-  EXPECT_EQ(g.at(g.e().usedLettersRow, 35), 'N');
-  EXPECT_EQ(g.attrAt(g.e().usedLettersRow, 35), 15);
+  EXPECT_EQ(g.at(at().usedLettersRow, 35), 'N');
+  EXPECT_EQ(g.attrAt(at().usedLettersRow, 35), 15);
   EXPECT_EQ(g.h().sounds(), (std::vector<std::string>{"bell", "rest 1", "bell", "rest 1"}));
   EXPECT_TRUE(g.atMenu());
   EXPECT_EQ(g.state().currentPlayer, p) << "a found letter keeps the turn";
@@ -95,7 +114,7 @@ TEST_P(TurnsTest, UsedOrAbsentLetterIsAMissThatPassesTheTurn) {
     EXPECT_TRUE(g.atMenu());
     EXPECT_EQ(g.state().currentPlayer, 3 - p);
   }
-  EXPECT_EQ(g.at(g.e().usedLettersRow, 55), 'Z');
+  EXPECT_EQ(g.at(at().usedLettersRow, 55), 'Z');
 }
 
 // Spins until each special slot has come with and without a marker held, checking each
@@ -146,7 +165,7 @@ TEST_P(TurnsTest, SpecialSlotsWithAndWithoutAMarker) {
     if (markers > 0) {
       (bankrupt ? bankrupt_marker : lose_marker) = true;
       EXPECT_FALSE(contains(sounds, jingle)) << "a marker held skips the jingle";
-      EXPECT_TRUE(startsWith(g.promptRow(), "Use FREE SPIN ?(Y/N)")) << g.promptRow();
+      EXPECT_TRUE(startsWith(g.row(at().promptRow), "Use FREE SPIN ?(Y/N)")) << g.row(at().promptRow);
       g.type("x");  // anything but Y or N is ignored
       ASSERT_FALSE(g.atMenu());
       g.type("y");
@@ -173,15 +192,15 @@ TEST_P(TurnsTest, VowelAfterASpinIsRefusedAndRestartsTheFifteenSeconds) {
   g.type("a");
   EXPECT_EQ(g.h().sounds(), (std::vector<std::string>{"bell", "bell"}));
   EXPECT_TRUE(g.state().usedLetters.empty());
-  EXPECT_TRUE(startsWith(g.promptRow(), "What letter please ?")) << g.promptRow();
+  EXPECT_TRUE(startsWith(g.row(at().promptRow), "What letter please ?")) << g.row(at().promptRow);
 
   g.advance(14);  // 24 seconds after the spin, 14 after the new prompt
   EXPECT_FALSE(g.atMenu());
-  EXPECT_FALSE(startsWith(g.promptRow(), g.e().timeUp)) << g.promptRow();
+  EXPECT_FALSE(startsWith(g.row(at().promptRow), at().timeUp)) << g.row(at().promptRow);
 
   g.h().sounds();
   g.advance(2);
-  EXPECT_TRUE(startsWith(g.promptRow(), g.e().timeUp)) << g.promptRow();
+  EXPECT_TRUE(startsWith(g.row(at().promptRow), at().timeUp)) << g.row(at().promptRow);
   std::vector<std::string> expected = {"bell"};
   for (const std::string& s : missJingle(GetParam())) expected.push_back(s);
   EXPECT_EQ(g.h().sounds(), expected);
@@ -198,7 +217,7 @@ TEST_P(TurnsTest, NonLettersAreIgnoredWhileTheClockRuns) {
   EXPECT_FALSE(g.atMenu());
   EXPECT_TRUE(g.state().usedLetters.empty());
   g.advance(16);
-  EXPECT_TRUE(startsWith(g.promptRow(), g.e().timeUp));
+  EXPECT_TRUE(startsWith(g.row(at().promptRow), at().timeUp));
 }
 
 // The time of day starts again at midnight; a prompt opened just before it must still end.
@@ -223,7 +242,7 @@ TEST_P(TurnsTest, FifteenSecondsHoldAcrossMidnight) {
   g.advance(14.9 - elapsed);
   EXPECT_FALSE(g.atMenu()) << "prompt at " << prompt_at << ", now " << g.h().time();
   g.advance(0.3);
-  EXPECT_TRUE(startsWith(g.promptRow(), g.e().timeUp)) << g.promptRow();
+  EXPECT_TRUE(startsWith(g.row(at().promptRow), at().timeUp)) << g.row(at().promptRow);
   EXPECT_TRUE(g.atMenu());
 }
 
@@ -240,6 +259,7 @@ class BuyVowelTest : public testing::TestWithParam<std::tuple<EditionId, VowelCa
 
 TEST_P(BuyVowelTest, PriceAndRefusals) {
   const auto& [id, c] = GetParam();
+  const auto at = [id = id] { return places(id); };
   GameSession g(id, {{"FOOD", c.phrase}});
   g.start({"ANN"});
   g.player(1).roundMoney = c.money;
@@ -247,8 +267,8 @@ TEST_P(BuyVowelTest, PriceAndRefusals) {
   g.keys("F2");
   EXPECT_EQ(g.state().landedValue, 0);
   if (c.message) {
-    const std::string message = std::string(c.message) == "need" ? g.e().needMoney : c.message;
-    EXPECT_TRUE(startsWith(g.promptRow(), message)) << g.promptRow();
+    const std::string message = std::string(c.message) == "need" ? at().needMoney : c.message;
+    EXPECT_TRUE(startsWith(g.row(at().promptRow), message)) << g.row(at().promptRow);
     EXPECT_EQ(g.player(1).roundMoney, c.money) << "nothing is charged";
     EXPECT_EQ(g.h().sounds(), (std::vector<std::string>{"rest 15", "rest 1"}));
     EXPECT_TRUE(g.atMenu());
@@ -287,7 +307,7 @@ TEST_P(TurnsTest, BoughtVowelRevealsEveryOccurrenceAndEarnsNothing) {
   EXPECT_EQ(g.state().hiddenVowels, 1);
   EXPECT_EQ(g.state().hiddenConsonants, 7);
   EXPECT_EQ(g.player(1).roundMoney, 0.0f);
-  for (int k : {2, 4, 6}) EXPECT_EQ(g.at(g.e().phraseRow, kBananaCol(k)), 'A') << k;
+  for (int k : {2, 4, 6}) EXPECT_EQ(g.at(at().phraseRow, kBananaCol(k)), 'A') << k;
   EXPECT_TRUE(g.atMenu());
   EXPECT_FALSE(g.state().buyingVowel) << "the menu ends the purchase";
 
@@ -312,7 +332,7 @@ TEST_P(TurnsTest, LastConsonantNoticeAndABoardCompletedByALetter) {
   g.h().sounds();
   g.type("X");
   EXPECT_EQ(g.state().hiddenConsonants, 0);
-  EXPECT_EQ(g.textAt(g.e().promptRow, 51, 29), "There are NO MORE CONSONANTS!");
+  EXPECT_EQ(g.textAt(at().promptRow, 51, 29), "There are NO MORE CONSONANTS!");
   EXPECT_EQ(g.h().sounds(), (std::vector<std::string>{"bell", "rest 1", "rest 15", "rest 1"}));
   EXPECT_TRUE(g.atMenu());
 
@@ -330,28 +350,28 @@ TEST_P(TurnsTest, LastConsonantNoticeAndABoardCompletedByALetter) {
   EXPECT_FALSE(g.atMenu());
   EXPECT_EQ(g.player(1).total, 500.0f);
   EXPECT_EQ(g.state().round, 2);
-  EXPECT_TRUE(startsWith(g.row(g.e().congratulationsRow), "Congratulations!! ANN"))
-      << g.row(g.e().congratulationsRow);
+  EXPECT_TRUE(startsWith(g.row(at().congratulationsRow), "Congratulations!! ANN"))
+      << g.row(at().congratulationsRow);
 }
 
 TEST_P(TurnsTest, SoundToggleAndOtherKeysAtTheMenu) {
   GameSession g(GetParam(), kBanana);
   g.start({"ANN"});
-  const Place at = g.e().f4LegendAt;
+  const Place legend = at().f4Legend;
   g.h().sounds();
   g.type("x");
   EXPECT_EQ(g.h().sounds(), (std::vector<std::string>{"tone 523 6", "rest 1"}));
 
   g.keys("F4");
   EXPECT_FALSE(g.state().soundOn);
-  EXPECT_EQ(g.textAt(at.row, at.col, g.e().soundOnLegend.size()), g.e().soundOnLegend);
+  EXPECT_EQ(g.textAt(legend.row, legend.col, at().soundOnLegend.size()), at().soundOnLegend);
   EXPECT_TRUE(g.atMenu()) << "the wait goes on with the keys armed";
   g.keys("Enter Up");
   EXPECT_TRUE(g.h().sounds().empty());
 
   g.keys("F4");
   EXPECT_TRUE(g.state().soundOn);
-  EXPECT_EQ(g.textAt(at.row, at.col, g.e().soundOffLegend.size()), g.e().soundOffLegend);
+  EXPECT_EQ(g.textAt(legend.row, legend.col, at().soundOffLegend.size()), at().soundOffLegend);
   g.keys("Down");
   EXPECT_EQ(g.h().sounds(), (std::vector<std::string>{"tone 523 6", "rest 1"}));
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "game/drawing.h"
+#include "game/run_drawing.h"
 #include "game/wheel.h"
 #include "support/test_backend.h"
 

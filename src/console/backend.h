@@ -1,7 +1,8 @@
 #pragma once
 // SPDX-License-Identifier: MIT
 // What the console model needs from the machine it runs on: time, waiting, sound and the
-// presenting of frames. Two back ends implement it: the window (SDL2) and headless.
+// presenting of frames. Each back end implements it: the window (SDL2), the terminal
+// (curses), the web page, headless (the driver's) and the null one (nothing at all).
 
 #include <cstdint>
 

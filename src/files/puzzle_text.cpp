@@ -17,6 +17,7 @@
 #include "files/file_failure.h"
 #include "files/file_replace.h"
 #include "files/fixed_field.h"
+#include "files/puzzle_check.h"
 #include "files/puzzle_file.h"
 #include "text/blanks.h"
 
@@ -47,6 +48,8 @@ const char* const kHelp =
     "  puzzletool import TEXT DAT   write the puzzles of TEXT to the puzzle file DAT\n"
     "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT, or to\n"
     "                               standard output without TEXT or for -)\n"
+    "  puzzletool check [--collection] [--words LIST] FILE\n"
+    "                               the figures and problems of a text or puzzle file\n"
     "  puzzletool --help            show this text\n"
     "  puzzletool --version         show the version\n"
     "\n"
@@ -66,8 +69,22 @@ const char* const kHelp =
     "stands twice as a duplicate and exports every record. Both replace only a regular\n"
     "file (through a temporary file, keeping its permissions), never a link or device.\n"
     "\n"
+    "Check prints the figures of FILE (a text or a puzzle file): its categories, lengths,\n"
+    "the phrases starting with A, AN or THE, its letter shares against English's and the\n"
+    "puzzles holding J, Q, X or Z; then its problems, each with its line: lines import\n"
+    "refuses, near-duplicates (the same words in another order, a phrase inside another\n"
+    "as whole words, phrases of three or more words sharing all but one, unless what they\n"
+    "share is small words only, as IN THE DARK and IN THE BAG), words not in the English\n"
+    "word list (LIST, else /usr/share/dict/words, else the list installed with the tool)\n"
+    "that the line does not mark as names, and a category that holds one puzzle only. The\n"
+    "balance of a bundled collection (at least 2000 puzzles in 20 categories of 40 or\n"
+    "more, none over 8% of the puzzles, at most 30% starting with an article, every\n"
+    "letter within 1.5 points of English's share, J, Q, X and Z each in 40 puzzles, 15%\n"
+    "of 26 to 39 characters) is shown as notes, and as problems with --collection.\n"
+    "\n"
     "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
-    "whole), 2 a bad command line, 3 a file could not be read or written.\n";
+    "whole; for check, problems listed), 2 a bad command line, 3 a file could not be\n"
+    "read or written.\n";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
@@ -456,45 +473,69 @@ ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem
 
 std::string_view puzzleToolHelp() { return kHelp; }
 
+std::vector<ToolOptionName> puzzleToolOptions() { return {{"collection", false}, {"words", true}}; }
+
 namespace {
 
-// The commands, each with the number of files it takes after its name.
+// The commands, each with the number of files it takes after its name and the options it
+// takes.
 struct ToolCommand {
   std::string_view name;
+  std::string_view files;  // for the usage line: "TEXT DAT"
   std::size_t fewest;
   std::size_t most;
-  ToolStatus (*run)(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+  bool takesCheckOptions;
+  ToolStatus (*run)(const std::vector<std::string>& files, const std::vector<ToolOption>& options, std::ostream& out,
+                    std::ostream& err);
 };
 
-ToolStatus runImport(const std::vector<std::string>& files, std::ostream&, std::ostream& err) {
+ToolStatus runImport(const std::vector<std::string>& files, const std::vector<ToolOption>&, std::ostream&,
+                     std::ostream& err) {
   return importPuzzles(files[0], files[1], err);
 }
 
-ToolStatus runExport(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+ToolStatus runExport(const std::vector<std::string>& files, const std::vector<ToolOption>&, std::ostream& out,
+                     std::ostream& err) {
   if (files.size() == 1 || files[1] == "-") return exportPuzzles(files[0], out, err);
   return exportPuzzles(files[0], files[1], err);
 }
 
+ToolStatus runCheck(const std::vector<std::string>& files, const std::vector<ToolOption>& options, std::ostream& out,
+                    std::ostream& err) {
+  bool collection = false;
+  std::optional<std::filesystem::path> words;
+  for (const ToolOption& o : options) {
+    if (o.name == "collection") collection = true;
+    if (o.name == "words" && o.value) words = *o.value;
+  }
+  return checkFile(files[0], collection, words, out, err);
+}
+
 constexpr ToolCommand kCommands[] = {
-    {"import", 2, 2, runImport},
-    {"export", 1, 2, runExport},
+    {"import", "TEXT DAT", 2, 2, false, runImport},
+    {"export", "DAT [TEXT]", 1, 2, false, runExport},
+    {"check", "[--collection] [--words LIST] FILE", 1, 1, true, runCheck},
 };
 
 }  // namespace
 
-ToolStatus runPuzzleTool(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+ToolStatus runPuzzleTool(const std::vector<std::string>& operands, const std::vector<ToolOption>& options,
+                         std::ostream& out, std::ostream& err) {
   const auto usage = [&err](const std::string& problem) {
     err << "puzzletool: " << problem << " (try puzzletool --help)\n";
     return ToolStatus::BadCommandLine;
   };
-  if (operands.empty()) return usage("no command: expected import TEXT DAT or export DAT [TEXT]");
+  if (operands.empty()) return usage("no command: expected import, export or check");
   for (const ToolCommand& command : kCommands) {
     if (operands[0] != command.name) continue;
     const std::vector<std::string> files(operands.begin() + 1, operands.end());
     if (files.size() < command.fewest || files.size() > command.most) {
-      return usage(std::string(command.name) + (command.name == "import" ? " takes TEXT DAT" : " takes DAT [TEXT]"));
+      return usage(std::string(command.name) + " takes " + std::string(command.files));
     }
-    return command.run(files, out, err);
+    if (!command.takesCheckOptions && !options.empty()) {
+      return usage("--" + options.front().name + " is an option of check, not of " + std::string(command.name));
+    }
+    return command.run(files, options, out, err);
   }
   return usage("unknown command \"" + operands[0] + "\"");
 }

@@ -76,9 +76,24 @@ ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem
 // The text of `puzzletool --help`.
 std::string_view puzzleToolHelp();
 
-// The whole tool after its options were read: `operands` are the command and its files
-// (`export DAT -` writes to `out`). A wrong command or number of files is one line on
-// `err` with the --help hint, and BadCommandLine.
-ToolStatus runPuzzleTool(const std::vector<std::string>& operands, std::ostream& out, std::ostream& err);
+// An option of the tool's command line (without its "--"), as the program's reader gave it.
+struct ToolOption {
+  std::string name;
+  std::optional<std::string> value;
+};
+// The options the tool's commands take, with whether each takes a value: check's
+// --collection and --words LIST.
+struct ToolOptionName {
+  std::string_view name;
+  bool takesValue;
+};
+std::vector<ToolOptionName> puzzleToolOptions();
+
+// The whole tool after its command line was read: `operands` are the command and its files
+// (`export DAT -` writes to `out`), `options` those of puzzleToolOptions given. A wrong
+// command, number of files or an option the command does not take is one line on `err`
+// with the --help hint, and BadCommandLine.
+ToolStatus runPuzzleTool(const std::vector<std::string>& operands, const std::vector<ToolOption>& options,
+                         std::ostream& out, std::ostream& err);
 
 }  // namespace sw

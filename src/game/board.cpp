@@ -9,8 +9,9 @@
 
 #include "console/display.h"
 #include "files/fixed_field.h"
-#include "game/drawing.h"
+#include "files/played_puzzles.h"
 #include "game/game.h"
+#include "game/run_drawing.h"
 #include "game/spoken_play.h"
 
 namespace sw {
@@ -150,6 +151,8 @@ void Game::pickPuzzle() {
 
   const PuzzleRecord record = puzzles_.read(r);
   s_.usedPuzzles.push_back(static_cast<std::int16_t>(r));
+  // Kept for the next run's games, with the puzzle just drawn.
+  if (remember_puzzles_) writePlayedPuzzles(playedPuzzlesPath(puzzles_.path()), s_.usedPuzzles);
   s_.category = trimRight(record.category);
   d_.forceCapsLock();
   s_.phrase = trimRight(record.phrase);

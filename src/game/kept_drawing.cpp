@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "game/drawing.h"
+#include "game/run_drawing.h"
 
 namespace sw {
 namespace {

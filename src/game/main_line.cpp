@@ -8,6 +8,7 @@
 
 #include "console/display.h"
 #include "editor/editor.h"
+#include "files/played_puzzles.h"
 #include "game/game.h"
 #include "game/spoken_play.h"
 
@@ -256,6 +257,8 @@ Step Game::startGame() {
     d_.print(kAddPuzzlesHint, true);
     return exitWith(1);
   }
+  // The puzzles of earlier games stay used until every other one was played.
+  if (remember_puzzles_) s_.usedPuzzles = readPlayedPuzzles(playedPuzzlesPath(puzzles_.path()), puzzles_.count());
 
   if (e_.buildsBoardBehindSetUp) {
     // The wheel and the board are drawn on page 1 while the set-up screen stays shown.

@@ -6,25 +6,12 @@
 #include <stdexcept>
 #include <variant>
 
-#include "console/backend.h"
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "game/wheel.h"
 
 namespace sw {
 namespace {
-
-// The wheel is drawn once, with no time passing and no sound.
-class StillBackend : public Backend {
- public:
-  void attach(Display&) override {}
-  double timeOfDay() override { return 0; }
-  void idle() override {}
-  void wait(double, bool) override {}
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
-};
 
 // The wheel's rim: the widest full circle of the drawing around the wheel's centre, in pixels
 // across (its height follows from the pixel aspect).
@@ -44,7 +31,7 @@ int wheelRadius(const Edition& edition) {
 
 std::vector<std::uint8_t> wheelIcon(const Edition& edition, int size) {
   if (size < 1 || size > 1024) throw std::invalid_argument("icon size out of range");
-  StillBackend backend;
+  NullBackend backend(0);  // drawn once, with no time passing and no sound
   Display display(edition.screen, backend);
   // As the game draws it at the start of a game, on the page that is then shown.
   if (edition.buildsBoardBehindSetUp) {

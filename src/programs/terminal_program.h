@@ -16,8 +16,8 @@
 #include "console/speech/voice_sink.h"
 #include "console/terminal/terminal_backend.h"
 #ifdef SW_TERMINAL_SOUND
-#include "console/sdl/sdl_speech_out.h"
-#include "console/sdl/sound_device.h"
+#include "console/sdl_audio/sdl_speech_out.h"
+#include "console/sdl_audio/sound_device.h"
 #endif
 #include "edition/edition.h"
 #include "programs/common/file_size_signal.h"
@@ -29,11 +29,34 @@
 
 namespace sw {
 
+inline std::string spaces(std::string_view text) { return std::string(text.size(), ' '); }
+
+// The terminal's own option beside the settings options: "--palette on|off|auto".
+inline constexpr OptionSpec kPaletteOption{"palette", OptionValue::Required};
+
+// Its value from a read command line; false, with `problem` set, on a bad one.
+inline bool terminalOptionsOf(const ReadCommandLine& line, TerminalOptions& options, std::string& problem) {
+  const std::optional<std::string> value = lastValue(line, kPaletteOption.name);
+  if (!value) return true;
+  if (*value == "on") {
+    options.palette = TerminalPaletteUse::On;
+  } else if (*value == "off") {
+    options.palette = TerminalPaletteUse::Off;
+  } else if (*value == "auto") {
+    options.palette = TerminalPaletteUse::Auto;
+  } else {
+    problem = "--palette takes on, off or auto, not \"" + *value + "\"";
+    return false;
+  }
+  return true;
+}
+
 inline std::string terminalHelp(std::string_view program, std::string_view settings_program, const Edition& edition) {
   const std::string folder = dataFolderName(edition);
   const std::string settings(settings_program);
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
       "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
+      "       " + std::string(spaces(program)) + " [--palette on|off|auto]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Esc R repeats,\n"
       "                      Esc B reads the board, Esc U the used letters, Esc M the\n"
@@ -41,6 +64,9 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "  --letter-seconds N  the letter prompt's time limit, 5 to 120 seconds, or off\n"
       "                      (default 15)\n"
       "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
+      "  --palette on|off    set the terminal's own palette to the game's colours (a spin\n"
+      "                      then costs a few bytes), or never; by default where the\n"
+      "                      terminal answers a question about it\n" +
       moreSettingsHelp() +
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50 # quiet\",\n"
       "are "
@@ -52,7 +78,7 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "The terminal must be at least 80 columns by " + std::to_string(edition.screen.textRows) +
       " rows; a smaller one pauses the game\n"
       "until it is made larger. Colours are 24-bit where the terminal says it takes them\n"
-      "(COLORTERM=truecolor), else 256 or 16 colours.\n"
+      "(COLORTERM=truecolor), else 256, 16 or 8 colours as its terminfo entry says.\n"
       "\n"
       "Keys: letters, digits, Enter, Backspace, Esc, the arrows and F1 to F10. Many\n"
       "terminals keep F1 (help) or F10 (menu) for themselves: Esc followed within one\n"
@@ -70,14 +96,18 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
   ignoreFileSizeSignal();
   const std::string name(program);
   const std::string help = terminalHelp(program, settings_program, edition);
-  const ReadCommandLine line = readGameArguments(argc, argv);
+  std::vector<OptionSpec> options_read(settingsOptions().begin(), settingsOptions().end());
+  options_read.push_back(kPaletteOption);
+  const ReadCommandLine line = readGameCommandLine(argumentsOf(argc, argv), options_read);
   if (const int status = answerCommandLine(line, {program, edition.title, help}); status >= 0) return status;
+  TerminalOptions options;
+  if (std::string problem; !terminalOptionsOf(line, options, problem)) return usageError(program, problem);
   if (given(line, kWriteSettingsOption.name)) return writeSettings(program, settings_program, line);
   if (!enterDataFolder(program, edition, std::cerr)) return 1;
   const Settings settings = loadSettings(program, line, settings_program);
   std::setlocale(LC_ALL, "");
   try {
-    TerminalBackend backend(program);
+    TerminalBackend backend(program, options);
     // eSpeak NG plays through the sound card when there is one; the voice's warning line is
     // held with the other messages until the terminal is given back.
 #ifdef SW_TERMINAL_SOUND

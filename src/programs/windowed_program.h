@@ -11,7 +11,7 @@
 
 #include "console/display.h"
 #include "console/sdl/sdl_backend.h"
-#include "console/sdl/sdl_speech_out.h"
+#include "console/sdl_audio/sdl_speech_out.h"
 #include "console/speech/voice_sink.h"
 #include "edition/edition.h"
 #include "game/wheel_icon.h"

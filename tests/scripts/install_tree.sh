@@ -31,6 +31,8 @@ gamesdir=bin
   echo share/doc/spinword/NEWS
   echo share/doc/spinword/settings.example
   echo share/games/spinword/SPINWORD.DAT
+  # The word list of puzzletool check, made when the build found wamerican's.
+  [ ! -f "$BUILD_DIR/data/english-words" ] || echo share/games/spinword/english-words
   echo share/games/turnword/TURNWORD.DAT
   echo share/man/man1/spinword-driver.1.gz
   echo share/man/man1/puzzletool.1.gz
@@ -136,7 +138,8 @@ for program in "${games[@]}" spinword-driver puzzletool; do
   case "$program" in
     puzzletool) bad+=("export" "import a") ;;
     spinword-driver) bad+=("--edition" "--edition spinword --dir" "--edition spinword --dir /tmp extra") ;;
-    *) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off") ;;
+    *-tty) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off" "--palette" "--palette=blue") ;;
+    *) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off" "--palette=on") ;;
   esac
   for args in "${bad[@]}"; do
     # shellcheck disable=SC2086

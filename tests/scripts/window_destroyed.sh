@@ -8,18 +8,8 @@ SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test spinword
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
-cp "$work/window/SPINWORD.DAT" "$work/driver/"
-driver_session spinword "$work/driver" "run
-text N
-run
-text N
-run
-text 1
-run
-text A
-key Enter
-run
+one_puzzle_file spinword
+driver_session spinword "$work/driver" "$(first_turn_lines spinword A)
 png $work/driver/menu.png"
 
 # destroy_window: another X client destroys the program's window.
@@ -51,7 +41,7 @@ start_program spinword "$work/window"
 ends_quietly "at the first question"
 
 start_program spinword "$work/window"
-keys n n 1 a Return
+keys_to_first_turn spinword A
 until_picture 30 "$work/driver/menu.png" "$work/menu.png"
 keys F1
 sleep 0.3  # into the spin

@@ -11,19 +11,9 @@ BUILD_DIR="$(cd "$2" && pwd)"
 begin_window_test spinword
 # A puzzle file of one puzzle (a 60-byte record: a 20-byte category and a 40-byte phrase),
 # so that the board does not depend on the random pick.
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
-cp "$work/window/SPINWORD.DAT" "$work/driver/"
+one_puzzle_file spinword
 
-driver_session spinword "$work/driver" "run
-text N
-run
-text N
-run
-text 1
-run
-text ANN
-key Enter
-run
+driver_session spinword "$work/driver" "$(first_turn_lines spinword ANN)
 png $work/driver/turn_menu.png
 key F5
 run
@@ -40,10 +30,7 @@ grep -q 'TOP TEN WHEELERS' "$work/driver/driver.txt" || fail "the headless game 
 grep -q '^exited 0$' "$work/driver/driver.txt" || fail "the headless game did not end with status 0"
 
 start_program spinword "$work/window"
-keys n          # no instructions
-keys n          # no editing
-keys 1          # one player
-keys a n n Return   # Caps Lock is held on: these are capitals
+keys_to_first_turn spinword ANN  # no instructions, no editing, one player
 
 # The set-up screen, its pause and the start flash come first; F5 acts only once the turn
 # menu waits (an F5 before that is an ordinary key the menu ignores).

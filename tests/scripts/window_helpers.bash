@@ -204,6 +204,35 @@ driver_session() {
   ! grep -q '^err' "$2/driver.txt" || fail "the driver refused a command: $(grep '^err' "$2/driver.txt")"
 }
 
+# one_puzzle_file EDITION: EDITION's puzzle file holding one puzzle (THING, A RED APPLE) in
+# the window's and the driver's folders, so both games play the same puzzle.
+one_puzzle_file() {
+  local file
+  file="$(echo "$1" | tr '[:lower:]' '[:upper:]').DAT"
+  printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/$file"
+  cp "$work/window/$file" "$work/driver/"
+}
+
+# first_turn_lines EDITION NAME: the driver's lines that play EDITION from its start to the
+# first turn of one player, NAME: no instructions, no editing (for driver_session).
+first_turn_lines() {
+  printf 'run\ntext N\nrun\ntext N\nrun\ntext 1\n'
+  if [ "$1" = turnword ]; then printf 'key Enter\n'; fi
+  printf 'run\ntext %s\nkey Enter\nrun' "$2"
+}
+
+# keys_to_first_turn EDITION NAME: the same answers typed into the window. Caps Lock is held
+# on: NAME's letters are typed as small letters and arrive as capitals.
+keys_to_first_turn() {
+  local letters
+  read -ra letters <<<"$(echo "$2" | tr '[:upper:]' '[:lower:]' | sed 's/./& /g')"
+  if [ "$1" = turnword ]; then
+    keys n n 1 Return "${letters[@]}" Return
+  else
+    keys n n 1 "${letters[@]}" Return
+  fi
+}
+
 # Ctrl+F5 saves the screen's own pixels, to be compared with the driver's pictures pixel for
 # pixel (window_screenshots.sh checks the 4:3 pictures a player gets).
 export SW_SCREENSHOT_SIZE=native

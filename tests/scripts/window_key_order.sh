@@ -8,10 +8,10 @@ SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test turnword "$@"
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
+one_puzzle_file turnword
 
 start_program turnword "$work/window"
-keys n n 1 Return a n n Return
+keys_to_first_turn turnword ANN
 # The board is drawn and the start flash runs before the menu waits with F1 to F5 armed.
 sleep 4
 # Both keys in one go, so they arrive within one poll of the window's events.

@@ -10,8 +10,7 @@ SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test spinword
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
-cp "$work/window/SPINWORD.DAT" "$work/driver/"
+one_puzzle_file spinword
 
 # What the keys below must come to: Caps Lock on gives capitals, Shift small letters; the
 # Caps Lock key turns the game's Caps Lock off (then the other way round) and on again;

@@ -61,7 +61,8 @@ int main() {
 }
 CPP
 . "$SRC_DIR/tests/scripts/build_check.bash"
-build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswedition.a" \
+build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswpicture.a" "$BUILD_DIR/libswsound.a" \
+  "$BUILD_DIR/libswsdlaudio.a" "$BUILD_DIR/libswedition.a" \
   "$BUILD_DIR/libswconsole.a" $(pkg-config --cflags --libs sdl2) -lpng -lpthread || fail "the check did not build"
 (cd "$work" && SDL_AUDIODRIVER=dummy ./check) || fail "the lock keys were not read as the X server has them"
 echo "window_lock_keys: ok"

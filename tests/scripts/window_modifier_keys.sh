@@ -11,8 +11,7 @@ SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test spinword
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
-cp "$work/window/SPINWORD.DAT" "$work/driver/"
+one_puzzle_file spinword
 
 window_keys=() codes=()
 for n in 1 2 3 4 5 6 7 8 9 10; do
@@ -23,16 +22,7 @@ done
 count=${#window_keys[@]}
 
 # The driver: each code at the menu, one at a time.
-script="run
-text N
-run
-text N
-run
-text 1
-run
-text ANN
-key Enter
-run
+script="$(first_turn_lines spinword ANN)
 png $work/driver/menu.png
 sounds"
 for code in "${codes[@]}"; do
@@ -53,7 +43,7 @@ tones="$(grep -c '^tone 523 6$' "$work/driver/after.txt" || true)"
 # The window: the same keys pressed for real, from the menu once the first round's beep has
 # ended (a tone that follows it at once would join it).
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program spinword "$work/window"
-keys n n 1 a n n Return
+keys_to_first_turn spinword ANN
 until_picture 30 "$work/driver/menu.png" "$work/menu.png"
 await_quiet "$work/sound.raw" 0.3
 # Each answer takes 7 ticks; then F1, queued behind them, must still spin.

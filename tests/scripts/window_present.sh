@@ -25,24 +25,14 @@ cat >"$work/check.cpp" <<'CPP'
 #include <SDL.h>
 
 #include "console/display.h"
-#include "console/sdl/picture.h"
-#include "console/sdl/picture_scaler.h"
+#include "console/null_backend.h"
+#include "console/picture/picture.h"
+#include "console/picture/picture_scaler.h"
 #include "console/sdl/sdl_screen.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
 
 namespace {
-
-struct QuietBackend : sw::Backend {
-  void attach(sw::Display&) override {}
-  double timeOfDay() override { return 0; }
-  void idle() override {}
-  void wait(double, bool) override {}
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
-};
 
 int failures = 0;
 
@@ -110,7 +100,7 @@ void run(const sw::Edition& e, const std::vector<std::pair<std::string, Step>>& 
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1280, 960}, {800, 600}, {1000, 500},
                                                               {500, 700}, {333, 250}}) {
     resize(screen, w, h);
-    QuietBackend backend;
+    sw::NullBackend backend;
     sw::Display display(e.screen, backend);
     sw::CursorLook cursor;
     screen.present(display, cursor);
@@ -189,7 +179,8 @@ int main() {
 }
 CPP
 . "$SRC_DIR/tests/scripts/build_check.bash"
-build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
+build_check "$work/check.cpp" "$work/check" "$BUILD_DIR/libswsdl.a" "$BUILD_DIR/libswpicture.a" "$BUILD_DIR/libswsound.a" \
+  "$BUILD_DIR/libswsdlaudio.a" "$BUILD_DIR/libswgame.a" "$BUILD_DIR/libsweditor.a" \
   "$BUILD_DIR/libswedition.a" "$BUILD_DIR/libswfiles.a" "$BUILD_DIR/libswconsole.a" \
   $(pkg-config --cflags --libs sdl2) -lpng -lpthread || fail "the check did not build"
 # Presented as the programs present: on the window system's own surface, not through OpenGL.

@@ -12,23 +12,13 @@ BUILD_DIR="$(cd "$2" && pwd)"
 begin_window_test spinword
 [ -x "$BUILD_DIR/bin/turnword" ] || { echo "skipped: this build has no window programs"; exit 77; }
 unset SW_SCREENSHOT_SIZE  # the pictures as a player gets them
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
+one_puzzle_file turnword
 cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/window/"
-cp "$work/window/"*.DAT "$work/driver/"
+cp "$BUILD_DIR/data/SPINWORD.DAT" "$work/driver/"
 
 driver_session spinword "$work/driver" "run
 png $work/driver/first.png"
-driver_session turnword "$work/driver" "run
-text N
-run
-text N
-run
-text 1
-key Enter
-run
-text A
-key Enter
-run
+driver_session turnword "$work/driver" "$(first_turn_lines turnword A)
 png $work/driver/board.png"
 
 # shot NAME OUT: Ctrl+F5, then moves the picture saved as NAME to OUT once whole.
@@ -122,7 +112,7 @@ rm -rf "$HOME/.config" "$HOME/Pictures" "$HOME/My Shots"
 
 # TURNWORD's board.
 start_program turnword "$work/window"
-keys n n 1 Return a Return
+keys_to_first_turn turnword A
 # Once the board shows (each picture taken is moved away, so each is TURNWORD-0001.png).
 deadline=$((SECONDS + 30))
 until shot TURNWORD-0001.png "$work/board.png" &&

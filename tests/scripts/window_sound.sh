@@ -10,20 +10,9 @@ SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test turnword
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
-cp "$work/window/TURNWORD.DAT" "$work/driver/"
+one_puzzle_file turnword
 
-driver_session turnword "$work/driver" "run
-text N
-run
-text N
-run
-text 1
-key Enter
-run
-text A
-key Enter
-run
+driver_session turnword "$work/driver" "$(first_turn_lines turnword A)
 png $work/driver/board.png
 sounds"
 grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt" || true
@@ -31,7 +20,7 @@ grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt
 
 # The file driver plays in real time into a file of 16-bit mono samples.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program turnword "$work/window"
-keys n n 1 Return a Return
+keys_to_first_turn turnword A
 # The start flash sounds on after the board shows: wait until the device has played as many
 # sounds as the game asked for and some silence after the last.
 until_picture 30 "$work/driver/board.png" "$work/board.png"

@@ -11,19 +11,8 @@ BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test spinword
 # No Z in the phrase: a Z called after a spin is a miss.
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
-
-cp "$work/window/SPINWORD.DAT" "$work/driver/"
-driver_session spinword "$work/driver" "run
-text N
-run
-text N
-run
-text 1
-run
-text ANN
-key Enter
-run
+one_puzzle_file spinword
+driver_session spinword "$work/driver" "$(first_turn_lines spinword ANN)
 png $work/driver/menu.png"
 
 # The sound card is let go after 3 quiet seconds and the file starts again when it opens:
@@ -31,7 +20,7 @@ png $work/driver/menu.png"
 # file. The set-up screen waits 3 s before any sound, then come the start flash and the
 # first round's beep.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program spinword "$work/window"
-keys n n 1 a n n Return
+keys_to_first_turn spinword ANN
 until_picture 30 "$work/driver/menu.png" "$work/menu.png"
 await_quiet "$work/sound.raw" 0.3
 # Spins, each followed by a Z: a Z after a spin that lands on money is a miss (a FREE SPIN

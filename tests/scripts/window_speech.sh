@@ -10,8 +10,7 @@ BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 pkg-config --exists espeak-ng 2>/dev/null || { echo "skipped: eSpeak NG (libespeak-ng-dev) is not installed"; exit 77; }
 begin_window_test spinword
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/SPINWORD.DAT"
-cp "$work/window/SPINWORD.DAT" "$work/driver/"
+one_puzzle_file spinword
 mkdir "$work/config" "$work/runtime"
 
 driver_session spinword "$work/driver" "run

@@ -9,8 +9,7 @@ BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test turnword
 # One puzzle, so the board does not depend on the random pick.
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
-cp "$work/window/TURNWORD.DAT" "$work/driver/"
+one_puzzle_file turnword
 
 driver_session turnword "$work/driver" "run
 png $work/driver/title.png
@@ -28,7 +27,7 @@ png $work/driver/board.png"
 
 start_program turnword "$work/window"
 until_picture 10 "$work/driver/title.png" "$work/title.png"
-keys n n 1 Return a n n Return
+keys_to_first_turn turnword ANN
 
 # The set-up and the start flash take a moment.
 until_picture 30 "$work/driver/board.png" "$work/board.png"

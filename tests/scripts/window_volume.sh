@@ -10,23 +10,12 @@ SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
 . "$SRC_DIR/tests/scripts/window_helpers.bash"
 begin_window_test turnword
-printf '%-20s%-40s' "THING" "A RED APPLE" >"$work/window/TURNWORD.DAT"
-cp "$work/window/TURNWORD.DAT" "$work/driver/"
+one_puzzle_file turnword
 mkdir -p "$work/config/turnword"
 
 # The sounds of the start flash, as the headless game lists them: the window's run is over
 # once as many have sounded.
-driver_session turnword "$work/driver" "run
-text N
-run
-text N
-run
-text 1
-key Enter
-run
-text A
-key Enter
-run
+driver_session turnword "$work/driver" "$(first_turn_lines turnword A)
 sounds"
 grep -E '^(tone|rest|click|bell)' "$work/driver/driver.txt" >"$work/expected.txt" || true
 [ -s "$work/expected.txt" ] || fail "the headless start flash made no sound"
@@ -89,7 +78,7 @@ play() {
   PROGRAM_PID=$!
   await_window TURNWORD
   snap "$PROGRAM_DIR" "$work/$name-ready.png"  # it takes keys
-  keys n n 1 Return a Return
+  keys_to_first_turn turnword A
   deadline=$((SECONDS + 30))
   [ "$name" != none ] || need="$full_end"
   until played "$work/$name.raw" "$need"; do

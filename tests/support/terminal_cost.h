@@ -2,19 +2,21 @@
 // SPDX-License-Identifier: MIT
 // The terminal output the game's screens cost: a back end that brings a model terminal up to
 // date at every frame the terminal back end could present (each step of an animation, each
-// poll of the keys), and counts the bytes that takes.
+// poll of the keys), and counts the bytes that takes. With the terminal's own palette, a
+// frame is the palette's changed entries and the changed cells.
 
 #include <cstdint>
 #include <string>
 
-#include "console/backend.h"
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 
 namespace sw::test {
 
-class PaintingBackend : public Backend {
+class PaintingBackend : public NullBackend {
  public:
   explicit PaintingBackend(ColourDepth depth, int rows = 30, int cols = 80) : depth_(depth), painter_(depth) {
     painter_.setTerminalSize(rows, cols);
@@ -22,13 +24,8 @@ class PaintingBackend : public Backend {
   }
 
   void attach(Display& display) override { display_ = &display; }
-  double timeOfDay() override { return 43200; }
   void idle() override { present(); }
   void wait(double, bool) override { present(); }
-  void tone(double, double) override {}
-  void rest(double) override {}
-  void click() override {}
-  void bell() override {}
 
   // Brings the terminal up to date with the screen; returns the bytes that took.
   std::size_t present() {
@@ -40,6 +37,10 @@ class PaintingBackend : public Backend {
     cursor.visible = display_->mode() == Mode::Text && display_->cursorVisible();
     last_.clear();
     if (repaintEverything) painter_.invalidate();
+    if (depth_ == ColourDepth::OwnPalette) {
+      if (repaintEverything) palette_.invalidate();
+      palette_.show(shownPalette(*display_), last_);
+    }
     painter_.paint(picture_, cursor, last_);
     bytes += last_.size();
     ++frames;
@@ -58,6 +59,7 @@ class PaintingBackend : public Backend {
   Display* display_ = nullptr;
   ColourDepth depth_;
   TerminalPainter painter_;
+  TerminalPalette palette_{TerminalPalette::Kind::Osc4, {}};
   TermPicture picture_;
   std::string last_;
 };

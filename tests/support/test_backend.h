@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
 #include "console/display.h"
+#include "console/null_backend.h"
 #include "edition/edition.h"
 
 namespace sw::test {
 
-class TestBackend : public Backend {
+class TestBackend : public NullBackend {
  public:
   void attach(Display& display) override { display_ = &display; }
   double timeOfDay() override { return clockSeconds; }

@@ -16,15 +16,15 @@
 
 #include "console/clock_ticks.h"
 #include "console/display.h"
+#include "console/picture/picture.h"
 #include "console/pictures_folder.h"
 #include "console/screen_shape.h"
-#include "console/sdl/picture.h"
-#include "console/sdl/quiet_stderr.h"
-#include "console/sdl/sdl_audio.h"
 #include "console/sdl/sdl_keyboard.h"
 #include "console/sdl/sdl_screen.h"
-#include "console/sdl/square_wave.h"
 #include "console/sdl/x11_window.h"
+#include "console/sdl_audio/quiet_stderr.h"
+#include "console/sdl_audio/sdl_audio.h"
+#include "console/sound/square_wave.h"
 
 namespace sw {
 

@@ -13,9 +13,9 @@
 
 #include <SDL.h>
 
-#include "console/sdl/picture.h"
-#include "console/sdl/picture_scaler.h"
-#include "console/sdl/shown_picture.h"
+#include "console/picture/picture.h"
+#include "console/picture/picture_scaler.h"
+#include "console/picture/shown_picture.h"
 #include "console/sdl/x11_window.h"
 
 namespace sw {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The terminal back end: curses for the terminal's modes and keys, our own output for the
-// picture, the sound card through the window's audio code when there is one.
+// picture, the sound card through SDL's audio output when there is one.
 #include "console/terminal/terminal_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -22,13 +23,14 @@
 #include "console/display.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_painter.h"
+#include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 #include "console/terminal/terminal_rescue.h"
 
 #ifdef SW_TERMINAL_SOUND
-#include "console/sdl/sdl_audio.h"
-#include "console/sdl/sound_device.h"
-#include "console/sdl/square_wave.h"
+#include "console/sdl_audio/sdl_audio.h"
+#include "console/sdl_audio/sound_device.h"
+#include "console/sound/square_wave.h"
 #endif
 
 // Last, and without its macros: curses names many things the game's own code uses.
@@ -50,7 +52,7 @@ constexpr int kGridCols = 80;
 // waiting for it.
 [[maybe_unused]] constexpr double kStallSeconds = 0.5;
 
-volatile std::sig_atomic_t g_stop = 0;     // SIGINT, SIGTERM, SIGHUP, SIGQUIT
+volatile std::sig_atomic_t g_stop = 0;     // SIGINT, SIGTERM, SIGHUP, SIGQUIT, or the terminal gone
 volatile std::sig_atomic_t g_repaint = 0;  // SIGCONT: the terminal was someone else's
 volatile std::sig_atomic_t g_suspend = 0;  // SIGTSTP (Ctrl+Z)
 
@@ -64,6 +66,47 @@ Clock::duration fromSeconds(double seconds) {
 }
 
 double monotonicSeconds() { return Seconds(Clock::now().time_since_epoch()).count(); }
+
+// How long the last of the output may take to leave once the game is ending: a terminal that
+// stopped reading must not keep the program from ending.
+const auto kLastOutputWait = std::chrono::milliseconds(500);
+// How long the terminal has to answer the palette query (every terminal answers its last
+// part, the device attributes, at once; this is for one that never does).
+const auto kProbeWait = std::chrono::milliseconds(1000);
+
+// The terminal's output on a description of its own that never blocks: what cannot be written
+// at once waits for room in a sleep that a stop signal ends. (Standard output's own
+// description is the shell's too, so its mode stays as it is.) Nothing: standard output's
+// blocking writes, which a signal still interrupts.
+int openOutput() {
+  const char* name = ttyname(STDOUT_FILENO);
+  if (name == nullptr) return -1;
+  return ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Whether the terminal's colour sequence (terminfo setaf) has a sequence of its own for
+// colour 9, the bright red, as the entries of terminals that take 16 colours in 8 do.
+bool reachesBrightColours() {
+  char name[] = "setaf";
+  const char* setaf = tigetstr(name);
+  if (setaf == nullptr || setaf == reinterpret_cast<const char*>(-1)) return false;
+  const std::string red = tiparm(setaf, 1);
+  const std::string bright = tiparm(setaf, 9);
+  return bright != red && (bright == "\x1b[91m" || bright.find("38;5;9") != std::string::npos);
+}
+
+// Flow control off and the other input handling a full-screen program does itself: Ctrl+S,
+// Ctrl+Q, Ctrl+V and Ctrl+O are keys, and nothing the player types stops the output. The
+// signal keys (Ctrl+C, Ctrl+Z) stay signals. Curses keeps these modes as its own, so it puts
+// them back after a suspend.
+void takeRawModes(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  tcsetattr(fd, TCSANOW, &modes);
+  def_prog_mode();
+}
 
 // Standard error goes to a hidden file while the terminal shows the game, and is shown once
 // the terminal is given back.
@@ -110,7 +153,7 @@ void installSignal(int sig, void (*handler)(int)) {
 }  // namespace
 
 struct TerminalBackend::Impl {
-  explicit Impl(std::string_view program_name) : program(program_name) {
+  Impl(std::string_view program_name, const TerminalOptions& options) : program(program_name) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
       throw NoTerminal{program + ": standard input and output must be a terminal"};
     }
@@ -133,6 +176,7 @@ struct TerminalBackend::Impl {
     nonl();
     intrflush(stdscr, FALSE);
     set_escdelay(25);
+    takeRawModes(STDIN_FILENO);
     // Keys are read from a pad: reading from it never makes curses redraw its own screen
     // over ours.
     input = newpad(1, 1);
@@ -155,13 +199,16 @@ struct TerminalBackend::Impl {
     char colors_name[] = "colors";
     const int rgb = tigetflag(rgb_name);
     const int colours = tigetnum(colors_name);
-    depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours);
+    depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours, reachesBrightColours());
+    out_fd = openOutput();
+    if (options.palette != TerminalPaletteUse::Off) takePalette(options.palette);
     painter = std::make_unique<TerminalPainter>(depth);
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
       painter->setBareLineFeed((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
     }
     readSize();
+    setLeaveSequence();
     held_stderr = std::make_unique<HeldStderr>();
 #ifdef SW_TERMINAL_SOUND
     if (soundDeviceExists()) {
@@ -174,8 +221,16 @@ struct TerminalBackend::Impl {
   ~Impl() {
     out.clear();
     painter->finish(out);
+    if (palette) palette->restore(out);
     out += "\x1b[H\x1b[2J";
-    send();
+    pending.append(out);
+    if (!terminal_gone && !drain(Clock::now() + kLastOutputWait, false)) {
+      // The terminal takes no more: what it never took is dropped, so curses' last words and
+      // its modes reach it (setting the modes waits for the output to drain).
+      tcflush(STDOUT_FILENO, TCOFLUSH);
+    }
+    pending.clear();
+    if (out_fd >= 0) close(out_fd);
 #ifdef SW_TERMINAL_SOUND
     wave.reset();
     audio.reset();
@@ -187,16 +242,51 @@ struct TerminalBackend::Impl {
     terminal_rescue::disarm();
   }
 
-  // What a rescue sends: the default colours, the cursor, the keypad's own mode and the
-  // normal screen (curses' sequences for the last two).
-  static void setLeaveSequence() {
+  // What a rescue sends: the default colours, the terminal's palette, the cursor, the
+  // keypad's own mode and the normal screen (curses' sequences for the last two).
+  void setLeaveSequence() const {
     std::string leave = "\x1b[0m\x1b[?25h";
+    if (palette) leave += palette->restoreSequence();
     for (const char* name : {"rmkx", "rmcup"}) {
       std::string cap(name);
       const char* value = tigetstr(cap.data());
       if (value != nullptr && value != reinterpret_cast<const char*>(-1)) leave += value;
     }
     terminal_rescue::setLeaveSequence(leave);
+  }
+
+  // ---- The terminal's palette ----
+  // Asks the terminal for its palette; on an answer (or when told to), the picture is drawn
+  // in palette colour numbers and the palette set to the game's.
+  void takePalette(TerminalPaletteUse use) {
+    pending = paletteQuery();
+    if (!drain(Clock::now() + kProbeWait, true)) return;
+    PaletteReplies replies;
+    const auto deadline = Clock::now() + kProbeWait;
+    char buf[512];
+    while (!replies.done() && g_stop == 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) break;
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+      if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n <= 0) break;
+      replies.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    // Keys typed meanwhile go to the game, in their order.
+    const std::string typed = replies.others();
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+    const char* term = std::getenv("TERM");
+    const bool console = replies.attributes() == "?6" && term != nullptr && std::string_view(term).substr(0, 5) == "linux";
+    if (console) {
+      palette = std::make_unique<TerminalPalette>(TerminalPalette::Kind::LinuxConsole, replies.entries());
+    } else if (replies.answered() || use == TerminalPaletteUse::On) {
+      palette = std::make_unique<TerminalPalette>(TerminalPalette::Kind::Osc4, replies.entries());
+    } else {
+      return;
+    }
+    depth = ColourDepth::OwnPalette;
   }
 
   // ---- Terminal size ----
@@ -217,14 +307,58 @@ struct TerminalBackend::Impl {
   bool tooSmall() const { return rows < neededRows() || cols < kGridCols; }
 
   // ---- Output ----
-  void send() {
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;  // the terminal went away; the stop signal follows
-      done += static_cast<std::size_t>(n);
+  // Writes what it can of the pending output without waiting; true when none is left.
+  bool writeSome() {
+    const int fd = out_fd >= 0 ? out_fd : STDOUT_FILENO;
+    while (!pending.empty()) {
+      const ssize_t n = ::write(fd, pending.data(), pending.size());
+      if (n > 0) {
+        pending.erase(0, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+      // The terminal is gone: its output goes nowhere.
+      pending.clear();
+      terminalGone();
     }
+    return true;
+  }
+
+  // Writes the pending output, waiting for the terminal to take it until `deadline`, or, when
+  // `until_stopped`, until a stop request. True when it was all written.
+  bool drain(Clock::time_point deadline, bool until_stopped) {
+    while (!writeSome()) {
+      if (until_stopped && g_stop != 0) return false;
+      const auto now = Clock::now();
+      if (now >= deadline) return false;
+      pollfd fd{out_fd >= 0 ? out_fd : STDOUT_FILENO, POLLOUT, 0};
+      timespec span{};
+      timespec* timeout = nullptr;
+      if (deadline != Clock::time_point::max()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        span.tv_sec = static_cast<time_t>(left.count() / 1000);
+        span.tv_nsec = static_cast<long>((left.count() % 1000) * 1000000);
+        timeout = &span;
+      }
+      if (ppoll(&fd, 1, timeout, &sleep_mask) > 0 && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        pending.clear();
+        terminalGone();
+      }
+    }
+    return true;
+  }
+
+  // Sends `out` as far as the terminal takes it now; the rest goes when it takes more.
+  void send() {
+    pending.append(out);
+    writeSome();
+  }
+
+  // The terminal hung up or closed its end, with or without the hang-up signal: the game ends
+  // as it does on that signal.
+  void terminalGone() {
+    terminal_gone = true;
+    g_stop = 1;
   }
 
   TermCursor cursorNow() const {
@@ -239,12 +373,19 @@ struct TerminalBackend::Impl {
     return repaint || !presented || display->changeCount() != presented_change || cursorNow() != presented_cursor;
   }
 
+  // The newest picture, when the last one has gone out: on a slow line the frames come as
+  // often as it carries them, the steps between skipped.
   void presentIfDue() {
     const auto now = Clock::now();
     if (!changed() || (presented && now < last_present + kFrameInterval)) return;
+    if (!pending.empty() && !writeSome()) return;
     buildPicture(*display, depth, picture);
     out.clear();
     if (repaint) painter->invalidate();
+    if (palette) {
+      if (repaint) palette->invalidate();
+      palette->show(shownPalette(*display), out);
+    }
     painter->paint(picture, cursorNow(), out);
     send();
     last_present = now;
@@ -256,7 +397,8 @@ struct TerminalBackend::Impl {
 
   Clock::time_point nextWork(Clock::time_point now) const {
     auto next = Clock::time_point::max();
-    if (changed()) next = std::max(now, last_present + kFrameInterval);
+    // A frame waits for the line (the sleep wakes when the terminal takes more).
+    if (changed() && pending.empty()) next = std::max(now, last_present + kFrameInterval);
     if (const auto due = keys.due()) next = std::min(next, now + fromSeconds(*due - monotonicSeconds()));
     return next;
   }
@@ -300,7 +442,9 @@ struct TerminalBackend::Impl {
     g_suspend = 0;
     out.clear();
     painter->finish(out);
-    send();
+    if (palette) palette->restore(out);
+    pending.append(out);
+    drain(Clock::time_point::max(), true);
     endwin();
     std::signal(SIGTSTP, SIG_DFL);
     std::raise(SIGTSTP);
@@ -313,7 +457,10 @@ struct TerminalBackend::Impl {
 
   // Sleeps until input, a signal or `until`.
   void sleepUntil(Clock::time_point until) {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (terminal_gone) return;
+    // Also until the terminal takes more of the output that waits.
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {out_fd >= 0 ? out_fd : STDOUT_FILENO, POLLOUT, 0}};
+    pollfd& fd = fds[0];
     timespec span{};
     timespec* timeout = nullptr;
     if (until != Clock::time_point::max()) {
@@ -324,7 +471,15 @@ struct TerminalBackend::Impl {
       span.tv_nsec = static_cast<long>((left.count() % 1000) * 1000000);
       timeout = &span;
     }
-    ppoll(&fd, 1, timeout, &sleep_mask);
+    if (ppoll(fds, pending.empty() ? 1 : 2, timeout, &sleep_mask) <= 0) return;
+    if (!pending.empty() && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) terminalGone();
+    if (!pending.empty() && (fds[1].revents & POLLOUT) != 0) writeSome();
+    // A hang-up, or the end of the input (readable with nothing to read): the terminal is gone.
+    int waiting = 0;
+    if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+        ((fd.revents & POLLIN) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0)) {
+      terminalGone();
+    }
   }
 
   void throwIfStopped() const {
@@ -407,11 +562,15 @@ struct TerminalBackend::Impl {
   sigset_t sleep_mask{};
   ColourDepth depth = ColourDepth::Ansi16;
   std::unique_ptr<TerminalPainter> painter;
+  std::unique_ptr<TerminalPalette> palette;  // the terminal's own, when the game sets it
   std::unique_ptr<HeldStderr> held_stderr;
   TerminalKeys keys;
   std::vector<std::string> made;
   TermPicture picture;
   std::string out;
+  std::string pending;  // output the terminal has not taken yet
+  int out_fd = -1;
+  bool terminal_gone = false;
   Display* display = nullptr;
 #ifdef SW_TERMINAL_SOUND
   std::unique_ptr<SdlAudio> audio;
@@ -431,7 +590,8 @@ struct TerminalBackend::Impl {
   double paused_total = 0;
 };
 
-TerminalBackend::TerminalBackend(std::string_view program) : impl_(std::make_unique<Impl>(program)) {}
+TerminalBackend::TerminalBackend(std::string_view program, const TerminalOptions& options)
+    : impl_(std::make_unique<Impl>(program, options)) {}
 
 TerminalBackend::~TerminalBackend() = default;
 

@@ -20,11 +20,19 @@ struct NoTerminal {
   std::string message;
 };
 
+// Whether the game sets the terminal's own palette: where the terminal answers a query for
+// it (Auto), always (On: a terminal that does not answer takes OSC 4 all the same) or never.
+enum class TerminalPaletteUse { Auto, On, Off };
+
+struct TerminalOptions {
+  TerminalPaletteUse palette = TerminalPaletteUse::Auto;
+};
+
 class TerminalBackend : public Backend {
  public:
   // Takes over the terminal; throws NoTerminal. Messages written to standard error while it
   // runs are shown once the terminal is given back.
-  explicit TerminalBackend(std::string_view program);
+  explicit TerminalBackend(std::string_view program, const TerminalOptions& options = {});
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;

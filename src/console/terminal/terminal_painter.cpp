@@ -118,6 +118,8 @@ void TerminalPainter::appendColour(bool background, TermColour colour, std::stri
       appendNumber(colour, out);
       break;
     case ColourDepth::Ansi16:
+    case ColourDepth::Ansi8:
+    case ColourDepth::OwnPalette:
       appendNumber((colour < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + colour, out);
       break;
   }
@@ -193,7 +195,9 @@ void TerminalPainter::fillGap(const TermPicture& picture, int row, int col, std:
 void TerminalPainter::paint(const TermPicture& picture, const TermCursor& cursor, std::string& out) {
   const int rows = std::min(picture.rows, term_rows_);
   const int cols = std::min(picture.cols, term_cols_);
-  const bool whole = whole_ || picture.rows != shown_rows_ || picture.cols != shown_cols_;
+  // A margin taken away is cleared with the rest.
+  const bool whole = whole_ || picture.rows != shown_rows_ || picture.cols != shown_cols_ ||
+                     (margin_ && !picture.margin);
   if (whole) {
     // Plain colours, cursor hidden while drawing, the whole screen cleared.
     out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
@@ -205,6 +209,7 @@ void TerminalPainter::paint(const TermPicture& picture, const TermCursor& cursor
     shown_.assign(picture.cells.size(), TermCell{0, 0, 0});  // matches no real cell
     shown_rows_ = picture.rows;
     shown_cols_ = picture.cols;
+    margin_.reset();
     whole_ = false;
   }
   remaining_.clear();
@@ -257,6 +262,7 @@ void TerminalPainter::paint(const TermPicture& picture, const TermCursor& cursor
     }
     remaining_.resize(kept);
   }
+  if (picture.margin && margin_ != picture.margin) paintMargin(picture, out);
   if (cursor.visible && cursor.row < rows && cursor.col < cols) {
     moveTo(cursor.row, cursor.col, out);
     showCursor(true, out);
@@ -265,10 +271,59 @@ void TerminalPainter::paint(const TermPicture& picture, const TermCursor& cursor
   }
 }
 
-void TerminalPainter::paintNotice(std::string_view line, std::string& out) {
+void TerminalPainter::paintMargin(const TermPicture& picture, std::string& out) {
+  const TermCell blank = makeCell(U' ', *picture.margin, *picture.margin);
+  takeColoursOf(blank, out);
+  const auto blanks = [&](int row, int col) {
+    if (col >= term_cols_) return;
+    moveTo(row, col, out);
+    out.append(static_cast<std::size_t>(term_cols_ - col), ' ');
+    at_row_.reset();  // at the last column: the cursor's place is not known
+    at_col_.reset();
+  };
+  for (int row = 0; row < term_rows_; ++row) blanks(row, row < picture.rows ? picture.cols : 0);
+  margin_ = picture.margin;
+}
+
+void TerminalPainter::paintNotice(std::string_view text, std::string& out) {
   out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  const std::size_t width = term_cols_ > 0 ? static_cast<std::size_t>(term_cols_ - 1) : 0;
-  out += line.substr(0, std::min(line.size(), width));
+  // Whole words to a line where they fit, a word longer than a line cut; each line is
+  // placed, so none relies on the terminal's wrapping.
+  const std::size_t width = term_cols_ > 1 ? static_cast<std::size_t>(term_cols_ - 1) : 1;
+  std::string line;
+  int row = 0;
+  const auto flush = [&]() {
+    if (row < term_rows_ || term_rows_ == 0) {
+      if (row > 0) {
+        out += "\x1b[";
+        appendNumber(static_cast<unsigned>(row + 1), out);
+        out += "H";
+      }
+      out += line;
+    }
+    ++row;
+    line.clear();
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ' ') ++end;
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    if (word.empty()) break;
+    if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+    while (word.size() > width) {
+      if (!line.empty()) flush();
+      line.assign(word.substr(0, width));
+      word.remove_prefix(width);
+      flush();
+    }
+    if (word.empty()) continue;
+    if (!line.empty()) line.push_back(' ');
+    line.append(word);
+  }
+  if (!line.empty()) flush();
   fg_.reset();
   bg_.reset();
   cursor_shown_ = false;

@@ -37,9 +37,9 @@ class TerminalPainter {
   // Appends to `out` what turns the terminal's screen into `picture` (placed at the top
   // left) with the cursor as given.
   void paint(const TermPicture& picture, const TermCursor& cursor, std::string& out);
-  // Appends a screen holding only `line` (cut to the width) at the top; the next paint
-  // repaints everything.
-  void paintNotice(std::string_view line, std::string& out);
+  // Appends a screen holding only `text`, its words wrapped to the terminal's width; the
+  // next paint repaints everything.
+  void paintNotice(std::string_view text, std::string& out);
   // Appends what leaves the terminal as the program found it: plain colours, cursor shown.
   void finish(std::string& out);
 
@@ -53,6 +53,8 @@ class TerminalPainter {
   void takeColoursOf(const TermCell& cell, std::string& out);
   void appendColour(bool background, TermColour colour, std::string& out) const;
   void showCursor(bool visible, std::string& out);
+  // The terminal's cells beyond the picture, in the margin's colour.
+  void paintMargin(const TermPicture& picture, std::string& out);
 
   ColourDepth depth_;
   int term_rows_ = 0;
@@ -71,6 +73,7 @@ class TerminalPainter {
   std::optional<TermColour> fg_;
   std::optional<TermColour> bg_;
   std::optional<bool> cursor_shown_;
+  std::optional<TermColour> margin_;  // the margin's colour as shown
 };
 
 inline constexpr char32_t kLowerHalfBlock = U'\u2584';

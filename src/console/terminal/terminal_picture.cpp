@@ -2,6 +2,7 @@
 // The console's screen as terminal cells, and the choice of terminal colours.
 #include "console/terminal/terminal_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -43,10 +44,11 @@ constexpr std::array<Rgb, 16> kAnsi = {{
 
 }  // namespace
 
-ColourDepth chooseColourDepth(std::string_view colorterm, bool rgb_capability, int colours) {
+ColourDepth chooseColourDepth(std::string_view colorterm, bool rgb_capability, int colours, bool bright) {
   if (colorterm == "truecolor" || colorterm == "24bit" || rgb_capability) return ColourDepth::Direct;
   if (colours >= 256) return ColourDepth::Table256;
-  return ColourDepth::Ansi16;
+  if (colours >= 16 || bright) return ColourDepth::Ansi16;
+  return ColourDepth::Ansi8;
 }
 
 int nearestTable256(Rgb rgb) {
@@ -66,10 +68,12 @@ int nearestTable256(Rgb rgb) {
   return grey_d < cube_d ? 232 + k : cube;
 }
 
-int nearestAnsi16(Rgb rgb) {
+int nearestAnsi16(Rgb rgb) { return nearestAnsi(rgb, 16); }
+
+int nearestAnsi(Rgb rgb, int count) {
   int best = 0;
   int best_d = std::numeric_limits<int>::max();
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < count; ++i) {
     const Rgb& a = kAnsi[static_cast<std::size_t>(i)];
     const int d = distance2(rgb, a.r, a.g, a.b);
     if (d < best_d) {
@@ -84,9 +88,112 @@ TermColour terminalColour(Rgb rgb, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::Direct: return (TermColour{rgb.r} << 16) | (TermColour{rgb.g} << 8) | TermColour{rgb.b};
     case ColourDepth::Table256: return static_cast<TermColour>(nearestTable256(rgb));
-    case ColourDepth::Ansi16: return static_cast<TermColour>(nearestAnsi16(rgb));
+    case ColourDepth::Ansi16:
+    case ColourDepth::OwnPalette: return static_cast<TermColour>(nearestAnsi16(rgb));
+    case ColourDepth::Ansi8: return static_cast<TermColour>(nearestAnsi(rgb, 8));
   }
   return 0;
+}
+
+std::vector<int> distinctAnsi(const std::vector<Rgb>& colours, int count) {
+  // The assignment of least total cost (Hungarian method, colours to ANSI colours). With more
+  // colours than ANSI colours, each ANSI colour is offered as often as needed.
+  const int n = static_cast<int>(colours.size());
+  if (n == 0) return {};
+  const int copies = (n + count - 1) / count;
+  const int m = count * copies;
+  const auto cost = [&](int i, int j) {
+    const Rgb& a = kAnsi[static_cast<std::size_t>(j % count)];
+    return static_cast<long long>(distance2(colours[static_cast<std::size_t>(i)], a.r, a.g, a.b)) +
+           static_cast<long long>(j / count) * 1000000;  // a shared colour only when it must be
+  };
+  constexpr long long kInf = std::numeric_limits<long long>::max() / 4;
+  std::vector<long long> u(static_cast<std::size_t>(n + 1)), v(static_cast<std::size_t>(m + 1));
+  std::vector<int> p(static_cast<std::size_t>(m + 1)), way(static_cast<std::size_t>(m + 1));
+  for (int i = 1; i <= n; ++i) {
+    p[0] = i;
+    int j0 = 0;
+    std::vector<long long> minv(static_cast<std::size_t>(m + 1), kInf);
+    std::vector<bool> used(static_cast<std::size_t>(m + 1), false);
+    do {
+      used[static_cast<std::size_t>(j0)] = true;
+      const int i0 = p[static_cast<std::size_t>(j0)];
+      long long delta = kInf;
+      int j1 = 0;
+      for (int j = 1; j <= m; ++j) {
+        if (used[static_cast<std::size_t>(j)]) continue;
+        const long long cur = cost(i0 - 1, j - 1) - u[static_cast<std::size_t>(i0)] - v[static_cast<std::size_t>(j)];
+        if (cur < minv[static_cast<std::size_t>(j)]) {
+          minv[static_cast<std::size_t>(j)] = cur;
+          way[static_cast<std::size_t>(j)] = j0;
+        }
+        if (minv[static_cast<std::size_t>(j)] < delta) {
+          delta = minv[static_cast<std::size_t>(j)];
+          j1 = j;
+        }
+      }
+      for (int j = 0; j <= m; ++j) {
+        if (used[static_cast<std::size_t>(j)]) {
+          u[static_cast<std::size_t>(p[static_cast<std::size_t>(j)])] += delta;
+          v[static_cast<std::size_t>(j)] -= delta;
+        } else {
+          minv[static_cast<std::size_t>(j)] -= delta;
+        }
+      }
+      j0 = j1;
+    } while (p[static_cast<std::size_t>(j0)] != 0);
+    do {
+      const int j1 = way[static_cast<std::size_t>(j0)];
+      p[static_cast<std::size_t>(j0)] = p[static_cast<std::size_t>(j1)];
+      j0 = j1;
+    } while (j0 != 0);
+  }
+  std::vector<int> out(static_cast<std::size_t>(n));
+  for (int j = 1; j <= m; ++j) {
+    if (p[static_cast<std::size_t>(j)] != 0) out[static_cast<std::size_t>(p[static_cast<std::size_t>(j)] - 1)] = (j - 1) % count;
+  }
+  return out;
+}
+
+std::array<TermColour, 16> terminalColours(const Palette& palette, const ScreenShape* shape_or_none, ColourDepth depth) {
+  std::array<TermColour, 16> shown{};
+  if (depth == ColourDepth::OwnPalette) {
+    for (std::size_t i = 0; i < 16; ++i) shown[i] = static_cast<TermColour>(i);
+    return shown;
+  }
+  for (std::size_t i = 0; i < 16; ++i) shown[i] = terminalColour(palette[i], depth);
+  if (shape_or_none == nullptr || (depth != ColourDepth::Ansi16 && depth != ColourDepth::Ansi8)) return shown;
+  const ScreenShape& shape = *shape_or_none;
+  const int count = depth == ColourDepth::Ansi16 ? 16 : 8;
+  // The colours the palette sets move from entry to entry, found once for each screen shape.
+  struct Turning {
+    const ScreenShape* shape = nullptr;
+    int count = 0;
+    std::vector<Rgb> colours;
+    std::vector<int> ansi;
+  };
+  static thread_local Turning turning;
+  if (turning.shape != &shape || turning.count != count) {
+    turning = Turning{&shape, count, {}, {}};
+    std::array<Palette, 5> sets;
+    for (int k = 0; k < 5; ++k) sets[static_cast<std::size_t>(k)] = paletteSet(shape, k + 1);
+    for (std::size_t i = 0; i < 16; ++i) {
+      bool turns = false;
+      for (const Palette& set : sets) turns = turns || !(set[i] == sets[0][i]);
+      if (!turns) continue;
+      for (const Palette& set : sets) {
+        if (std::find(turning.colours.begin(), turning.colours.end(), set[i]) == turning.colours.end()) {
+          turning.colours.push_back(set[i]);
+        }
+      }
+    }
+    turning.ansi = distinctAnsi(turning.colours, count);
+  }
+  for (std::size_t i = 0; i < 16; ++i) {
+    const auto at = std::find(turning.colours.begin(), turning.colours.end(), palette[i]);
+    if (at != turning.colours.end()) shown[i] = static_cast<TermColour>(turning.ansi[static_cast<std::size_t>(at - turning.colours.begin())]);
+  }
+  return shown;
 }
 
 TermCell makeCell(char32_t ch, TermColour fg, TermColour bg) {
@@ -134,15 +241,30 @@ bool glyphIntact(const Page& page, int row, int col) {
   return true;
 }
 
+const Palette& shownPalette(const Display& display) {
+  const bool text = display.mode() == Mode::Text || display.shown().pixels.empty();
+  return text ? defaultPalette() : display.palette();
+}
+
 void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
   const Page& page = display.shown();
   out.rows = page.rows;
   out.cols = page.cols;
   out.cells.resize(static_cast<std::size_t>(page.rows * page.cols));
   const bool text = display.mode() == Mode::Text || page.pixels.empty();
-  const Palette& palette = text ? defaultPalette() : display.palette();
-  std::array<TermColour, 16> shown_as{};
-  for (std::size_t i = 0; i < 16; ++i) shown_as[i] = terminalColour(palette[i], depth);
+  const Palette& palette = shownPalette(display);
+  const std::array<TermColour, 16> shown_as = terminalColours(palette, text ? nullptr : &display.shape(), depth);
+  // Pixels count by the colour they show. On the terminal's palette each attribute is its own
+  // entry, so pixels of the same colour are grouped by the first entry of that colour (and a
+  // cell of one attribute keeps its entry while the palette turns).
+  std::array<TermColour, 16> same_colour = shown_as;
+  if (depth == ColourDepth::OwnPalette) {
+    for (std::size_t i = 0; i < 16; ++i) {
+      std::size_t first = 0;
+      while (!(palette[first] == palette[i])) ++first;
+      same_colour[i] = static_cast<TermColour>(first);
+    }
+  }
 
   const int cell_w = text ? 0 : page.widthPx / page.cols;
   const int cell_h = text ? 0 : page.heightPx / page.rows;
@@ -158,11 +280,24 @@ void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
       } else {
         const int x0 = (col - 1) * cell_w;
         const int y0 = (row - 1) * cell_h;
-        const std::uint8_t upper = majorityAttribute(page, x0, y0, cell_w, upper_h, shown_as);
-        const std::uint8_t lower = majorityAttribute(page, x0, y0 + upper_h, cell_w, cell_h - upper_h, shown_as);
+        const std::uint8_t upper = majorityAttribute(page, x0, y0, cell_w, upper_h, same_colour);
+        const std::uint8_t lower = majorityAttribute(page, x0, y0 + upper_h, cell_w, cell_h - upper_h, same_colour);
         term = makeCell(kUpperHalfBlock, shown_as[upper], shown_as[lower]);
       }
     }
+  }
+  out.margin.reset();
+  if (text) {
+    // The background most of the text screen's cells have goes on to the terminal's edges.
+    std::array<int, 16> counts{};
+    for (int row = 1; row <= page.rows; ++row) {
+      for (int col = 1; col <= page.cols; ++col) ++counts[page.cell(row, col).bg & 15U];
+    }
+    std::size_t most = 0;
+    for (std::size_t a = 1; a < 16; ++a) {
+      if (counts[a] > counts[most]) most = a;
+    }
+    out.margin = shown_as[most];
   }
 }
 

@@ -5,6 +5,7 @@
 // game printed text into shows that text, and every other cell shows its upper and lower
 // half as "▀" in the colours most of each half's pixels hold.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -17,12 +18,16 @@ namespace sw {
 class Display;
 struct Page;
 
-// How a terminal takes colours: 24-bit values, the 256-colour table, or the 16 ANSI colours.
-enum class ColourDepth { Direct, Table256, Ansi16 };
+// How a terminal takes colours: 24-bit values, the 256-colour table, the 16 ANSI colours, or
+// only the first 8 of them; or the terminal's own palette set to the game's, the picture in
+// its 16 colour numbers (attribute i is ANSI colour i).
+enum class ColourDepth { Direct, Table256, Ansi16, Ansi8, OwnPalette };
 
 // The depth a terminal offers: `colorterm` is the COLORTERM variable (empty when unset),
-// `rgb_capability` the terminfo RGB flag, `colours` the terminfo colour count.
-ColourDepth chooseColourDepth(std::string_view colorterm, bool rgb_capability, int colours);
+// `rgb_capability` the terminfo RGB flag, `colours` the terminfo colour count, `bright`
+// whether its colour sequence reaches the bright colours 8 to 15 (many 8-colour entries do,
+// with the 90 to 97 sequences).
+ColourDepth chooseColourDepth(std::string_view colorterm, bool rgb_capability, int colours, bool bright = true);
 
 // A colour as the terminal is told it: 0xRRGGBB for Direct, else the table index.
 using TermColour = std::uint32_t;
@@ -31,6 +36,18 @@ TermColour terminalColour(Rgb rgb, ColourDepth depth);
 int nearestTable256(Rgb rgb);
 // The nearest of the 16 ANSI colours (0 to 7 normal, 8 to 15 bright).
 int nearestAnsi16(Rgb rgb);
+// The nearest of the first `count` ANSI colours.
+int nearestAnsi(Rgb rgb, int count);
+
+// The ANSI colours (of the first `count`) for `colours`, distinct ones for distinct colours
+// (as far as there are enough), with the least total distance: chosen together, so two
+// colours nearest to the same ANSI colour do not merge.
+std::vector<int> distinctAnsi(const std::vector<Rgb>& colours, int count);
+
+// The terminal colours of a palette's 16 entries. The colours the palette sets of `shape`
+// turn (a spinning wheel's) get distinct colours of their own where the terminal has few;
+// without a shape each entry takes its nearest.
+std::array<TermColour, 16> terminalColours(const Palette& palette, const ScreenShape* shape, ColourDepth depth);
 
 // One terminal cell. A blank shows its background only, so it is kept with fg == bg. A cell
 // of the graphics picture is kUpperHalfBlock with its upper half's colour as fg and its
@@ -48,6 +65,9 @@ struct TermPicture {
   int rows = 0;
   int cols = 0;
   std::vector<TermCell> cells;  // rows x cols
+  // The colour of the terminal's cells beyond the picture (a text screen's background to
+  // the terminal's edges); nothing: the terminal's own.
+  std::optional<TermColour> margin;
   const TermCell& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
 };
 
@@ -62,6 +82,9 @@ std::uint8_t majorityAttribute(const Page& page, int x0, int y0, int width, int 
 
 // True when the cell's pixels are still exactly its printed glyph (nothing drawn over it).
 bool glyphIntact(const Page& page, int row, int col);
+
+// The colours the picture shows: the standard ones on the text screen, else the display's.
+const Palette& shownPalette(const Display& display);
 
 // The shown screen of `display` as terminal cells.
 void buildPicture(const Display& display, ColourDepth depth, TermPicture& out);

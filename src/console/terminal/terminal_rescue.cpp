@@ -21,7 +21,7 @@ struct State {
   int fd = -1;
   termios modes{};
   bool haveModes = false;
-  char leave[512] = {};
+  char leave[2048] = {};
   std::size_t leaveLength = 0;
   int heldFd = -1;
   int savedStderrFd = -1;

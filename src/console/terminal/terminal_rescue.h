@@ -15,7 +15,7 @@ namespace sw::terminal_rescue {
 // Keeps the modes of terminal `fd` as they are now and installs the handlers. Call before
 // curses changes the modes.
 void arm(int fd);
-// What to send the terminal to leave the picture (at most a few hundred bytes).
+// What to send the terminal to leave the picture (at most 2 KB).
 void setLeaveSequence(std::string_view bytes);
 // Standard error is redirected to `held_fd`, and `saved_fd` is the standard error it had.
 // (-1, -1): no longer.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/backend.h"
-#include "console/sdl/picture.h"
-#include "console/sdl/square_wave.h"
+#include "console/picture/picture.h"
+#include "console/sound/square_wave.h"
 
 namespace sw {
 

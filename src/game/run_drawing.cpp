@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "game/drawing.h"
+#include "game/run_drawing.h"
 
 #include <string>
 #include <variant>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The audio device of spoken play.
-#include "console/sdl/sdl_speech_out.h"
+#include "console/sdl_audio/sdl_speech_out.h"
 
 #include <chrono>
 
 #include <SDL.h>
 
-#include "console/sdl/quiet_stderr.h"
-#include "console/sdl/sdl_audio_lock.h"
+#include "console/sdl_audio/quiet_stderr.h"
+#include "console/sdl_audio/sdl_audio_lock.h"
 
 namespace sw {
 namespace {

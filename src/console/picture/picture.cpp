@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The shown screen as 32-bit pixels, and its place in the window.
-#include "console/sdl/picture.h"
+#include "console/picture/picture.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "console/sdl/sound_device.h"
+#include "console/sdl_audio/sound_device.h"
 
 #include <cstring>
 
 #include <SDL.h>
 
-#include "console/sdl/quiet_stderr.h"
-#include "console/sdl/sdl_audio.h"
+#include "console/sdl_audio/quiet_stderr.h"
+#include "console/sdl_audio/sdl_audio.h"
 
 namespace sw {
 

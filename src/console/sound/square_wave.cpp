@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The tone generator's waveform.
-#include "console/sdl/square_wave.h"
+#include "console/sound/square_wave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The shown picture kept up to date by the rectangles that changed.
-#include "console/sdl/shown_picture.h"
+#include "console/picture/shown_picture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL.h>
-
 namespace sw {
 
 class SdlAudio {
@@ -52,11 +50,11 @@ class SdlAudio {
  private:
   bool openDevice();
   void closeDevice();
-  static void fill(void* self, Uint8* stream, int bytes);
+  static void fill(void* self, std::uint8_t* stream, int bytes);
   std::size_t pendingLocked() const { return timeline_.size() - read_; }
 
   std::string program_;
-  SDL_AudioDeviceID device_ = 0;
+  std::uint32_t device_ = 0;  // SDL's number for the open device, 0 while none is
   bool subsystem_ = false;
   bool unavailable_ = false;
   std::chrono::steady_clock::time_point last_sound_{};

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The audio device of the tone generator and its timeline of samples.
-#include "console/sdl/sdl_audio.h"
+#include "console/sdl_audio/sdl_audio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "console/sdl/quiet_stderr.h"
-#include "console/sdl/sdl_audio_lock.h"
+#include <SDL.h>
+
+#include "console/sdl_audio/quiet_stderr.h"
+#include "console/sdl_audio/sdl_audio_lock.h"
 
 namespace sw {
 namespace {
@@ -83,7 +85,7 @@ void SdlAudio::closeDevice() {
 }
 
 // The audio thread: hands the device the next samples of the timeline, silence past its end.
-void SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+void SdlAudio::fill(void* self, std::uint8_t* stream, int bytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
   const std::size_t wanted = static_cast<std::size_t>(std::max(0, bytes)) / sizeof(std::int16_t);
   const std::size_t given = std::min(wanted, audio.pendingLocked());

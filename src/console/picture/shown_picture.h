@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/display.h"
-#include "console/sdl/picture.h"
+#include "console/picture/picture.h"
 
 namespace sw {
 
