@@ -123,6 +123,8 @@ def files_section(folder):
         with open(full, "rb") as f:
             data = f.read()
         out.append(f"{name} {len(data)} bytes sha256:{hashlib.sha256(data).hexdigest()[:16]}")
+        if name.endswith(".PLAYED"):
+            out.extend("  " + line for line in data.decode("latin-1").splitlines())
         if name == "CHAMP.DAT":
             for k in range(0, len(data), 26):
                 record = data[k:k + 26]
