@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/settings/options/settings_options.h"
 #include "programs/settings/settings.h"
 #include "support/temp_dir.h"
 

@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "programs/launch/command_line.h"
 #include "programs/launch/start_game.h"
+#include "programs/settings/options/settings_options.h"
 #include "programs/settings/settings.h"
 
 namespace sw {

@@ -188,39 +188,14 @@ std::optional<std::filesystem::path> settingsPath(std::string_view program, cons
   return base / std::string(program) / "settings";
 }
 
-std::span<const OptionSpec> settingsOptions() {
-  static constexpr OptionSpec kOptions[] = {
-      {"speak", OptionValue::Inline},           {"letter-seconds", OptionValue::Required},
-      {"volume", OptionValue::Required},        {"computer-players", OptionValue::Required},
-      {"computer-level", OptionValue::Required}, {"remember-puzzles", OptionValue::Inline},
-      {"reduce-flashing", OptionValue::Inline}};
-  return kOptions;
-}
-
-void applySettingsOptions(const ReadCommandLine& line, Settings& settings, std::vector<std::string>& problems) {
-  for (const GivenOption& option : line.options) {
-    bool is_setting = false;
-    for (const OptionSpec& spec : settingsOptions()) is_setting = is_setting || spec.name == option.name;
-    if (!is_setting) continue;
-    // A switch given alone is on.
-    const std::string problem = applySetting(settings, option.name, option.value.value_or("on"));
-    if (!problem.empty()) problems.push_back("--" + problem);
-  }
-}
-
-Settings loadSettings(std::string_view program, const ReadCommandLine& line, std::string_view file_program) {
-  Settings settings;
-  std::vector<std::string> problems;
-  if (const auto path = settingsPath(file_program.empty() ? program : file_program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
+void readSettingsFile(std::string_view program, Settings& settings, std::vector<std::string>& problems) {
+  if (const auto path = settingsPath(program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
     std::string problem;
     if (const auto text = readSmallFile(*path, &problem)) {
       for (std::string& p : readSettingsText(*text, settings)) problems.push_back(path->string() + ": " + p);
     }
     if (!problem.empty()) problems.push_back(problem);
   }
-  applySettingsOptions(line, settings, problems);
-  for (const std::string& p : problems) std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), p.c_str());
-  return settings;
 }
 
 std::string settingsText(const Settings& settings, std::string_view program) {

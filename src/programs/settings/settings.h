@@ -1,7 +1,8 @@
 #pragma once
 // SPDX-License-Identifier: MIT
 // The player's settings: a plain "key = value" file written by nobody but the player, and the
-// same names as options on the command line, the command line winning. All of them are off
+// same names as options on the command line (options/settings_options.h), the command line
+// winning. All of them are off
 // or at the game's own values by default, so a program without settings plays as always.
 //
 //   speak = on | off              spoken play (default off)
@@ -17,14 +18,12 @@
 
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/computer_seats.h"
 #include "game/letter_limit.h"
-#include "programs/launch/command_line.h"
 
 namespace sw {
 
@@ -62,20 +61,9 @@ std::vector<std::string> readSettingsText(std::string_view text, Settings& setti
 std::optional<std::filesystem::path> settingsPath(std::string_view program, const char* xdg_config_home,
                                                   const char* home);
 
-// The settings options of every game program's command line (--speak, --speak=on|off,
-// --letter-seconds N, --volume N, --computer-players N, --computer-level L,
-// --remember-puzzles, --reduce-flashing; the switches also as NAME=on|off), for
-// readCommandLine.
-std::span<const OptionSpec> settingsOptions();
-
-// Puts the settings options of a read command line in force, in order; the other options are
-// left alone. Each problem is one line in *problems ("--volume must be 0 to 100, ...").
-void applySettingsOptions(const ReadCommandLine& line, Settings& settings, std::vector<std::string>& problems);
-
-// The whole of a program's settings: the file (if there is one), then the command line.
-// Problems go to standard error, one line each, after "<program>: ". The file is the one of
-// `file_program` when given (the terminal programs read the window program's file).
-Settings loadSettings(std::string_view program, const ReadCommandLine& line, std::string_view file_program = {});
+// The player's settings file of `program` (from XDG_CONFIG_HOME and HOME), read into
+// `settings` when there is one; each problem is one line in *problems, naming the file.
+void readSettingsFile(std::string_view program, Settings& settings, std::vector<std::string>& problems);
 
 // A settings file holding `settings`, with a comment line before each setting saying what it
 // does and the values it takes: a file to start from, which readSettingsText reads back as
