@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
-# playing, `install-deps.sh package` for building the Debian packages (debian/; `apt-get
-# build-dep ./` then brings the build dependencies), `install-deps.sh test` for the tests
-# (and the package check) as well. Only missing packages are installed,
+# playing, `install-deps.sh web` for building the web pages (scripts/web.sh),
+# `install-deps.sh package` for building the Debian packages (debian/; `apt-get build-dep ./`
+# then brings the build dependencies), `install-deps.sh test` for the tests and the package
+# check as well (all of the others included). Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default
 # build/install-deps.log). Not root: sudo when there is one; otherwise one line naming what
 # is missing and the command that installs it, and status 1.
@@ -20,6 +21,11 @@ play_packages=(
   libsdl2-dev libpng-dev libncurses-dev
   libspeechd-dev libespeak-ng-dev espeak-ng-data
   wamerican
+)
+# The web pages: emscripten's compiler, CMake and make to drive it, and Node.js, which runs
+# emscripten's JavaScript optimiser and the build step that draws the icons.
+web_packages=(
+  cmake make emscripten nodejs
 )
 # Building the Debian packages: dpkg-buildpackage (dpkg-dev, which also gives the build
 # flags), the compiler and make it requires (build-essential), debhelper, `file` (which
@@ -48,12 +54,13 @@ test_packages=(
   openssh-server openssh-client
 )
 
-usage() { echo "usage: $0 play|package|test [--log FILE]" >&2; exit 2; }
+usage() { echo "usage: $0 play|web|package|test [--log FILE]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
 case "$1" in
   play) wanted=("${play_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   package) wanted=("${package_packages[@]}") ;;
-  test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${web_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
   *) usage ;;
 esac
 what="$1"

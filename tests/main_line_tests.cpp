@@ -365,6 +365,52 @@ TEST_P(MainLineTest, StartFlashAndBellBeforeTheFirstRound) {
   }
 }
 
+// Calmer flashing: the start puts only the flash's final colours in force and keeps its
+// clicks, bell and time; the first spin lands where it would have, with the same clicks and
+// the same colours at its end.
+TEST_P(MainLineTest, ReducedFlashingKeepsTheSoundsTimeAndResult) {
+  struct Run {
+    std::vector<int> startPalettes, spinPalettes;
+    std::vector<std::string> startSounds, spinSounds;
+    double startSeconds = 0, spinSeconds = 0;
+    std::int16_t landed = 0, position = 0;
+    int setInForce = 0;
+  };
+  const auto play = [&](bool calm) {
+    GameSession g(GetParam(), kPuzzles);
+    g.h().setReduceFlashing(calm);
+    Run r;
+    const double t0 = g.h().time();
+    g.start({"ANN"});
+    r.startSeconds = g.h().time() - t0;
+    r.startPalettes = g.h().palettes();
+    r.startSounds = g.h().sounds();
+    const double t1 = g.h().time();
+    g.keys("F1");
+    r.spinSeconds = g.h().time() - t1;
+    r.spinPalettes = g.h().palettes();
+    r.spinSounds = g.h().sounds();
+    r.landed = g.state().landedValue;
+    r.position = g.h().game().wheel().position();
+    r.setInForce = g.h().display().paletteSetInForce();
+    return r;
+  };
+  const Run usual = play(false);
+  const Run calm = play(true);
+  ASSERT_GE(usual.startPalettes.size(), 30u);
+  for (const int set : calm.startPalettes) EXPECT_EQ(set, 1) << testing::PrintToString(calm.startPalettes);
+  EXPECT_EQ(calm.startSounds, usual.startSounds);
+  EXPECT_NEAR(calm.startSeconds, usual.startSeconds, 1e-9);
+  EXPECT_EQ(calm.landed, usual.landed);
+  EXPECT_EQ(calm.position, usual.position);
+  EXPECT_EQ(calm.setInForce, usual.setInForce);
+  EXPECT_EQ(calm.spinSounds, usual.spinSounds);
+  EXPECT_NEAR(calm.spinSeconds, usual.spinSeconds, 1e-9);
+  ASSERT_FALSE(calm.spinPalettes.empty());
+  EXPECT_LT(calm.spinPalettes.size(), usual.spinPalettes.size());
+  EXPECT_EQ(calm.spinPalettes.back(), usual.spinPalettes.back());
+}
+
 // A new game with the sound off: SPINWORD sets up again with a silent flash; TURNWORD goes
 // straight to the first round with a single beep that the sound setting does not stop.
 TEST_P(MainLineTest, NewGameKeepsPlayersAndSoundSetting) {

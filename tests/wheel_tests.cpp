@@ -182,6 +182,72 @@ TEST(WheelSpinTest, SilentSpinAndHubOfTheTwoPageEdition) {
   EXPECT_EQ(wheel.position(), before);
 }
 
+// A back end that notes the clock at each palette change.
+class TimedPaletteBackend : public test::TestBackend {
+ public:
+  void paletteSetApplied(int set) override {
+    TestBackend::paletteSetApplied(set);
+    changedAt.push_back(clockSeconds);
+  }
+  std::vector<double> changedAt;
+};
+
+// Calmer colours: spins of the shortest, a middling and the longest step counts, one after
+// the other, change the colours at most three times in any second of the clock (across the
+// spins too), end on the colours of the usual spin, and keep its clicks, pace, hub and result.
+TEST(WheelSpinTest, CalmerColoursAtMostThreeASecondWithTheSameSpin) {
+  struct Spin {
+    int round, steps;
+  };
+  const Spin spins[] = {{1, 18}, {1, 30}, {3, 23}, {4, 18}, {5, 24}};
+  struct Result {
+    std::vector<std::int16_t> landed, positions;
+    std::vector<std::string> hubs;
+    std::vector<int> lastSets;
+    std::vector<double> changedAt;
+    std::vector<std::string> sounds;
+    double seconds = 0;
+  };
+  const auto play = [&](bool calm) {
+    TimedPaletteBackend backend;
+    Display display(spinwordEdition().screen, backend);
+    display.graphicsMode();
+    display.clear();
+    Wheel wheel(display, spinwordEdition());
+    wheel.setReduceFlashing(calm);
+    Result r;
+    const double start = backend.clockSeconds;
+    for (const Spin& s : spins) {
+      seedForSteps(display, s.steps);
+      r.landed.push_back(wheel.spin(s.round, true));
+      r.positions.push_back(wheel.position());
+      r.hubs.push_back(hubCells(display, spinwordEdition()));
+      r.lastSets.push_back(display.paletteSetInForce());
+    }
+    r.changedAt = backend.changedAt;
+    r.sounds = backend.sounds;
+    r.seconds = backend.clockSeconds - start;
+    return r;
+  };
+  const Result usual = play(false);
+  const Result calm = play(true);
+  EXPECT_EQ(calm.landed, usual.landed);
+  EXPECT_EQ(calm.positions, usual.positions);
+  EXPECT_EQ(calm.hubs, usual.hubs);
+  EXPECT_EQ(calm.lastSets, usual.lastSets);
+  EXPECT_EQ(calm.sounds, usual.sounds);
+  EXPECT_NEAR(calm.seconds, usual.seconds, 1e-9);
+  // The usual spin changes at every step, faster than three a second.
+  ASSERT_GE(usual.changedAt.size(), 4u);
+  EXPECT_LT(usual.changedAt[3] - usual.changedAt[0], 1.0);
+  // Calmer: any four changes in a row span more than a second; each spin still turns.
+  ASSERT_GE(calm.changedAt.size(), 3 * std::size(spins));
+  for (std::size_t i = 3; i < calm.changedAt.size(); ++i)
+    EXPECT_GT(calm.changedAt[i] - calm.changedAt[i - 3], 1.0) << "change " << i;
+  for (std::size_t i = 1; i < calm.changedAt.size(); ++i)
+    EXPECT_GE(calm.changedAt[i] - calm.changedAt[i - 1], 1.0 / 3 - 1e-9) << "change " << i;
+}
+
 // ---- The drawn wheels ----
 
 struct WheelGeometry {

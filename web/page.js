@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The page side of the game: the canvas, the keys and touch buttons, the sound timeline, the
-// page's storage and its puzzle buttons, the player's settings and the spoken play's voice. The game (the WebAssembly module) reaches it
-// through the `SwPage` object; the module is set up through `Module`.
+// The page side of the game: the canvas, the keys and the touch keys, the sound timeline,
+// the page's storage and its puzzle buttons, the player's settings, and spoken play through
+// the player's screen reader or the page's own voice. The game (the WebAssembly module)
+// reaches it through the `SwPage` object; the module is set up through `Module`. The page
+// itself has drawn the game's first screen already (swShowScreen).
 'use strict';
 
 (function () {
@@ -17,7 +19,8 @@
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
   };
-  const ordinary = { Enter: 13, NumpadEnter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+  // Tab is the page's: it moves the focus between the game's screen and the buttons.
+  const ordinary = { Enter: 13, NumpadEnter: 13, Backspace: 8, Escape: 27 };
   const keypad = {
     Numpad0: 0, Numpad1: 1, Numpad2: 2, Numpad3: 3, Numpad4: 4, Numpad5: 5, Numpad6: 6,
     Numpad7: 7, Numpad8: 8, Numpad9: 9, NumpadDecimal: 10,
@@ -80,11 +83,29 @@
     }
   }
 
-  // ---- Spoken play: the game's messages, one at a time, through the browser's voice ----
+  // ---- Spoken play: the game's messages for the player's screen reader (a live region it
+  // reads, as a braille display shows it), through the browser's voice, or both ----
   let utterance = null;  // the message being spoken
   let held = null;       // a message the browser would not speak before the player's first key
+  const spokenLog = document.getElementById('spoken');
+  const kLoggedMessages = 40;  // the live region keeps the last ones
 
+  function announce(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    spokenLog.appendChild(line);
+    while (spokenLog.childElementCount > kLoggedMessages) spokenLog.firstElementChild.remove();
+  }
+
+  // One message of the game. The screen reader gets each at once (it keeps its own queue);
+  // the page's voice asks for the next when it has finished.
   function speak(text) {
+    if (speakBy !== 'voice') announce(text);
+    if (speakBy === 'reader') { Promise.resolve().then(spoken); return; }
+    voice(text);
+  }
+
+  function voice(text) {
     const synth = window.speechSynthesis;
     if (!synth || typeof SpeechSynthesisUtterance !== 'function') { Promise.resolve().then(spoken); return; }
     const u = new SpeechSynthesisUtterance(text);
@@ -114,7 +135,7 @@
     if (held === null) return;
     const text = held;
     held = null;
-    speak(text);
+    voice(text);
   }
 
   function hush() {
@@ -125,7 +146,16 @@
 
   // ---- The player's settings, kept in the page's storage; the game takes them at its start ----
   const settingsKey = program.toLowerCase() + '.settings';
-  const defaults = { speak: 'off', letterSeconds: '15', volume: '100' };
+  // reduceFlashing follows the browser's reduced-motion wish until the player saves a choice.
+  const calmWanted = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
+  const defaults = {
+    speak: 'off', speakBy: 'reader', letterSeconds: '15', volume: '100', reduceFlashing: calmWanted ? 'on' : 'off',
+    computerPlayers: '0', computerLevel: 'fair', rememberPuzzles: 'off',
+  };
+  // The stored names and the game's options for them (speakBy is the page's alone).
+  const options = [['speak', 'speak'], ['letterSeconds', 'letter-seconds'], ['volume', 'volume'],
+    ['reduceFlashing', 'reduce-flashing'], ['computerPlayers', 'computer-players'],
+    ['computerLevel', 'computer-level'], ['rememberPuzzles', 'remember-puzzles']];
 
   function storedSettings() {
     try {
@@ -136,17 +166,22 @@
     }
   }
 
-  // The settings as the game's options; none without stored settings. The game checks the
-  // values as the window's settings file is checked.
+  // The settings as the game's options; only the stored ones (and calmer flashing when the
+  // browser asks for reduced motion). The game checks the values as the window's settings
+  // file is checked.
   function settingsArguments() {
-    const stored = storedSettings();
-    if (!stored) return [];
+    const stored = storedSettings() || {};
     const args = [];
-    for (const [name, option] of [['speak', 'speak'], ['letterSeconds', 'letter-seconds'], ['volume', 'volume']]) {
+    for (const [name, option] of options) {
       if (stored[name] !== undefined) args.push('--' + option + '=' + String(stored[name]));
     }
+    if (stored.reduceFlashing === undefined && calmWanted) args.push('--reduce-flashing=on');
     return args;
   }
+  const speakBy = (() => {
+    const by = String((storedSettings() || {}).speakBy || defaults.speakBy);
+    return ['reader', 'voice', 'both'].includes(by) ? by : defaults.speakBy;
+  })();
 
   const settingsForm = document.getElementById('settings');
   const settingsButton = document.getElementById('settings-button');
@@ -155,6 +190,11 @@
   const setLetterOff = document.getElementById('set-letter-off');
   const setVolume = document.getElementById('set-volume');
   const setNote = document.getElementById('set-note');
+  const setSpeakBy = document.getElementById('set-speak-by');
+  const setCalm = document.getElementById('set-calm');
+  const setComputers = document.getElementById('set-computers');
+  const setLevel = document.getElementById('set-level');
+  const setRemember = document.getElementById('set-remember');
 
   function showSettings() {
     const shown = Object.assign({}, defaults, storedSettings() || {});
@@ -163,9 +203,21 @@
     setLetter.value = setLetterOff.checked ? defaults.letterSeconds : String(shown.letterSeconds);
     setLetter.disabled = setLetterOff.checked;
     setVolume.value = String(shown.volume);
+    setSpeakBy.value = String(shown.speakBy);
+    if (!setSpeakBy.value) setSpeakBy.value = defaults.speakBy;
+    setSpeakBy.disabled = !setSpeak.checked;
+    setCalm.checked = String(shown.reduceFlashing) === 'on';
+    setComputers.value = String(shown.computerPlayers);
+    if (!setComputers.value) setComputers.value = defaults.computerPlayers;
+    setLevel.value = String(shown.computerLevel);
+    if (!setLevel.value) setLevel.value = defaults.computerLevel;
+    setLevel.disabled = setComputers.value === '0';
+    setRemember.checked = String(shown.rememberPuzzles) === 'on';
   }
   showSettings();
   setLetterOff.addEventListener('change', () => { setLetter.disabled = setLetterOff.checked; });
+  setSpeak.addEventListener('change', () => { setSpeakBy.disabled = !setSpeak.checked; });
+  setComputers.addEventListener('change', () => { setLevel.disabled = setComputers.value === '0'; });
   settingsButton.addEventListener('click', () => {
     settingsForm.hidden = !settingsForm.hidden;
     settingsButton.setAttribute('aria-expanded', String(!settingsForm.hidden));
@@ -177,6 +229,11 @@
       speak: setSpeak.checked ? 'on' : 'off',
       letterSeconds: setLetterOff.checked ? 'off' : String(Number(setLetter.value)),
       volume: String(Number(setVolume.value)),
+      speakBy: setSpeakBy.value,
+      reduceFlashing: setCalm.checked ? 'on' : 'off',
+      computerPlayers: setComputers.value,
+      computerLevel: setLevel.value,
+      rememberPuzzles: setRemember.checked ? 'on' : 'off',
     };
     try {
       localStorage.setItem(settingsKey, JSON.stringify(chosen));
@@ -186,55 +243,13 @@
     }
   });
 
-  // ---- The picture ----
+  // ---- The picture (swShowScreen, in the page itself, scales it to the stage) ----
   const stage = document.getElementById('stage');
   const view = document.getElementById('view');
   const screen = document.getElementById('screen');
   const screenContext = screen.getContext('2d');
-  const viewContext = view.getContext('2d');
-  const between = document.createElement('canvas');  // enlarged by whole numbers
-  const betweenContext = between.getContext('2d');
-
-  // The largest 4:3 area the stage holds, in device pixels and in CSS pixels.
-  function area() {
-    const ratio = window.devicePixelRatio || 1;
-    const w = Math.max(1, Math.floor(stage.clientWidth * ratio));
-    const h = Math.max(1, Math.floor(stage.clientHeight * ratio));
-    const out = w * 3 > h * 4 ? { w: Math.floor(h * 4 / 3), h } : { w, h: Math.floor(w * 3 / 4) };
-    out.cssW = out.w / ratio;
-    out.cssH = out.h / ratio;
-    return out;
-  }
-
-  // Sharp at any size: an axis that fits a whole number of times is only enlarged; any other
-  // is enlarged by the whole number that first covers it, then smoothed down to the area.
-  function drawView() {
-    const a = area();
-    view.style.width = a.cssW + 'px';
-    view.style.height = a.cssH + 'px';
-    const fx = Math.max(1, Math.ceil(a.w / screen.width));
-    const fy = Math.max(1, Math.ceil(a.h / screen.height));
-    const exact = fx * screen.width === a.w && fy * screen.height === a.h;
-    view.classList.toggle('pixelated', exact);
-    if (exact) {
-      if (view.width !== screen.width || view.height !== screen.height) {
-        view.width = screen.width;
-        view.height = screen.height;
-      }
-      viewContext.drawImage(screen, 0, 0);
-      return;
-    }
-    if (view.width !== a.w || view.height !== a.h) { view.width = a.w; view.height = a.h; }
-    if (between.width !== screen.width * fx || between.height !== screen.height * fy) {
-      between.width = screen.width * fx;
-      between.height = screen.height * fy;
-    }
-    betweenContext.imageSmoothingEnabled = false;
-    betweenContext.drawImage(screen, 0, 0, between.width, between.height);
-    viewContext.imageSmoothingEnabled = true;
-    viewContext.imageSmoothingQuality = 'high';
-    viewContext.drawImage(between, 0, 0, view.width, view.height);
-  }
+  const drawView = window.swShowScreen;
+  drawView();
   window.addEventListener('resize', drawView);
   document.addEventListener('fullscreenchange', drawView);
 
@@ -299,6 +314,21 @@
     }
   }
 
+  // On a first visit (no puzzle file in the storage yet) the game starts from the bundled
+  // puzzles, fetched now into /bundle; later visits never fetch them.
+  async function bundledPuzzles() {
+    if (FS.analyzePath(storage + '/' + puzzleFile).exists) return;
+    try {
+      const answer = await fetch('puzzles.txt');
+      if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+      const text = new Uint8Array(await answer.arrayBuffer());
+      FS.mkdir('/bundle');
+      FS.writeFile('/bundle/puzzles.txt', text);
+    } catch (error) {
+      say('The bundled puzzles could not be fetched (' + error + ').');
+    }
+  }
+
   // ---- The puzzle buttons (the puzzle tool's text form, with its checks) ----
   function withText(text, call) {
     const size = lengthBytesUTF8(text) + 1;
@@ -345,20 +375,30 @@
   });
   document.getElementById('export').addEventListener('click', exportPuzzles);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
-  for (const button of document.querySelectorAll('#bar button')) {
-    // The buttons must not keep the focus, or Enter and Space would press them again.
-    button.addEventListener('mouseup', () => button.blur());
+  // A button pressed with the mouse or a finger gives the focus back to the game's screen,
+  // so the next keys are the game's; one pressed from the keyboard keeps it.
+  for (const button of document.querySelectorAll('#bar button, #touch button')) {
+    button.addEventListener('click', (event) => { if (event.detail > 0) view.focus({ preventScroll: true }); });
   }
 
   // ---- Keyboard and touch ----
   const touch = document.getElementById('touch');
-  const typing = document.getElementById('typing');
-  let keyboardSeen = false;
+
+  // The game has the keys while its screen (or nothing) has the focus; a button, link or
+  // field of the page that has it keeps Enter, Space and the rest for itself.
+  function gameHasFocus() {
+    const focused = document.activeElement;
+    return !focused || focused === document.body || focused === document.documentElement || focused === view ||
+      focused === stage;
+  }
+
+  // The game's screen has the focus from the start: Tab goes on to the page's buttons.
+  view.focus({ preventScroll: true });
 
   window.addEventListener('keydown', (event) => {
     startAudio();
-    const fromTyping = event.target === typing;
-    if (!fromTyping && event.isTrusted) { keyboardSeen = true; touch.hidden = true; }
+    // A keyboard is in use: the touch keys make way for the picture until the next touch.
+    if (event.isTrusted && !touch.contains(event.target)) showTouchKeys(false);
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -374,10 +414,10 @@
       if (key.length === 2) push(key[0], key[1]);
       return;
     }
-    if (event.target instanceof HTMLInputElement && !fromTyping) return;
+    if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) return;
     if (key === null) return;
-    // Letters typed into the touch field come through its input event.
-    if (fromTyping && (key[0] === Kind.TypedPlain || key[0] === Kind.TypedShift)) return;
+    // The function keys are the game's from a button as well (F5 does not reload).
+    if (!gameHasFocus() && !(key[0] === Kind.Extended && /^F\d+$/.test(event.code))) return;
     event.preventDefault();  // F1, F3, F5, Backspace and the rest are the game's alone
     if (key.length > 0) push(key[0], key[1]);
   }, true);
@@ -385,24 +425,31 @@
   window.addEventListener('keyup', (event) => {
     if (ended) return;
     const key = pageKey(event);
-    if (event.target instanceof HTMLInputElement && event.target !== typing && !(key && key[0] === Kind.Speech)) return;
-    if (key !== null) event.preventDefault();
+    if (key !== null && key[0] === Kind.Speech) { event.preventDefault(); return; }
+    if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) return;
+    if (key === null || (!gameHasFocus() && !/^F\d+$/.test(event.code))) return;
+    event.preventDefault();
   }, true);
   window.addEventListener('help', (event) => event.preventDefault());
 
-  typing.addEventListener('input', () => {
-    for (const ch of typing.value) push(Kind.TypedPlain, ch.codePointAt(0));
-    typing.value = '';
-  });
-
-  function showTouch() {
-    startAudio();
-    if (!keyboardSeen) touch.hidden = false;
+  // The touch keys show from the start on a touch screen (the page itself shows them when
+  // the browser reports a coarse pointer) and from the first touch anywhere else.
+  function showTouchKeys(shown) {
+    if (touch.hidden === !shown) return;
+    touch.hidden = !shown;
+    document.body.classList.toggle('touch', shown);
+    drawView();
   }
-  window.addEventListener('touchstart', showTouch, { passive: true });
+  function touched() {
+    startAudio();
+    showTouchKeys(true);
+  }
+  window.addEventListener('touchstart', touched, { passive: true });
   window.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'touch') showTouch(); else startAudio();
+    if (event.pointerType === 'touch') touched(); else startAudio();
   });
+  // No text is selected and no menu opens from a long press on the picture or the keys.
+  for (const element of [view, touch]) element.addEventListener('contextmenu', (event) => event.preventDefault());
   for (const button of touch.querySelectorAll('button')) {
     button.addEventListener('click', (event) => {
       event.preventDefault();
@@ -415,8 +462,9 @@
   }
 
   // ---- What the game calls ----
-  let firstPicture = null;
+  let gamePicture = null;  // when the game's own first picture was shown
   let picture = null;
+  let waitedOnce = false;
   window.SwPage = {
     takeKeys(heap, index, capacity) {
       const count = Math.min(capacity, keys.length / 2);
@@ -438,7 +486,7 @@
       picture.data.set(rgba);
       screenContext.putImageData(picture, 0, 0);
       drawView();
-      if (firstPicture === null) firstPicture = performance.now();
+      if (gamePicture === null) gamePicture = performance.now();
     },
     sound(samples, rate) {
       if (!audio || audio.state !== 'running' || samples.length === 0) return;
@@ -461,7 +509,10 @@
       again.hidden = false;
       again.focus();
     },
-    idle(current) { idle = current !== 0 && keys.length === 0; },
+    idle(current) {
+      idle = current !== 0 && keys.length === 0;
+      if (!waitedOnce) { waitedOnce = true; performance.mark('sw-first-wait'); keepOffline(); }
+    },
     // True while the game waits for a key with its screen shown (for the page's tests).
     isIdle() { return idle; },
     hasEnded() { return ended; },
@@ -479,8 +530,11 @@
       const line = 'The stored setting ' + setting + ' is not one the game takes; it plays with the default.';
       say(note.textContent ? note.textContent + '\n' + line : line);
     },
-    // Milliseconds from the start of the page's load to its first picture (null before).
-    firstPicture() { return firstPicture; },
+    // Milliseconds from the start of the page's load to its first picture: the first screen
+    // the page draws itself (null before).
+    firstPicture() { return window.SwFirst ? window.SwFirst.shownAt : null; },
+    // ... to the game's own first picture.
+    gamePicture() { return gamePicture; },
   };
 
   // ---- The module ----
@@ -499,12 +553,22 @@
       FS.mount(IDBFS, {}, storage);
       addRunDependency('storage');
       FS.syncfs(true, (error) => {
+        performance.mark('sw-storage');
         if (error) say('The browser keeps no files here; the top ten and edits last until the page closes.');
         watchStorage();
-        removeRunDependency('storage');
+        bundledPuzzles().then(() => removeRunDependency('storage'));
       });
     }],
+    onRuntimeInitialized: () => performance.mark('sw-runtime'),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
+
+  // ---- Offline: the site's service worker keeps its files, once the game plays ----
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('service-worker.js').catch((error) => {
+      console.warn('The page cannot be kept for play offline: ' + error);
+    });
+  }
 })();

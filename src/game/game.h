@@ -57,7 +57,10 @@ class Game {
   // puzzles from it (off unless set: each game starts with none).
   void setRememberPuzzles(bool on) { remember_puzzles_ = on; }
   // The start flash and a spin's colour steps are shown calmer (off unless set).
-  void setReduceFlashing(bool on) { reduce_flashing_ = on; }
+  void setReduceFlashing(bool on) {
+    reduce_flashing_ = on;
+    wheel_.setReduceFlashing(on);
+  }
 
  private:
   Step dispatch(Step step);

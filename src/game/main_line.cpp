@@ -272,9 +272,11 @@ Step Game::startGame() {
   wheel_.draw();
   drawBoardFrame();
 
+  // Calmer, the flash shows its final colours at once and keeps its clicks and pace.
+  if (reduce_flashing_) d_.setPaletteSet(kFlashSets.back());
   for (int i = 0; i < kFlashRounds; ++i) {
     for (const int set : kFlashSets) {
-      d_.setPaletteSet(set);
+      if (!reduce_flashing_) d_.setPaletteSet(set);
       if (s_.soundOn) d_.click();
       d_.pace(kFlashStepSeconds);
     }

@@ -79,7 +79,12 @@ std::int16_t Wheel::spin(int round, bool sound_on) {
   const int last = first + steps;
   std::int16_t value = 0;
   for (int i = first; i <= last; ++i) {
-    display_.setPaletteSet(i % kWheelColours + 1);
+    // Calmer, the colours change on the steps counted back from the last by whole calm
+    // intervals, none in the first steps: so the wheel stops in its true colours, and the
+    // first change of a spin comes a whole interval after the last of the spin before.
+    const bool colour_shown =
+        !reduce_flashing_ || ((last - i) % kCalmSpinSteps == 0 && i - first >= kCalmSpinSteps - 1);
+    if (colour_shown) display_.setPaletteSet(i % kWheelColours + 1);
     value = slotValue(round, i % kWheelSlots + 1);
     display_.locate(edition_.hubAt.row, edition_.hubAt.col);
     if (sound_on) display_.click();

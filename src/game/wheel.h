@@ -20,6 +20,10 @@ inline constexpr std::int16_t Bankrupt = -1, LoseTurn = 0, FreeSpin = 1;
 inline constexpr int kWheelSlots = 24;
 // The pace of one step of a spin: the same for every step.
 inline constexpr double kSpinStepSeconds = 0.065;
+// With calmer colours, the steps between two colour changes of a spin: the fewest that
+// keep the changes at least a third of a second apart.
+inline constexpr int kCalmSpinSteps = static_cast<int>(1.0 / 3 / kSpinStepSeconds) + 1;
+static_assert(kCalmSpinSteps * kSpinStepSeconds >= 1.0 / 3 && (kCalmSpinSteps - 1) * kSpinStepSeconds < 1.0 / 3);
 
 class Wheel {
  public:
@@ -35,6 +39,9 @@ class Wheel {
   void draw();
   // One spin for the round; returns the landed value code.
   std::int16_t spin(int round, bool sound_on);
+  // Calmer colours: a spin shows its colour steps at most three times a second (every
+  // kCalmSpinSteps-th step, ending on the last), with its clicks, pace and result unchanged.
+  void setReduceFlashing(bool on) { reduce_flashing_ = on; }
 
   std::int16_t position() const { return position_; }
   void setPosition(std::int16_t position) { position_ = position; }
@@ -45,6 +52,7 @@ class Wheel {
   Display& display_;
   const Edition& edition_;
   std::int16_t position_ = 0;
+  bool reduce_flashing_ = false;
 };
 
 }  // namespace sw

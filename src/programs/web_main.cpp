@@ -2,8 +2,7 @@
 // SPINWORD or TURNWORD in a web page (the build chooses): the game in the page's storage
 // folder, which is given the bundled puzzles on first use and never overwritten afterwards.
 // The page calls sw_web_import and sw_web_export for its puzzle buttons. The player's
-// settings (spoken play, the letter prompt's time limit, the volume) come from the page's
-// storage as the window's settings options on the command line.
+// settings come from the page's storage as the window's settings options on the command line.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -25,7 +24,8 @@
 
 namespace {
 
-// Where the page's storage is mounted, and the bundled puzzles in their text form.
+// Where the page's storage is mounted, and the bundled puzzles in their text form (the page
+// fetches them there when the storage has no puzzle file).
 const std::filesystem::path kStorage = "/data";
 const std::filesystem::path kBundledPuzzles = "/bundle/puzzles.txt";
 
@@ -60,33 +60,17 @@ EM_JS(void, sw_page_settings_problem, (const char* message), {
 
 EM_JS(void, sw_page_storage_changed, (), { SwPage.storageChanged(); });
 
-// The settings the page keeps, handed over as `--speak=on|off`, `--letter-seconds=N|off` and
-// `--volume=N`, with the window's values and defaults; a value the game does not take is told
-// on the page and the default is used.
+// The settings the page keeps, handed over as `--NAME=VALUE` (speak, letter-seconds, volume,
+// reduce-flashing, computer-players, computer-level, remember-puzzles), read as the settings
+// file is; a value the game does not take is told on the page and the default is used.
 sw::Settings pageSettings(int argc, char** argv) {
   sw::Settings settings;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const std::size_t equals = arg.find('=');
     if (!arg.starts_with("--") || equals == std::string_view::npos) continue;
-    const std::string_view name = arg.substr(2, equals - 2);
-    const std::string_view value = arg.substr(equals + 1);
-    bool good = true;
-    if (name == "speak") {
-      const std::optional<bool> speak = sw::speakValue(value);
-      good = speak.has_value();
-      settings.speak = speak.value_or(false);
-    } else if (name == "letter-seconds") {
-      good = sw::letterSecondsValue(value, settings.letterLimit);
-      if (!good) settings.letterLimit = sw::kDefaultLetterSeconds;
-    } else if (name == "volume") {
-      const std::optional<int> volume = sw::volumeValue(value);
-      good = volume.has_value();
-      settings.volumePercent = volume.value_or(sw::kDefaultVolumePercent);
-    } else {
-      continue;
-    }
-    if (!good) sw_page_settings_problem(std::string(arg.substr(2)).c_str());
+    if (!sw::applySetting(settings, arg.substr(2, equals - 2), arg.substr(equals + 1)).empty())
+      sw_page_settings_problem(std::string(arg.substr(2)).c_str());
   }
   return settings;
 }
@@ -131,12 +115,16 @@ int main(int argc, char** argv) {
       if (sw::importPuzzles(kBundledPuzzles, puzzlePath(), err) != sw::ToolStatus::Ok) message = err.str();
       sw_page_storage_changed();
     }
+    EM_ASM(performance.mark('sw-puzzles'));  // for bench/web_first_picture.mjs
     sw::WebBackend backend(fixedStart(argc, argv));
     backend.setVolume(settings.volumePercent);
     sw::Display display(edition.screen, backend);
     display.setSpeech(&sw::webSpeechSink(), settings.speak);
     sw::Game game(display, edition, kStorage);
     game.setLetterLimit(settings.letterLimit);
+    game.setComputerSeats(settings.computers);
+    game.setRememberPuzzles(settings.rememberPuzzles);
+    game.setReduceFlashing(settings.reduceFlashing);
     status = game.runSession();
     backend.presentNow();
   } catch (const std::exception& failure) {

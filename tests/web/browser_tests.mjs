@@ -18,22 +18,31 @@ const [pagesDir, driverPath, dataDir] = process.argv.slice(2);
 const chromium = process.env.SW_CHROMIUM || '/usr/bin/chromium';
 
 // ---- A static server for the pages ----
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 // The baseline of the first-picture figure: a page that puts one picture into a canvas as
 // soon as it is parsed, with no game to load.
 const baselinePage = '<!doctype html><canvas id="c" width="640" height="480"></canvas><script>' +
   'const c = document.getElementById("c").getContext("2d");' +
   'c.putImageData(new ImageData(640, 480), 0, 0); window.firstPicture = performance.now();</script>';
-const server = http.createServer((req, res) => {
-  if (req.url === '/baseline.html') { res.writeHead(200, { 'Content-Type': 'text/html' }); res.end(baselinePage); return; }
-  const name = path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  const file = path.join(pagesDir, name);
-  if (!name || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// Serves the files of `dir` as a static host does ('/' is index.html); resolves to the server.
+// While `server.down` is set every request fails as with the network gone.
+async function serve(dir) {
+  const server = http.createServer((req, res) => {
+    if (server.down) { req.socket.destroy(); return; }
+    if (req.url === '/baseline.html') { res.writeHead(200, { 'Content-Type': 'text/html' }); res.end(baselinePage); return; }
+    const name = path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname)) || 'index.html';
+    const file = path.join(dir, name);
+    if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.origin = `http://127.0.0.1:${server.address().port}`;
+  return server;
+}
+const server = await serve(pagesDir);
+const origin = server.origin;
 
 // ---- The headless driver, for the pictures the page must show ----
 // A run is a list of steps: {text: 'ALICE'} types characters, {key: 'F1'} presses a named key,
@@ -319,31 +328,89 @@ test('the sounds play on one timeline, one after the other, well below full scal
   await page.browserContext().close();
 }, { alone: true });
 
-test('with touch emulated the buttons and the text field play, and the F1 button spins', async () => {
+// ---- Phones and tablets ----
+// The touch key that types `ch`, or presses the named key.
+const touchKey = (name) => {
+  const named = { Enter: 'button[data-ord="13"]', Backspace: 'button[data-ord="8"]', Escape: 'button[data-ord="27"]',
+    ' ': 'button[data-typed="32"]', F1: 'button[data-ext="59"]', F2: 'button[data-ext="60"]',
+    F3: 'button[data-ext="61"]', F4: 'button[data-ext="62"]', F5: 'button[data-ext="63"]' };
+  return named[name] || `button[data-typed="${name.codePointAt(0)}"]`;
+};
+
+// The driver's steps played by taps on the touch keys alone.
+async function tapPlay(page, steps, press = 'tap') {
+  const pictures = [];
+  for (const step of steps) {
+    const taps = step.text !== undefined ? [...step.text] : step.key !== undefined ? [step.key] : [];
+    for (const name of taps) {
+      await page[press](touchKey(name));
+      await waitIdle(page);
+    }
+    if (step.png) pictures.push(await canvasPicture(page));
+  }
+  return pictures;
+}
+
+for (const [width, height] of [[390, 844], [844, 390]]) {
+  test(`a phone at ${width}x${height}: the keys show from the start beside the picture, and a round is won by taps alone`, async () => {
+    const steps = [...winRound, { png: true }];
+    const [expected] = driverPictures('spinword', 43202, steps);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.setViewport({ width, height, hasTouch: true, isMobile: true });
+    await page.goto(`${origin}/spinword.html?time=43202`);
+    await waitIdle(page);
+    const layout = await page.evaluate(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, left: r.left, right: r.right }; };
+      return { view: box(document.getElementById('view')), touch: box(document.getElementById('touch')),
+        keys: [...document.querySelectorAll('#touch button')].map(box), hidden: document.getElementById('touch').hidden,
+        scrolls: document.scrollingElement.scrollHeight > innerHeight };
+    });
+    assert.equal(layout.hidden, false, 'the touch keys wait for a touch');
+    for (const key of layout.keys) {
+      assert.ok(key.top >= 0 && key.bottom <= height && key.left >= 0 && key.right <= width,
+        `a key off the screen: ${JSON.stringify(key)}`);
+    }
+    assert.equal(layout.scrolls, false, 'the page scrolls');
+    const view = layout.view;
+    if (height > width) {
+      assert.ok(view.top <= 0.05 * height, `the picture starts ${view.top} px down`);
+      assert.ok(view.right - view.left >= width - 1, `the picture is ${view.right - view.left} px wide`);
+      assert.ok(layout.touch.top >= view.bottom - 1, 'the keys overlap the picture');
+    } else {
+      // As large as fits beside the keys.
+      assert.ok(view.bottom - view.top >= 0.9 * height, `the picture is ${view.bottom - view.top} px high`);
+      assert.ok(layout.touch.left >= view.right - 1, 'the keys overlap the picture');
+    }
+    // Two taps on the picture select nothing and zoom nothing.
+    await page.tap('#view');
+    await page.tap('#view');
+    assert.deepEqual(await page.evaluate(() => [window.getSelection().toString(), visualViewport.scale]), ['', 1]);
+    const [actual] = await tapPlay(page, steps);
+    assertSamePicture(actual, expected, 'the round won by taps');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('on a desktop the touch keys wait for the first touch', async () => {
   const steps = [...toBoard, { key: 'F1' }, { png: true }];
   const [expected] = driverPictures('spinword', 43201, steps);
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 800, height: 1000, hasTouch: true, isMobile: true });
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
   await page.goto(`${origin}/spinword.html?time=43201`);
   await waitIdle(page);
-  assert.equal(await page.$eval('#touch', (t) => t.hidden), true, 'touch buttons before any touch');
-  await page.tap('#view');
-  assert.equal(await page.$eval('#touch', (t) => t.hidden), false, 'no touch buttons after a touch');
-  const tap = async (selector) => { await page.tap(selector); await waitIdle(page); };
-  await tap('button[data-typed="78"]');  // N
-  await tap('button[data-typed="78"]');
-  await page.tap('#typing');
-  await page.keyboard.type('1');
-  await waitIdle(page);
-  await page.keyboard.type('ALICE');
-  await waitIdle(page);
-  assert.equal(await page.$eval('#touch', (t) => t.hidden), false, 'the text field hid the touch buttons');
-  await tap('button[data-ord="13"]');   // Enter
-  await tap('button[data-ext="59"]');   // Spin Wheel
-  assertSamePicture(await canvasPicture(page), expected, 'after the Spin Wheel button');
+  assert.equal(await page.$eval('#touch', (t) => t.hidden), true, 'touch keys with a mouse and keyboard');
+  // A touch screen beside the mouse: its first touch brings the keys.
+  await page.evaluate(() => window.dispatchEvent(new PointerEvent('pointerdown', { pointerType: 'touch' })));
+  assert.equal(await page.$eval('#touch', (t) => t.hidden), false, 'no touch keys after a touch');
+  await tapPlay(page, [{ text: 'NN1' }, { text: 'ALICE' }, { key: 'Enter' }], 'click');
+  // A key of the keyboard hides them again, and plays.
+  await play(page, [{ key: 'F1' }]);
+  assert.equal(await page.$eval('#touch', (t) => t.hidden), true, 'the touch keys stay beside a keyboard');
+  assertSamePicture(await canvasPicture(page), expected, 'after taps and a key');
   await context.close();
 });
 
@@ -401,16 +468,20 @@ test('a ?time= that is not a time of day is reported and the clock runs as usual
   }
 });
 
+// The files of the site: what a static host is given.
+const siteFiles = () => fs.readdirSync(pagesDir)
+  .filter((name) => fs.statSync(path.join(pagesDir, name)).isFile() && !name.endsWith('.log'));
+
 test('the pages keep to their size budget and show a first picture soon after the load', async () => {
   const size = (name) => fs.statSync(path.join(pagesDir, name)).size;
-  const shared = size('page.js') + size('page.css');
-  let total = shared;
   for (const edition of ['spinword', 'turnword']) {
     const wasm = size(`${edition}.wasm`);
     assert.ok(wasm <= 600 * 1024, `${edition}.wasm is ${wasm} bytes`);
-    total += wasm + size(`${edition}.js`) + size(`${edition}.html`);
   }
-  assert.ok(total <= 1.5 * 1024 * 1024, `the two pages are ${total} bytes`);
+  // Everything the site holds: both pages, their scripts and WebAssembly, the index, the
+  // icons, the manifests and the service worker.
+  const total = siteFiles().reduce((sum, name) => sum + size(name), 0);
+  assert.ok(total <= 1.5 * 1024 * 1024, `the site is ${total} bytes`);
   // The first picture after the start of the page's load, best of three loads (the machine
   // may be busy with other work).
   const times = [];
@@ -560,13 +631,11 @@ const titleLines = ['SPINWORD V.1.5S', 'for IBM PC/XT/AT and Compatibles'];
 
 test("with spoken play on the game's messages reach the browser's voice, in the game's order", async () => {
   const page = await openPage('spinword', '?time=43201', async (p) => {
-    await storing('spinword', { speak: 'on' })(p);
+    await storing('spinword', { speak: 'on', speakBy: 'voice' })(p);
     await listening(p);
   });
   await waitSpoken(page, 'Do you want instructions (Y/N) ?');
   await play(page, toBoard);
-  const round = 'Round 1. Category: PERSON. 3 words: 1 letter; 4 letters; 8 letters. ALICE, total $0.';
-  await waitSpoken(page, round);
   // The driver's record of the same run: everything the page said, in the same order.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-driver-'));
   fs.copyFileSync(path.join(dataDir, 'SPINWORD.DAT'), path.join(dir, 'SPINWORD.DAT'));
@@ -574,6 +643,10 @@ test("with spoken play on the game's messages reach the browser's voice, in the 
     input: ['run', 'text N', 'run', 'text N', 'run', 'text 1', 'run', ...[...'ALICE'].flatMap((c) => ['text ' + c, 'run']),
       'key Enter', 'run', 'speech', 'quit'].join('\n') + '\n', encoding: 'utf8' });
   const said = record.stdout.split('\n').filter((l) => !/^(ok|idle|busy)$/.test(l) && l !== '');
+  // The round's line: its category and words, and the player.
+  const round = said.find((l) => /^Round 1\. Category: .*ALICE, total \$0\.$/.test(l));
+  assert.ok(round, JSON.stringify(said));
+  await waitSpoken(page, round);
   const heard = await spoken(page);
   assert.ok(inOrder([...titleLines, 'Do you want instructions (Y/N) ?', round], heard), JSON.stringify(heard));
   assert.ok(inOrder(heard, said), `the page said ${JSON.stringify(heard)}, the driver ${JSON.stringify(said)}`);
@@ -583,7 +656,7 @@ test("with spoken play on the game's messages reach the browser's voice, in the 
 
 test('a newer message replaces a waiting one of its kind and a cleared screen drops its waiting lines', async () => {
   const page = await openPage('spinword', '?time=43201', async (p) => {
-    await storing('spinword', { speak: 'on' })(p);
+    await storing('spinword', { speak: 'on', speakBy: 'voice' })(p);
     await listening(p);
     await p.evaluateOnNewDocument(() => { window.holdSpeech = true; });
   });
@@ -597,7 +670,7 @@ test('a newer message replaces a waiting one of its kind and a cleared screen dr
 
 test("the reading keys are the game's: Ctrl+R repeats without a reload, Ctrl+S turns speech off and on", async () => {
   const page = await openPage('spinword', '?time=43201', async (p) => {
-    await storing('spinword', { speak: 'on' })(p);
+    await storing('spinword', { speak: 'on', speakBy: 'voice' })(p);
     await listening(p);
   });
   await play(page, toBoard);
@@ -643,6 +716,291 @@ test('with no settings stored nothing is spoken', async () => {
   const page = await openPage('spinword', '?time=43201', listening);
   await play(page, toBoard);
   assert.deepEqual(await spoken(page), []);
+  await page.browserContext().close();
+});
+
+// ---- The site ----
+test('the index offers both games; the pages name their icons and manifests, which a static host serves', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`${origin}/`);
+  const links = await page.$$eval('a[href]', (as) => as.map((a) => a.getAttribute('href')));
+  assert.deepEqual(links, ['spinword.html', 'turnword.html']);
+  for (const edition of ['spinword', 'turnword']) {
+    await page.goto(`${origin}/${edition}.html?time=43201`);
+    await waitIdle(page);
+    const refs = await page.evaluate(() => ({
+      icon: document.querySelector('link[rel=icon]').href, manifest: document.querySelector('link[rel=manifest]').href }));
+    const manifest = await (await fetch(refs.manifest)).json();
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.start_url, `${edition}.html`);
+    assert.equal(manifest.name, edition.toUpperCase());
+    const icons = [{ src: path.basename(refs.icon), sizes: '32x32' }, ...manifest.icons];
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512') && manifest.icons.some((i) => i.sizes === '192x192'));
+    for (const icon of icons) {
+      const png = readPng(path.join(pagesDir, icon.src));
+      assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+      const answer = await fetch(`${origin}/${icon.src}`);
+      assert.equal(answer.headers.get('content-type'), 'image/png', icon.src);
+    }
+    // The WebAssembly is data to a host, not a program.
+    assert.equal(fs.statSync(path.join(pagesDir, `${edition}.wasm`)).mode & 0o111, 0, `${edition}.wasm is executable`);
+  }
+  await context.close();
+});
+
+test('the page draws the game\'s first screen before the game has loaded', async () => {
+  for (const edition of ['spinword', 'turnword']) {
+    const [expected] = driverPictures(edition, 43201, [{ png: true }]);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    // The game's script never arrives.
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith(`/${edition}.js`) ? request.abort() : request.continue()));
+    await page.goto(`${origin}/${edition}.html`);
+    assertSamePicture(await canvasPicture(page), expected, `${edition}'s first screen`, { cursor: true });
+    assert.ok(await page.evaluate(() => SwPage.firstPicture() !== null && SwPage.gamePicture() === null));
+    await context.close();
+  }
+});
+
+test('the bundled puzzles are fetched on a first visit only, and both games share them', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const asked = [];
+  page.on('request', (request) => { if (request.url().includes('puzzles')) asked.push(path.basename(new URL(request.url()).pathname)); });
+  for (const edition of ['spinword', 'turnword', 'spinword']) {
+    await page.goto(`${origin}/${edition}.html`);
+    await waitIdle(page);
+    await page.evaluate(() => SwPage.storageSettled());
+  }
+  // One fetch for each game's first visit, none for the later one.
+  assert.deepEqual(asked, ['puzzles.txt', 'puzzles.txt']);
+  const records = (text) => text.split('\n').filter((l) => l.includes('|') && !l.startsWith('#')).length;
+  assert.equal(records(await exportedText(page)), records(fs.readFileSync(path.join(pagesDir, 'puzzles.txt'), 'utf8')));
+  await context.close();
+});
+
+// Serves a copy of the site, which a test may change as a new build would.
+async function siteCopy() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sw-web-site-'));
+  for (const name of siteFiles()) fs.copyFileSync(path.join(pagesDir, name), path.join(dir, name));
+  const site = await serve(dir);
+  site.dir = dir;
+  return site;
+}
+
+// Waits until the service worker controls the page and its cache is the only one, named `version`.
+async function keptFor(page, version) {
+  await page.evaluate(async (version) => {
+    await navigator.serviceWorker.ready;
+    for (;;) {
+      const names = await caches.keys();
+      if (navigator.serviceWorker.controller && names.length === 1 && (!version || names[0].endsWith(version))) return;
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }, version);
+}
+
+test('after one visit the page plays with the network gone, and a new build replaces the kept one', async () => {
+  const site = await siteCopy();
+  const [first, edit] = driverPictures('spinword', 43201, [{ png: true }, { text: 'N' }, { png: true }]);
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const offline = async (gone) => { site.down = gone; await page.setOfflineMode(gone); };
+  await page.goto(`${site.origin}/spinword.html?time=43201`);
+  await waitIdle(page);
+  await keptFor(page);
+
+  await offline(true);
+  await page.reload();
+  await waitIdle(page);
+  assertSamePicture(await canvasPicture(page), first, 'the first question offline', { cursor: true });
+  const [afterKey] = await play(page, [{ text: 'N' }, { png: true }]);
+  assertSamePicture(afterKey, edit, 'the key pressed offline', { cursor: true });
+  // Nothing on the page came from the network.
+  assert.equal(await page.evaluate(() => fetch('page.js?any').then(() => 'kept', () => 'gone')), 'kept');
+
+  // A new build: another page script and another service worker.
+  await offline(false);
+  fs.appendFileSync(path.join(site.dir, 'page.js'), "\nwindow.swBuild = 'next';\n");
+  const workerFile = path.join(site.dir, 'service-worker.js');
+  fs.writeFileSync(workerFile, fs.readFileSync(workerFile, 'utf8').replace(/(const cacheName = prefix \+ ')([0-9a-f]+)/, '$1next'));
+  await page.reload();
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => window.swBuild), 'next', 'the visit after the new build has the old files');
+  await keptFor(page, 'next');
+  await offline(true);
+  await page.reload();
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => window.swBuild), 'next', 'offline, the old build came back');
+  assertSamePicture(await canvasPicture(page), first, 'the first question of the new build offline', { cursor: true });
+  await context.close();
+  site.close();
+});
+
+// ---- Keyboard alone ----
+test('Tab and Shift+Tab move between the game and the page\'s buttons, Enter presses them, letters reach the game', async () => {
+  const [afterN] = driverPictures('spinword', 43201, [{ text: 'N' }, { png: true }]);
+  const page = await openPage('spinword', '?time=43201');
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    const style = getComputedStyle(e);
+    return { id: e.id || e.tagName, ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+  });
+  assert.equal((await focused()).id, 'view');
+  assert.match(await page.$eval('#focus-line', (p) => p.offsetHeight > 0 && p.textContent), /Tab and Shift\+Tab/);
+  const controls = ['fullscreen', 'export', 'import', 'settings-button'];
+  for (const id of controls) {
+    await page.keyboard.press('Tab');
+    const now = await focused();
+    assert.deepEqual(now, { id, ring: true }, `Tab to ${id}`);
+    // Enter presses it (and does not reach the game).
+    if (id === 'fullscreen') {
+      const changed = page.evaluate(() => new Promise((resolve) => document.addEventListener('fullscreenchange', resolve, { once: true })));
+      await page.keyboard.press('Enter');
+      await changed;
+      assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id), 'stage');
+      await page.evaluate(() => document.exitFullscreen());
+    } else if (id === 'export') {
+      await page.evaluate(() => {
+        const original = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { URL.createObjectURL = original; blob.text().then((t) => { window.exported = t; }); return original(blob); };
+      });
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => typeof window.exported === 'string', { timeout: 5000 });
+      assert.match(await page.evaluate(() => window.exported), /\|/, 'Enter on Export exported nothing');
+    } else if (id === 'import') {
+      // It asks for the file (headless, the browser's chooser itself stays away from keys).
+      await page.evaluate(() => {
+        document.getElementById('import-file').addEventListener('click', (e) => { e.preventDefault(); window.asked = true; }, { once: true });
+      });
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.asked === true, { timeout: 5000 });
+    } else {
+      await page.keyboard.press('Enter');
+      assert.equal(await page.$eval('#settings', (f) => f.hidden), false, 'Enter on Settings');
+    }
+  }
+  // On into the form, then all the way back to the game's screen.
+  await page.keyboard.press('Tab');
+  assert.equal((await focused()).id, 'set-speak');
+  await page.keyboard.down('Shift');
+  for (let i = 0; i < controls.length + 1; ++i) await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.deepEqual(await focused(), { id: 'view', ring: true }, 'Shift+Tab back to the game');
+  const [actual] = await play(page, [{ text: 'N' }, { png: true }]);
+  assertSamePicture(actual, afterN, 'the letter after coming back', { cursor: true });
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+// ---- Screen readers and braille displays ----
+// The live region as Chromium's accessibility tree has it: its role and its lines of text.
+async function liveRegion(page) {
+  const node = await page.accessibility.snapshot({ root: await page.$('#spoken'), interestingOnly: false });
+  const lines = [];
+  const walk = (n) => {
+    if (n.role === 'StaticText' && n.name) lines.push(n.name);
+    for (const child of n.children || []) walk(child);
+  };
+  walk(node);
+  return { role: node.role, lines };
+}
+
+async function waitRegion(page, line) {
+  await page.waitForFunction((t) => [...document.querySelectorAll('#spoken p')].some((p) => p.textContent === t),
+    { timeout: 10000 }, line).catch(async () => assert.fail(`"${line}" is not in the live region: ` +
+    JSON.stringify((await liveRegion(page)).lines)));
+}
+
+test("spoken play goes to the player's screen reader by default, to the page's voice, or to both", async () => {
+  const question = 'Do you want instructions (Y/N) ?';
+  for (const speakBy of [undefined, 'reader', 'voice', 'both']) {
+    const settings = speakBy ? { speak: 'on', speakBy } : { speak: 'on' };
+    const page = await openPage('spinword', '?time=43202', async (p) => {
+      await storing('spinword', settings)(p);
+      await listening(p);
+    });
+    const reader = speakBy !== 'voice';
+    if (reader) {
+      await waitRegion(page, question);
+      const region = await liveRegion(page);
+      assert.equal(region.role, 'log');
+      assert.ok(inOrder([...titleLines, question], region.lines), JSON.stringify(region.lines));
+    } else {
+      await waitSpoken(page, question);
+      assert.deepEqual((await liveRegion(page)).lines, [], 'the voice alone, and the region speaks too');
+    }
+    if (speakBy === 'both') await waitSpoken(page, question);
+    if (!speakBy || speakBy === 'reader') {
+      // After a spin: where the wheel stopped; and never the page's voice.
+      await play(page, [...toBoard, { key: 'F1' }]);
+      await waitRegion(page, 'The wheel stops on $600.');
+      const lines = (await liveRegion(page)).lines;
+      assert.ok(inOrder(['ALICE, your turn: $0 this round.', 'The wheel stops on $600.', 'What letter please ?'], lines),
+        JSON.stringify(lines));
+      assert.deepEqual(await spoken(page), [], 'the page\'s voice spoke over the screen reader');
+    }
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  }
+});
+
+// ---- Reduced flashing and the other settings ----
+test('with reduced motion asked of the browser the start flash is calm; the form can turn it off again', async () => {
+  const reduced = (p) => p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  // The flash ends in the usual colours either way.
+  const [board] = driverPictures('spinword', 43201, [...toBoard, { png: true }]);
+  // Frames the page shows while the game sets up and flashes.
+  const setupFrames = async (page) => {
+    await play(page, toBoard.slice(0, -1));
+    await page.evaluate(() => {
+      window.frames = 0;
+      const present = SwPage.present;
+      SwPage.present = function () { ++window.frames; return present.apply(this, arguments); };
+    });
+    const [picture] = await play(page, [{ key: 'Enter' }, { png: true }]);
+    return { frames: await page.evaluate(() => window.frames), picture };
+  };
+  const frames = {};
+  for (const [name, before, stored] of [['usual', null, null], ['reduced', reduced, null],
+    ['reduced, turned off', reduced, { reduceFlashing: 'off' }]]) {
+    const page = await openPage('spinword', '?time=43201', async (p) => {
+      if (before) await before(p);
+      if (stored) await storing('spinword', stored)(p);
+    });
+    assert.equal(await page.$eval('#set-calm', (c) => c.checked), name === 'reduced', `the form, ${name}`);
+    const run = await setupFrames(page);
+    frames[name] = run.frames;
+    assertSamePicture(run.picture, board, `the board, ${name}`);
+    await page.browserContext().close();
+  }
+  // The usual flash shows 30 palette changes, each a frame of its own.
+  assert.ok(frames.reduced + 25 <= frames.usual, JSON.stringify(frames));
+  assert.ok(frames['reduced, turned off'] >= frames.usual - 3, JSON.stringify(frames));
+});
+
+test("the computer players, their level and the remembered puzzles are kept by the form and handed to the game", async () => {
+  const page = await openPage('spinword', '?time=43201');
+  await page.click('#settings-button');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('set-computers').value,
+    document.getElementById('set-level').value, document.getElementById('set-level').disabled,
+    document.getElementById('set-remember').checked]), ['0', 'fair', true, false]);
+  await page.select('#set-computers', '2');
+  await page.select('#set-level', 'sharp');
+  await page.click('#set-remember');
+  await page.click('#set-save');
+  await page.reload();
+  await waitIdle(page);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('set-computers').value,
+    document.getElementById('set-level').value, document.getElementById('set-remember').checked]), ['2', 'sharp', true]);
+  const handed = await page.evaluate(() => Module.arguments);
+  for (const option of ['--computer-players=2', '--computer-level=sharp', '--remember-puzzles=on']) {
+    assert.ok(handed.includes(option), `${option} not in ${JSON.stringify(handed)}`);
+  }
+  // The game took them all.
+  assert.equal(await page.$eval('#note', (n) => n.textContent), '');
   await page.browserContext().close();
 });
 
