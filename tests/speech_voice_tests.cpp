@@ -219,10 +219,10 @@ TEST(Espeak, RendersAPhraseIntoMemoryAsSpeechOfAPlausibleLength) {
 #ifdef SW_WITH_SPEECHD
 
 // The service's library is opened when a voice is first asked for; where no service answers
-// and none can be started (the address is not the service's own, so its autospawn refuses)
-// that is what the player is told, not a missing library. Starting one for real is
+// at the address the player named, none is started there and that is what the player is
+// told, not a missing library. Starting one on its own address is
 // tests/scripts/speech_service.sh.
-TEST(SpeechService, WhenNoServiceAnswersNorCanBeStartedItSaysSo) {
+TEST(SpeechService, WhenNoServiceAnswersAtTheNamedAddressItSaysSoAndStartsNone) {
   const char* earlier = std::getenv("SPEECHD_ADDRESS");
   const std::string kept = earlier != nullptr ? earlier : "";
   ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock", 1);
@@ -234,7 +234,7 @@ TEST(SpeechService, WhenNoServiceAnswersNorCanBeStartedItSaysSo) {
     ::unsetenv("SPEECHD_ADDRESS");
   }
   EXPECT_EQ(voice, nullptr);
-  EXPECT_EQ(why, "not running, and it could not be started");
+  EXPECT_EQ(why, "not running at SPEECHD_ADDRESS");
 }
 
 #endif

@@ -128,12 +128,15 @@ std::unique_ptr<Voice> openSpeechDispatcher(std::string_view client, std::string
   char* error = nullptr;
   // Autospawn: a service that is installed but not running is started for the player, as
   // the player's own screen reader would start it (unless the player's settings of the
-  // service forbid it).
+  // service forbid it). The service starts only on its own address: with SPEECHD_ADDRESS
+  // the player names another service, which is used when it answers and never started.
+  const char* address = std::getenv("SPEECHD_ADDRESS");
+  const int autospawn = address == nullptr || address[0] == '\0' ? 1 : 0;
   SPDConnection* connection =
-      spd->open2(std::string(client).c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+      spd->open2(std::string(client).c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, autospawn, &error);
   if (connection == nullptr) {
     // The library's own reason runs to several sentences: too long for the one warning line.
-    *why = "not running, and it could not be started";
+    *why = autospawn ? "not running, and it could not be started" : "not running at SPEECHD_ADDRESS";
     std::free(error);
     return nullptr;
   }
