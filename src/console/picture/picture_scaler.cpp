@@ -34,6 +34,20 @@ void blendRow(const std::uint32_t* upper, const std::uint32_t* lower, std::uint3
   blendBytes(a + i, b + i, o + i, bytes - i, keep, take);
 }
 
+// Output columns [first_col, end_col) of a row whose width is the source's `kFactor` times:
+// each source pixel's colour repeated, nothing blended across.
+template <int kFactor>
+void widen(const std::uint8_t* __restrict numbers, const std::uint32_t* colours, int first_col, int end_col,
+           std::uint32_t* __restrict out) {
+  int x = first_col;
+  for (; x < end_col && x % kFactor != 0; ++x) out[x] = colours[numbers[x / kFactor] & 15U];
+  for (; x + kFactor <= end_col; x += kFactor) {
+    const std::uint32_t c = colours[numbers[x / kFactor] & 15U];
+    for (int k = 0; k < kFactor; ++k) out[x + k] = c;
+  }
+  for (; x < end_col; ++x) out[x] = colours[numbers[x / kFactor] & 15U];
+}
+
 // Per source pixel of one axis, the output pixels that read it.
 void readersOf(const AxisMap& map, int source_px, std::vector<int>& first, std::vector<int>& end) {
   first.assign(static_cast<std::size_t>(std::max(0, source_px)), map.size());
@@ -112,6 +126,8 @@ void PictureScaler::configure(int source_w_px, int source_h_px, int area_w_px, i
   area_h_px_ = area_h_px;
   xs_ = axisMap(source_w_px, area_w_px, coveringFactor(source_w_px, area_w_px));
   ys_ = axisMap(source_h_px, area_h_px, coveringFactor(source_h_px, area_h_px));
+  const int x_covering = coveringFactor(source_w_px, area_w_px);
+  x_factor_ = x_covering * source_w_px == area_w_px ? x_covering : 0;
   x_next_.resize(xs_.first.size());
   for (std::size_t x = 0; x < x_next_.size(); ++x) x_next_[x] = xs_.first[x] + (xs_.nextWeight256[x] != 0 ? 1 : 0);
   readersOf(xs_, source_w_px, col_readers_first_, col_readers_end_);
@@ -142,9 +158,16 @@ const std::uint32_t* PictureScaler::across(const std::uint8_t* source, int row) 
   const int k = kept_next_;
   kept_next_ = 1 - k;
   kept_row_[k] = row;
+  std::uint32_t* out = kept_[k].data();
+  switch (x_factor_) {
+    case 1: widen<1>(numbers, colours_.data(), first_col_, end_col_, out); return out;
+    case 2: widen<2>(numbers, colours_.data(), first_col_, end_col_, out); return out;
+    case 3: widen<3>(numbers, colours_.data(), first_col_, end_col_, out); return out;
+    case 4: widen<4>(numbers, colours_.data(), first_col_, end_col_, out); return out;
+    default: break;
+  }
   std::uint32_t* line = line_.data();
   for (int s = first_source_col_; s < end_source_col_; ++s) line[s] = colours_[numbers[s] & 15U];
-  std::uint32_t* out = kept_[k].data();
   const int* first = xs_.first.data();
   const int* next = x_next_.data();
   const std::uint32_t* weight = xs_.nextWeight256.data();

@@ -58,6 +58,7 @@ class PictureScaler {
   int area_h_px_ = 0;
   AxisMap xs_;
   AxisMap ys_;
+  int x_factor_ = 0;  // the width is the source's this many times, nothing blended across (else 0)
   std::vector<int> x_next_;  // per output column, the source column blended in (its own where none is)
   std::array<std::uint32_t, 16> colours_{};
   // The current call's output columns [first_col_, end_col_), and the source columns they read.
