@@ -36,6 +36,7 @@ void wholeSpin(benchmark::State& state) {
   const Edition& edition = editionOf(static_cast<int>(state.range(0)));
   const auto depth = static_cast<ColourDepth>(state.range(1));
   const bool whole = state.range(2) != 0;
+  const CellShape shape = state.range(3) != 0 ? CellShape::Quarters : CellShape::Halves;
   std::uint64_t largest = 0;
   std::uint64_t total = 0;
   int spins = 0;
@@ -43,6 +44,7 @@ void wholeSpin(benchmark::State& state) {
   for (auto _ : state) {
     test::PaintingBackend backend(depth, edition.screen.textRows);
     backend.repaintEverything = whole;
+    backend.cellShape = shape;
     Display display(edition.screen, backend);
     Wheel wheel(display, edition);
     display.seedRandom(12345.0 + spins);
@@ -88,10 +90,15 @@ void typedLetter(benchmark::State& state) {
   state.counters["bytes_letter"] = static_cast<double>(bytes);
 }
 
-// build: 0 SPINWORD, 1 TURNWORD; depth: 0 24-bit, 1 256 colours, 2 16 colours.
+// build: 0 SPINWORD, 1 TURNWORD; depth: 0 24-bit, 1 256 colours, 2 16 colours, 3 8 colours,
+// 4 the terminal's own palette; cells: 0 halves, 1 quarters.
 BENCHMARK(wholeSpin)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
-    ->ArgNames({"build", "depth", "whole"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}, {0, 1}, {0}})
+    ->ArgNames({"build", "depth", "whole", "quarters"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeSpin)
+    ->ArgsProduct({{0, 1}, {0, 4}, {0, 1}, {1}})
+    ->ArgNames({"build", "depth", "whole", "quarters"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(typedLetter)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})

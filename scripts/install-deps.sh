@@ -15,12 +15,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Spoken play speaks through the player's speech service (libspeechd-dev) or eSpeak NG
 # (libespeak-ng-dev, with its voices in espeak-ng-data); the build leaves out what is missing,
 # but the game as shipped can speak. The English word list that puzzletool check brings along
-# is made from wamerican's.
+# and the computer players' word list are made from wamerican's (with wamerican-small's words
+# as the common ones).
 play_packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev libncurses-dev
   libspeechd-dev libespeak-ng-dev espeak-ng-data
-  wamerican
+  wamerican wamerican-small
 )
 # The web pages: emscripten's compiler, CMake and make to drive it, and Node.js, which runs
 # emscripten's JavaScript optimiser and the build step that draws the icons.

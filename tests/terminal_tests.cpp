@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,14 @@
 #include "console/terminal/terminal_painter.h"
 #include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
+#include "console/terminal/terminal_sound_loader.h"
 #include "edition/edition.h"
 #include "game/wheel.h"
 #include "support/terminal_cost.h"
 #include "support/test_backend.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>
@@ -238,10 +243,11 @@ struct ModelTerminal {
   bool looksLike(int r, int c, const TermCell& want) {
     const Shown& s = at(r, c);
     if (want.ch == U' ') return s.ch == U' ' && s.bg == want.bg;
-    if (want.ch == kUpperHalfBlock) {
+    if (const auto mask = blockMask(want.ch)) {
       if (want.fg == want.bg && s.ch == U' ') return s.bg == want.bg;
-      if (s.ch == kUpperHalfBlock) return s.fg == want.fg && s.bg == want.bg;
-      if (s.ch == kLowerHalfBlock) return s.fg == want.bg && s.bg == want.fg;
+      const auto shown = blockMask(s.ch);
+      if (shown == mask) return s.fg == want.fg && s.bg == want.bg;
+      if (shown == 15 - *mask) return s.fg == want.bg && s.bg == want.fg;
       return false;
     }
     return s.ch == want.ch && s.fg == want.fg && s.bg == want.bg;
@@ -335,7 +341,9 @@ TEST(TerminalColours, WheelKeepsFiveColoursInFewColours) {
         for (std::size_t i = 0; i < 16; ++i) {
           if (!(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) wedges.push_back(shown[i]);
           for (const auto& [rgb, colour] : seen) {
-            if (rgb == palette[i] && !(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) EXPECT_EQ(colour, shown[i]);
+            if (rgb == palette[i] && !(palette[i] == paletteSet(edition->screen, set % 5 + 1)[i])) {
+              EXPECT_EQ(colour, shown[i]);
+            }
           }
           seen.emplace_back(palette[i], shown[i]);
         }
@@ -458,6 +466,81 @@ TEST(TerminalPicture, HalvesAreTheUpperAndLowerHalfOfEachBuildsCell) {
   }
 }
 
+// In quarters each cell shows its four quarters in the two colours that fit them best, the
+// upper left one's in the foreground; a cell of one colour, or of two halves, is as in halves.
+TEST(TerminalPicture, QuartersShowEachQuarterInTheBestOfTwoColours) {
+  test::TestBackend backend;
+  Display d(spinwordEdition().screen, backend);
+  d.graphicsMode();
+  d.clear();
+  d.setPaletteSet(1);
+  const Palette& pal = d.palette();
+  const auto colour = [&](int attr) { return terminalColour(pal[static_cast<std::size_t>(attr)], ColourDepth::Direct); };
+  struct Case {
+    int col;
+    int attrs[4];  // upper left, upper right, lower left, lower right
+    TermCell want;
+  };
+  // Attributes 5 (red 162,0,0) and 11 (red 243,0,0) are near; 4 is blue, 10 green.
+  const Case cases[] = {
+      {0, {4, 10, 10, 4}, {U'\u259A', colour(4), colour(10)}},   // a diagonal
+      {1, {10, 10, 10, 4}, {U'\u259B', colour(10), colour(4)}},  // three quarters
+      {2, {0, 4, 0, 0}, {U'\u2599', colour(0), colour(4)}},      // one quarter, not the upper left
+      {3, {10, 10, 4, 4}, {kUpperHalfBlock, colour(10), colour(4)}},
+      {4, {4, 4, 4, 4}, {kUpperHalfBlock, colour(4), colour(4)}},
+      // Three colours: the two reds take one, the blue the other.
+      {5, {5, 11, 4, 4}, {kUpperHalfBlock, colour(5), colour(4)}},
+      {6, {4, 5, 11, 4}, {U'\u259A', colour(4), colour(5)}},
+  };
+  const int w = spinwordEdition().screen.cellWidthPx;
+  const int h = spinwordEdition().screen.cellHeightPx;
+  for (const Case& c : cases) {
+    const int x = c.col * w;
+    d.fillBox(x, 0, x + w / 2 - 1, h / 2 - 1, c.attrs[0]);
+    d.fillBox(x + w / 2, 0, x + w - 1, h / 2 - 1, c.attrs[1]);
+    d.fillBox(x, h / 2, x + w / 2 - 1, h - 1, c.attrs[2]);
+    d.fillBox(x + w / 2, h / 2, x + w - 1, h - 1, c.attrs[3]);
+  }
+  TermPicture pic;
+  buildPicture(d, ColourDepth::Direct, pic, CellShape::Quarters);
+  for (const Case& c : cases) EXPECT_EQ(pic.at(0, c.col), c.want) << "col " << c.col;
+}
+
+// Quarters show the wheel closer to its pixels than halves: the mean colour distance per
+// pixel of the board, against the screen's own pixels (what the driver's picture shows).
+TEST(TerminalPicture, QuartersShowTheWheelCloserThanHalves) {
+  for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
+    SCOPED_TRACE(edition->name);
+    test::TestBackend backend;
+    Display d(edition->screen, backend);
+    Wheel wheel(d, *edition);
+    d.graphicsMode();
+    d.clear();
+    d.setPaletteSet(1);
+    wheel.draw();
+    const auto rgb = [](TermColour c) { return Rgb{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)}; };
+    const auto entry = [&](TermColour c) { return d.palette()[c & 15U]; };
+    TermPicture halves;
+    TermPicture quarters;
+    buildPicture(d, ColourDepth::Direct, halves, CellShape::Halves);
+    buildPicture(d, ColourDepth::Direct, quarters, CellShape::Quarters);
+    const double before = pictureError(d, halves, rgb);
+    const double after = pictureError(d, quarters, rgb);
+    EXPECT_GT(before, 0.0);
+    EXPECT_LT(after, before) << "halves " << before << ", quarters " << after;
+    // On the terminal's palette (quarters chosen by pixel counts alone).
+    buildPicture(d, ColourDepth::OwnPalette, halves, CellShape::Halves);
+    buildPicture(d, ColourDepth::OwnPalette, quarters, CellShape::Quarters);
+    const double palette_before = pictureError(d, halves, entry);
+    const double palette_after = pictureError(d, quarters, entry);
+    EXPECT_LT(palette_after, palette_before) << "halves " << palette_before << ", quarters " << palette_after;
+    if (std::getenv("SW_FIGURES") != nullptr) {
+      std::printf("figure: %s mean colour distance a pixel: 24-bit halves %.2f quarters %.2f; palette halves %.2f quarters %.2f\n",
+                  edition->name.c_str(), before, after, palette_before, palette_after);
+    }
+  }
+}
+
 TEST(TerminalPicture, TextScreenIsCharactersInTheStandardColours) {
   test::TestBackend backend;
   Display d(turnwordEdition().screen, backend);
@@ -489,9 +572,11 @@ class TerminalOutput : public testing::TestWithParam<ColourDepth> {};
 
 TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNothing) {
   const ColourDepth depth = GetParam();
+  for (const CellShape shape : {CellShape::Halves, CellShape::Quarters}) {
   for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
     for (const auto& size : {std::pair{30, 80}, std::pair{40, 100}}) {
-      SCOPED_TRACE(edition->name + " " + std::to_string(size.second) + "x" + std::to_string(size.first));
+      SCOPED_TRACE(edition->name + " " + std::to_string(size.second) + "x" + std::to_string(size.first) +
+                   (shape == CellShape::Quarters ? " quarters" : " halves"));
       test::TestBackend backend;
       Display d(edition->screen, backend);
       Wheel wheel(d, *edition);
@@ -505,7 +590,7 @@ TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNoth
       TermPicture pic;
       std::string out;
       const auto step = [&](const char* what) {
-        buildPicture(d, depth, pic);
+        buildPicture(d, depth, pic, shape);
         out.clear();
         painter.paint(pic, cursorOf(d), out);
         term.feed(out);
@@ -554,6 +639,7 @@ TEST_P(TerminalOutput, ModelTerminalShowsEveryPictureAndUnchangedScreensCostNoth
       d.textMode();
       step("back to the text screen");
     }
+  }
   }
 }
 
@@ -716,6 +802,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
                              case ColourDepth::Direct: return std::string("Direct");
                              case ColourDepth::Table256: return std::string("Table256");
                              case ColourDepth::Ansi16: return std::string("Ansi16");
+                             case ColourDepth::Ansi8: return std::string("Ansi8");
+                             case ColourDepth::OwnPalette: return std::string("OwnPalette");
                            }
                            return std::string("?");
                          });
@@ -724,13 +812,19 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalOutput,
 // (4 KB where the terminal's own palette turns it),
 // a typed letter at most 64 bytes.
 TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
+  for (const CellShape shape : {CellShape::Halves, CellShape::Quarters}) {
   for (const Edition* edition : {&spinwordEdition(), &turnwordEdition()}) {
     for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Table256, ColourDepth::Ansi16, ColourDepth::Ansi8,
                                     ColourDepth::OwnPalette}) {
-      SCOPED_TRACE(edition->name + " depth " + std::to_string(static_cast<int>(depth)));
+      // Quarters are the default only on the terminal's own palette (elsewhere they cost up to
+      // a ninth more than the line's budget, and are drawn only when asked for).
+      if (shape == CellShape::Quarters && depth != ColourDepth::OwnPalette) continue;
+      SCOPED_TRACE(edition->name + " depth " + std::to_string(static_cast<int>(depth)) +
+                   (shape == CellShape::Quarters ? " quarters" : " halves"));
       // With the terminal's own palette a spin is palette changes and the hub's text.
       const std::uint64_t budget = depth == ColourDepth::OwnPalette ? 4U * 1024U : 64U * 1024U;
       test::PaintingBackend backend(depth, edition->screen.textRows);
+      backend.cellShape = shape;
       Display d(edition->screen, backend);
       Wheel wheel(d, *edition);
       if (edition->screen.pages == 2) {
@@ -766,6 +860,7 @@ TEST(TerminalCost, SpinsAndLettersStayWithinTheirBudgets) {
       EXPECT_LE(backend.present(), 64U);
       EXPECT_GT(backend.lastOutput().size(), 0U);
     }
+  }
   }
 }
 
@@ -889,6 +984,51 @@ TEST(TerminalPaletteOutput, SpinIsPaletteChangesAndTheEndGivesEveryEntryBack) {
   out.clear();
   console.restore(out);
   EXPECT_EQ(out, "\x1b]R");
+}
+
+// ---------------------------------------------------------------------------------------
+// Sound: SDL's audio library is opened only where a sound device may be.
+
+TEST(TerminalSound, DeviceIsPlausibleOnlyWhereSdlCouldFindOne) {
+  char folder_template[] = "/tmp/terminal_sound_XXXXXX";
+  const std::string root = mkdtemp(folder_template);
+  const std::string empty = root + "/empty";
+  const std::string runtime = root + "/run";
+  const std::string dev = root + "/dev";
+  for (const std::string& dir : {empty, runtime, runtime + "/pulse", dev, dev + "/snd"}) ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const auto touch = [](const std::string& path) { std::fclose(std::fopen(path.c_str(), "w")); };
+  struct Case {
+    const char* driver;
+    const char* pulse_server;
+    const char* runtime_file;  // made under the runtime folder
+    const char* dev_file;      // made under dev/snd
+    bool want;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, nullptr, false},          // nothing: no device, SDL stays unloaded
+      {"none", nullptr, "pulse/native", "pcmC0D0p", false},  // asked for no driver
+      {"dummy", nullptr, nullptr, nullptr, false},          // SDL's silent stand-ins
+      {"disk", "unix:/x", nullptr, nullptr, false},
+      {"pulseaudio", nullptr, nullptr, nullptr, true},      // a real driver asked for
+      {"alsa", nullptr, nullptr, nullptr, true},
+      {"", "unix:/run/pulse/native", nullptr, nullptr, true},  // a sound server named
+      {nullptr, nullptr, "pulse/native", nullptr, true},    // a sound server's socket
+      {nullptr, nullptr, "pipewire-0", nullptr, true},
+      {nullptr, nullptr, nullptr, "pcmC0D0p", true},        // a playback device
+      {nullptr, nullptr, nullptr, "pcmC0D0c", false},       // a capture device only
+      {nullptr, nullptr, nullptr, "controlC0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.runtime_file ? c.runtime_file : "-") + " " +
+                 (c.dev_file ? c.dev_file : "-"));
+    if (c.runtime_file) touch(runtime + "/" + c.runtime_file);
+    if (c.dev_file) touch(dev + "/snd/" + c.dev_file);
+    EXPECT_EQ(soundDevicePlausible(c.driver, c.pulse_server, c.runtime_file ? runtime : empty, c.dev_file ? dev : empty),
+              c.want);
+    if (c.runtime_file) std::remove((runtime + "/" + c.runtime_file).c_str());
+    if (c.dev_file) std::remove((dev + "/snd/" + c.dev_file).c_str());
+  }
+  for (const std::string& dir : {runtime + "/pulse", runtime, dev + "/snd", dev, empty, root}) rmdir(dir.c_str());
 }
 
 // ---------------------------------------------------------------------------------------

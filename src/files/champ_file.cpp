@@ -107,4 +107,23 @@ std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, 
   }
 }
 
+std::array<ChampionRecord, 10> readChampions(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  std::string bytes;
+  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0 && errno != ENOENT) throw FileFailure(name, "open the file", errno);
+  if (raw >= 0) {
+    Descriptor fd(raw);
+    // No lock: a change renames a whole new file over this one, so it reads the old list or
+    // the new one.
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throw FileFailure(name, "measure the file", errno);
+    bytes = readBytesAt(fd.get(), 0, static_cast<std::size_t>(info.st_size), name, "read records 1 to 10");
+  }
+  if (bytes.size() < kAllBytes) bytes.resize(kAllBytes, '\0');
+  std::array<ChampionRecord, 10> list;
+  for (int n = 1; n <= 10; ++n) list[static_cast<std::size_t>(n - 1)] = recordAt(bytes, n);
+  return list;
+}
+
 }  // namespace sw

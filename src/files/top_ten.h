@@ -35,5 +35,8 @@ void sortChampions(std::array<ChampionRecord, kChampEntries>& entries);
 // through a link; a link the player made to an existing file is followed and its target
 // replaced. Returns the ten places as the file then holds them; throws FileFailure.
 std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, const ChampionRecord& latest);
+// The ten places as the file holds them, the file left untouched (a missing one reads as ten
+// empty places). Throws FileFailure.
+std::array<ChampionRecord, 10> readChampions(const std::filesystem::path& path);
 
 }  // namespace sw

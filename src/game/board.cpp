@@ -85,6 +85,8 @@ void Game::drawBoardFrame() {
 
 Step Game::startRound() {
   s_.usedLetters.clear();
+  notes_ = TableNotes{};
+  computer_keys_.clear();
   clearNoticeBox();
   for (int p = 1; p <= s_.playerCount; ++p) s_.player(p).roundMoney = 0;
   d_.paint(e_.wheelCentre.x, e_.wheelCentre.y, 2, 2);

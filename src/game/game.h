@@ -3,14 +3,19 @@
 // The game's main line: a chain of named steps run by a trampoline, so no continuation grows
 // the call stack however long a run lasts.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "edition/edition.h"
 #include "files/puzzle_file.h"
+#include "game/computer_mind.h"
 #include "game/computer_seats.h"
+#include "game/computer_view.h"
 #include "game/game_state.h"
 #include "game/letter_limit.h"
 #include "game/wheel.h"
@@ -53,6 +58,9 @@ class Game {
   void setLetterLimit(LetterLimit limit) { letter_limit_ = limit; }
   // The last players are computers (none unless set).
   void setComputerSeats(ComputerSeats seats) { computer_seats_ = std::move(seats); }
+  // The level of player p (1-based) when a computer plays that seat; nothing for a person
+  // and before the players are counted.
+  std::optional<ComputerLevel> computerLevel(int p) const;
   // The puzzles played are kept in a file beside CHAMP.DAT, and a game starts its used
   // puzzles from it (off unless set: each game starts with none).
   void setRememberPuzzles(bool on) { remember_puzzles_ = on; }
@@ -110,6 +118,28 @@ class Game {
   Step showStandings();
   Step playAgainPrompt();
 
+  // Computer players: at each point where the game reads a key for a computer's seat, its
+  // mind's choice is planned as keys with a person's pace, and each is pressed into the
+  // display's key queue just before the game reads it (computer_player.cpp).
+  struct ComputerKey {
+    double delaySeconds = 0;  // the think or the pause between two keys, through pace
+    bool endsOnKey = false;   // a pause a person's key ends (the waits for any key)
+    std::string key;
+    std::string said;  // spoken play's word on the choice, said as the key is pressed
+  };
+  bool computerSeat(int p) const;
+  bool watchedGame() const;  // every player is a computer
+  void nameComputerSeats(double seed);
+  TableView tableView() const;
+  void planTurnMenu();
+  void planLetter();
+  void planGuess();
+  void planFreeSpin();
+  void planAnyKey(int seconds);
+  // The game's key reads: a planned computer key is pressed first, then the display read.
+  std::string readSeatKey(std::optional<double> within_seconds = std::nullopt);
+  std::string waitSeatKey();
+
   Step exitWith(int status) {
     exit_status_ = status;
     return Step::Exit;
@@ -129,6 +159,10 @@ class Game {
   bool remember_puzzles_ = false;
   bool reduce_flashing_ = false;
   bool menu_told_ = false;  // spoken play tells the turn menu's keys once a run
+  std::array<std::optional<ComputerMind>, kMaxPlayers> minds_;
+  std::vector<ComputerKey> computer_keys_;  // in the order they are pressed
+  std::string planned_guess_;
+  TableNotes notes_;  // what this round's messages told the table
 };
 
 }  // namespace sw

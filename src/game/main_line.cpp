@@ -196,14 +196,17 @@ Step Game::askPlayerNames() {
     p.name = std::string(10, ' ');
     p.total = 0;
   }
-  d_.seedRandom(d_.seconds());
+  const double seed = d_.seconds();
+  d_.seedRandom(seed);
   // The wheel's value tables are fixed data, and function keys type nothing in line entry.
   d_.print("", true);
   for (int p = 1; p <= s_.playerCount; ++p) {
+    if (computerSeat(p)) continue;  // a computer's seat has its name already
     d_.print("", true);
     d_.print("Player" + numberText(p) + "what is your name ", false);
     s_.player(p).name = d_.promptText("");
   }
+  nameComputerSeats(seed);
   s_.currentPlayer = 1;
   s_.round = 1;
   s_.usedPuzzles.clear();

@@ -16,6 +16,9 @@ constexpr float kMinimumPrize = 200;
 // The guess is shown centred with a blank after it; 78 characters start at column 1.
 constexpr std::size_t kMaxGuessLength = 78;
 const std::string kBlankRow(79, ' ');
+// How long the end of a round and the standings stay when only computers play.
+constexpr int kWatchedRoundPauseSeconds = 2;
+constexpr int kWatchedStandingsPauseSeconds = 4;
 
 void blankRows(Display& d, std::pair<int, int> rows) {
   for (int r = rows.first; r <= rows.second; ++r) {
@@ -32,9 +35,10 @@ Step Game::guessAction() {
   d_.locate(e_.promptRow, 1);
   d_.print("What is your guess ? ", false);
   d_.say(SpeechKind::Prompt, "What is your guess ?");
+  if (computerSeat(s_.currentPlayer)) planGuess();
 
   for (;;) {
-    const std::string key = d_.waitKey();
+    const std::string key = waitSeatKey();
     if (key.size() != 1) continue;  // extended keys type nothing
     const char c = key[0];
     if (c == keychar::Enter) break;
@@ -55,6 +59,7 @@ Step Game::guessAction() {
   }
 
   if (s_.guess == s_.phrase) return Step::RoundWon;
+  notes_.wrongGuesses.push_back(s_.guess);
   d_.locate(e_.guessRow, 1);
   d_.print(kBlankRow, false);
   d_.locate(e_.promptRow, 1);
@@ -95,7 +100,9 @@ Step Game::roundWon() {
 
   d_.say(SpeechKind::RoundEnd, roundWonMessage(s_, e_.youHaveWon));
   ++s_.round;
-  d_.waitKey();
+  // A person ends this wait; in a game only computers play, they do after a short pause.
+  if (watchedGame()) planAnyKey(kWatchedRoundPauseSeconds);
+  waitSeatKey();
   if (s_.round > kRoundsPerGame) return Step::ShowStandings;
 
   const int next = s_.round % s_.playerCount;
@@ -143,9 +150,11 @@ Step Game::showStandings() {
   d_.locate(23, 30);
   d_.print("PRESS ANY KEY TO CONTINUE", false);
   d_.say(SpeechKind::Standings, standingsMessage(s_));
-  d_.waitKey();
+  if (watchedGame()) planAnyKey(kWatchedStandingsPauseSeconds);
+  waitSeatKey();
 
-  TopTenList(d_, e_, dir_).enterAndShow(leader.name, leader.total);
+  // The top ten holds people: a computer's win is shown, never entered.
+  TopTenList(d_, e_, dir_).enterAndShow(leader.name, leader.total, !computerSeat(s_.leader));
   return Step::PlayAgainPrompt;
 }
 
@@ -153,6 +162,7 @@ Step Game::playAgainPrompt() {
   d_.locate(25, 26, true);
   d_.print("     Play again (y/n) ?     ", false);
   d_.say(SpeechKind::Prompt, "Play again (y/n) ?");
+  computer_keys_.clear();  // always a person's answer
   for (;;) {
     const std::string key = d_.waitKey();
     if (key == "Y" || key == "y") return Step::RestartGame;

@@ -131,6 +131,25 @@ std::string standingsMessage(const GameState& s) {
   return out + ". " + s.player(s.leader).name + " Wins!!! Press any key to continue.";
 }
 
+std::string computerMoveMessage(std::string_view name, ComputerMove move) {
+  std::string_view what;
+  switch (move) {
+    case ComputerMove::Spin: what = " spins."; break;
+    case ComputerMove::BuyVowel: what = " buys a vowel."; break;
+    case ComputerMove::Solve: what = " solves the puzzle."; break;
+    case ComputerMove::FreeSpin: what = " uses a free spin."; break;
+  }
+  return std::string(name) + std::string(what);
+}
+
+std::string computerLetterMessage(std::string_view name, char letter) {
+  return std::string(name) + " calls " + letter + ".";
+}
+
+std::string computerGuessMessage(std::string_view name, std::string_view guess) {
+  return std::string(name) + " guesses: " + std::string(guess) + ".";
+}
+
 std::string boardReading(const GameState& s) {
   if (!roundUnderWay(s)) return "There is no puzzle on the board yet.";
   std::string out = "Category: " + s.category + ".";

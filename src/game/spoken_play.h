@@ -36,6 +36,15 @@ std::string roundWonMessage(const GameState& s, std::string_view you_have_won);
 // "After 5 rounds the standings are: ANN $1200; BOB $300. ANN Wins!!! Press any key..."
 std::string standingsMessage(const GameState& s);
 
+// A computer player's choices, said as it presses their keys: "COMPUTER spins.",
+// "COMPUTER buys a vowel.", "COMPUTER solves the puzzle.", "COMPUTER calls T.",
+// "COMPUTER uses a free spin.", and its guess before the game judges it,
+// "COMPUTER guesses: A RED APPLE.".
+enum class ComputerMove { Spin, BuyVowel, Solve, FreeSpin };
+std::string computerMoveMessage(std::string_view name, ComputerMove move);
+std::string computerLetterMessage(std::string_view name, char letter);
+std::string computerGuessMessage(std::string_view name, std::string_view guess);
+
 // The reading keys: the board (category, then each place of each word), the used letters,
 // everyone's money.
 std::string boardReading(const GameState& s);

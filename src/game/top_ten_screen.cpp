@@ -15,7 +15,7 @@ namespace sw {
 TopTenList::TopTenList(Display& display, const Edition& edition, std::filesystem::path dir)
     : display_(display), edition_(edition), path_(std::move(dir) / kChampFileName) {}
 
-void TopTenList::enterAndShow(const std::string& name, float total) {
+void TopTenList::enterAndShow(const std::string& name, float total, bool enter) {
   Display& d = display_;
   const Edition& e = edition_;
 
@@ -24,7 +24,7 @@ void TopTenList::enterAndShow(const std::string& name, float total) {
   d.clear();
 
   const ChampionRecord entry{padRight(name, kChampNameWidth), scoreText(total)};
-  const std::array<ChampionRecord, 10> list = enterChampion(path_, entry);
+  const std::array<ChampionRecord, 10> list = enter ? enterChampion(path_, entry) : readChampions(path_);
 
   const std::pair<const Box&, int> frame[] = {
       {e.topTenBackground, 3}, {e.topTenPanel, 4}, {e.topTenShadowBelow, 1}, {e.topTenShadowRight, 1}};

@@ -14,7 +14,9 @@ class TopTenList {
  public:
   TopTenList(Display& display, const Edition& edition, std::filesystem::path dir);
   // Enters the winner, rewrites the list and shows the TOP TEN screen (left on display).
-  void enterAndShow(const std::string& name, float total);
+  // With `enter` false (a computer won: the list holds people) the list is shown as it is
+  // and the file is not touched.
+  void enterAndShow(const std::string& name, float total, bool enter = true);
 
  private:
   Display& display_;

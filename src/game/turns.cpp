@@ -45,7 +45,8 @@ Step Game::turnMenu() {
   // Key events run at the step boundaries of this wait: a read, or the end of a tone. F4's
   // leaves nothing chosen and the wait goes on; a choice ends it at once.
   while (!chosen_) {
-    const std::string key = d_.readKey();
+    if (computerSeat(s_.currentPlayer) && computer_keys_.empty()) planTurnMenu();
+    const std::string key = readSeatKey();
     if (key.empty()) continue;
     d_.say(SpeechKind::Menu, menuMessage());  // a key the menu does not take asks for it
     if (s_.soundOn) {
@@ -85,6 +86,7 @@ Step Game::buyVowelAction() {
   if (s_.hiddenVowels == 0 || s_.current().roundMoney < kVowelPrice) {
     // Refusals: the check is made before anything is charged.
     const bool none_left = s_.hiddenVowels == 0;
+    if (none_left) notes_.allVowelsBought = true;
     d_.locate(e_.promptRow, 1);
     d_.print(none_left ? "All the vowels have been bought" : e_.needMoney, false);
     d_.say(SpeechKind::Notice, none_left ? "All the vowels have been bought" : e_.needMoney);
@@ -113,12 +115,13 @@ Step Game::askLetter() {
   d_.locate(e_.promptRow, 1);
   d_.print("What letter please ?", false);
   d_.say(SpeechKind::Prompt, "What letter please ?");
+  if (computerSeat(s_.currentPlayer)) planLetter();
 
   char letter = 0;
   for (;;) {
     d_.forceCapsLock();
-    const std::string key = letter_limit_ ? d_.readKeyWithin(*letter_limit_ - secondsBetween(start_s, d_.seconds()))
-                                          : d_.readKey();
+    const std::string key = letter_limit_ ? readSeatKey(*letter_limit_ - secondsBetween(start_s, d_.seconds()))
+                                          : readSeatKey();
     if (letter_limit_ && secondsBetween(start_s, d_.seconds()) >= *letter_limit_) {
       d_.locate(e_.promptRow, 1);
       d_.print(e_.timeUp, true);
@@ -185,6 +188,7 @@ Step Game::askLetter() {
 Step Game::noMoreConsonants() {
   d_.locate(e_.promptRow, kNoticeCol);
   d_.print(kNoMoreConsonants, false);
+  notes_.noMoreConsonants = true;  // it stands on the board until the round ends
   d_.say(SpeechKind::Notice, kNoMoreConsonants);
   d_.pause(1);
   if (s_.soundOn) {
@@ -207,8 +211,9 @@ Step Game::offerFreeSpin() {
   d_.locate(e_.promptRow, 1);
   d_.print("Use FREE SPIN ?(Y/N)", false);
   d_.say(SpeechKind::Prompt, "Use FREE SPIN ? (Y/N)");
+  if (computerSeat(s_.currentPlayer)) planFreeSpin();
   for (;;) {
-    const std::string key = d_.waitKey();
+    const std::string key = waitSeatKey();
     if (key == "N" || key == "n") return Step::PassTurn;
     if (key == "Y" || key == "y") {
       --s_.current().freeSpins;

@@ -18,6 +18,7 @@
 #ifdef SW_TERMINAL_SOUND
 #include "console/sdl_audio/sdl_speech_out.h"
 #include "console/sdl_audio/sound_device.h"
+#include "console/terminal/terminal_sound_loader.h"
 #endif
 #include "edition/edition.h"
 #include "programs/common/file_size_signal.h"
@@ -31,24 +32,29 @@ namespace sw {
 
 inline std::string spaces(std::string_view text) { return std::string(text.size(), ' '); }
 
-// The terminal's own option beside the settings options: "--palette on|off|auto".
+// The terminal's own options beside the settings options: "--palette on|off|auto" and
+// "--quadrants on|off|auto".
 inline constexpr OptionSpec kPaletteOption{"palette", OptionValue::Required};
+inline constexpr OptionSpec kQuadrantsOption{"quadrants", OptionValue::Required};
 
-// Its value from a read command line; false, with `problem` set, on a bad one.
+// Their values from a read command line; false, with `problem` set, on a bad one.
 inline bool terminalOptionsOf(const ReadCommandLine& line, TerminalOptions& options, std::string& problem) {
-  const std::optional<std::string> value = lastValue(line, kPaletteOption.name);
-  if (!value) return true;
-  if (*value == "on") {
-    options.palette = TerminalPaletteUse::On;
-  } else if (*value == "off") {
-    options.palette = TerminalPaletteUse::Off;
-  } else if (*value == "auto") {
-    options.palette = TerminalPaletteUse::Auto;
-  } else {
-    problem = "--palette takes on, off or auto, not \"" + *value + "\"";
-    return false;
-  }
-  return true;
+  const auto use = [&line, &problem](const OptionSpec& option, TerminalPaletteUse& out) {
+    const std::optional<std::string> value = lastValue(line, option.name);
+    if (!value) return true;
+    if (*value == "on") {
+      out = TerminalPaletteUse::On;
+    } else if (*value == "off") {
+      out = TerminalPaletteUse::Off;
+    } else if (*value == "auto") {
+      out = TerminalPaletteUse::Auto;
+    } else {
+      problem = "--" + std::string(option.name) + " takes on, off or auto, not \"" + *value + "\"";
+      return false;
+    }
+    return true;
+  };
+  return use(kPaletteOption, options.palette) && use(kQuadrantsOption, options.quarters);
 }
 
 inline std::string terminalHelp(std::string_view program, std::string_view settings_program, const Edition& edition) {
@@ -57,6 +63,7 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
   return edition.title + ": the word-guessing game with a prize wheel, in this terminal (also\nover SSH).\n\n" +
       "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
       "       " + std::string(spaces(program)) + " [--palette on|off|auto]\n" +
+      "       " + std::string(spaces(program)) + " [--quadrants on|off|auto]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Esc R repeats,\n"
       "                      Esc B reads the board, Esc U the used letters, Esc M the\n"
@@ -66,7 +73,10 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
       "  --palette on|off    set the terminal's own palette to the game's colours (a spin\n"
       "                      then costs a few bytes), or never; by default where the\n"
-      "                      terminal answers a question about it\n" +
+      "                      terminal answers a question about it\n"
+      "  --quadrants on|off  draw the wheel in quarters of cells (quadrant characters)\n"
+      "                      or in half cells; by default in quarters where the locale\n"
+      "                      is UTF-8 and the terminal's palette is set\n" +
       moreSettingsHelp() +
       "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50 # quiet\",\n"
       "are "
@@ -98,6 +108,7 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
   const std::string help = terminalHelp(program, settings_program, edition);
   std::vector<OptionSpec> options_read(settingsOptions().begin(), settingsOptions().end());
   options_read.push_back(kPaletteOption);
+  options_read.push_back(kQuadrantsOption);
   const ReadCommandLine line = readGameCommandLine(argumentsOf(argc, argv), options_read);
   if (const int status = answerCommandLine(line, {program, edition.title, help}); status >= 0) return status;
   TerminalOptions options;
@@ -112,7 +123,7 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
     // held with the other messages until the terminal is given back.
 #ifdef SW_TERMINAL_SOUND
     SdlSpeechOut speech_out;
-    SoundOut* const voice_out = soundDeviceExists() ? &speech_out : nullptr;
+    SoundOut* const voice_out = soundDevicePlausible() && soundDeviceExists() ? &speech_out : nullptr;
 #else
     SoundOut* const voice_out = nullptr;
 #endif

@@ -138,7 +138,7 @@ for program in "${games[@]}" spinword-driver puzzletool; do
   case "$program" in
     puzzletool) bad+=("export" "import a") ;;
     spinword-driver) bad+=("--edition" "--edition spinword --dir" "--edition spinword --dir /tmp extra") ;;
-    *-tty) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off" "--palette" "--palette=blue") ;;
+    *-tty) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off" "--palette" "--palette=blue" "--quadrants=4") ;;
     *) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off" "--palette=on") ;;
   esac
   for args in "${bad[@]}"; do

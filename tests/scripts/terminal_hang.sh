@@ -46,6 +46,7 @@ sleep 0.3
 screen_text | grep -qF "Do you want to edit" || fail "the screen was not painted again after a resize"
 kill -TERM "$(cat "$work/pid.txt")"
 ended_within "$work/status.txt" 1 || fail "SIGTERM after Ctrl+S: the program did not end within a second"
+[ -z "${SW_FIGURES:-}" ] || echo "figure: SIGTERM after Ctrl+S: ended after $ENDED_AFTER s"
 for i in $(seq 1 50); do [ -s "$work/after.txt" ] && break; sleep 0.1; done
 [ "$(cat "$work/after.txt")" = "$(cat "$work/before.txt")" ] ||
   fail "after Ctrl+S: the terminal's modes were not given back: $(cat "$work/after.txt") (before: $(cat "$work/before.txt"))"
@@ -72,6 +73,7 @@ for signal in TERM INT HUP; do
   read -r pid _ <"$work/pid.txt"
   kill -s "$signal" "$pid"
   ended_within "$work/link.txt" 1 || fail "SIG$signal with the output backed up: the program did not end within a second"
+  [ -z "${SW_FIGURES:-}" ] || echo "figure: SIG$signal with the output backed up ($passed bytes through): ended after $ENDED_AFTER s"
   stop_server
 done
 
@@ -87,5 +89,6 @@ kill -USR1 "$link_pid"
 ended_within "$work/link.txt" 2 || fail "the terminal went away and the program did not end"
 read -r _ after <"$work/link.txt"
 awk -v s="$after" 'BEGIN { exit !(s <= 1.0) }' || fail "the terminal went away and the program took $after s to end"
+[ -z "${SW_FIGURES:-}" ] || echo "figure: terminal gone without a hang-up signal: ended after $after s"
 ! kill -0 "$pid" 2>/dev/null || fail "the program still runs after its terminal went away"
 echo "terminal_hang: ok"

@@ -16,6 +16,11 @@ ever reaches it: when the link is cut, the program only sees its terminal gone.
   --pid F      "PROGRAM LINK": the program's process id and this link's
   --status F   at the end: "STATUS SECONDS", the program's exit status and the seconds from
                the cut (SIGUSR1) to its end, or from the start when nothing was cut
+  --job        the program stays in this link's session (a job of its shell, so Ctrl+Z and
+               SIGTSTP stop it); by default it has a session of its own with no
+               controlling terminal
+  --palette F  on SIGUSR2, this terminal is asked for its first 16 palette entries (its
+               answers are kept from the program) and they are written to F, one a line
 SIGUSR1 cuts the link: the pty's other end is closed while the program runs on.
 
   terminal_link.py --query-palette FILE
@@ -35,12 +40,22 @@ import time
 import tty
 
 
+PALETTE_QUERY = b"\x1b]4" + b"".join(b";%d;?" % i for i in range(16)) + b"\x07\x1b[c"
+
+
+def write_entries(path, answer):
+    with open(path + ".part", "w") as f:
+        for entry in re.findall(rb"\x1b\]4;([0-9]+;[^\x07\x1b]*)", answer):
+            f.write(entry.decode() + "\n")
+    os.replace(path + ".part", path)
+
+
 def query_palette(path):
     fd = os.open("/dev/tty", os.O_RDWR)
     saved = termios.tcgetattr(fd)
     tty.setraw(fd)
     try:
-        os.write(fd, b"\x1b]4" + b"".join(b";%d;?" % i for i in range(16)) + b"\x07\x1b[c")
+        os.write(fd, PALETTE_QUERY)
         answer = b""
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline and not re.search(rb"\x1b\[\?[0-9;]*c", answer):
@@ -49,9 +64,7 @@ def query_palette(path):
                 answer += os.read(fd, 4096)
     finally:
         termios.tcsetattr(fd, termios.TCSADRAIN, saved)
-    with open(path, "w") as f:
-        for entry in re.findall(rb"\x1b\]4;([0-9]+;[^\x07\x1b]*)", answer):
-            f.write(entry.decode() + "\n")
+    write_entries(path, answer)
 
 
 def main():
@@ -65,6 +78,8 @@ def main():
     parser.add_argument("--status", default="")
     parser.add_argument("--pid", default="")
     parser.add_argument("--copy", default="")
+    parser.add_argument("--palette", default="")
+    parser.add_argument("--job", action="store_true")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -89,7 +104,8 @@ def main():
     pid = os.fork()
     if pid == 0:
         os.close(master)
-        os.setsid()  # a session without a controlling terminal: no hang-up signal comes
+        if not args.job:
+            os.setsid()  # a session without a controlling terminal: no hang-up signal comes
         for fd in (0, 1, 2):
             os.dup2(slave, fd)
         if slave > 2:
@@ -114,6 +130,9 @@ def main():
             cut["at"] = time.monotonic()
 
     signal.signal(signal.SIGUSR1, on_cut)
+    asked = [False]
+    signal.signal(signal.SIGUSR2, lambda *_: asked.__setitem__(0, True))
+    answer = None
     signal.signal(signal.SIGWINCH, lambda *_: resized.__setitem__(0, True))
     record = open(args.record, "w") if args.record else None
     copy = open(args.copy, "wb") if args.copy else None
@@ -160,9 +179,19 @@ def main():
                     if record:
                         record.write("%.3f %d\n" % (time.monotonic() - start, passed))
                         record.flush()
+            if asked[0] and args.palette:
+                asked[0] = False
+                answer = b""
+                os.write(1, PALETTE_QUERY)
             if 0 in ready:
                 keys = os.read(0, 1024)
-                if not keys:
+                if answer is not None:
+                    # The terminal's answer to our own question is not the program's.
+                    answer += keys
+                    if re.search(rb"\x1b\[\?[0-9;]*c", answer):
+                        write_entries(args.palette, answer)
+                        answer = None
+                elif not keys:
                     stdin_open = False
                 elif master_open[0]:
                     os.write(master, keys)

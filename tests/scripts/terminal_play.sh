@@ -32,6 +32,11 @@ send a n n Enter   # Caps Lock is held on: these are capitals
 wait_for "[F1]: Spin Wheel" 15
 wait_for "Used Letters:"
 screen_text | grep -qF "ANN" || fail "the player's name is not on the board"
+# Without a sound device no audio library is loaded.
+game_pid="$(pgrep -P "$(tm display-message -p '#{pane_pid}')" -f 'bin/spinword-tty' | head -n 1)"
+[ -n "$game_pid" ] || fail "the game's process was not found"
+! grep -qE 'libSDL2|libasound|libpulse' "/proc/$game_pid/maps" ||
+  fail "the game loaded an audio library without a sound device: $(grep -oE '[^/]*(SDL2|asound|pulse)[^ ]*' "/proc/$game_pid/maps" | sort -u | tr '\n' ' ')"
 [ -e "$work/bell.txt" ] || fail "the terminal's bell did not ring after the start flash"
 # The phrase row: the letters of one of the phrases as blocks.
 screen_text | grep -qE '▒ ▒ ▒ ▒ ▒' || fail "no phrase blocks on the board"
@@ -95,4 +100,8 @@ wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS"
 [ ! -s "$work/stderr.txt" ] || fail "unexpected messages: $(cat "$work/stderr.txt")"
 [ "$(stat -c %s "$work/CHAMP.DAT")" -eq 286 ] || fail "CHAMP.DAT is not 11 records of 26 bytes"
+# The terminal's answers to the game's requests (one after each frame) were all read by the
+# game: none is echoed into the terminal given back.
+sleep 0.5
+! screen_text | grep -qF '[?' || fail "an answer of the terminal reached the terminal given back: $(screen_text | grep -F '[?')"
 echo "terminal_play: ok"

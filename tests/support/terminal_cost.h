@@ -30,7 +30,7 @@ class PaintingBackend : public NullBackend {
   // Brings the terminal up to date with the screen; returns the bytes that took.
   std::size_t present() {
     if (display_ == nullptr) return 0;
-    buildPicture(*display_, depth_, picture_);
+    buildPicture(*display_, depth_, picture_, cellShape);
     TermCursor cursor;
     cursor.row = display_->cursorRow() - 1;
     cursor.col = display_->cursorCol() - 1;
@@ -54,6 +54,7 @@ class PaintingBackend : public NullBackend {
   int frames = 0;
   // The baseline: every frame sent whole, as a terminal program that redraws would.
   bool repaintEverything = false;
+  CellShape cellShape = CellShape::Halves;
 
  private:
   Display* display_ = nullptr;

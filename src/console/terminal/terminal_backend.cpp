@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -26,6 +27,7 @@
 #include "console/terminal/terminal_palette.h"
 #include "console/terminal/terminal_picture.h"
 #include "console/terminal/terminal_rescue.h"
+#include "console/terminal/terminal_sound_loader.h"
 
 #ifdef SW_TERMINAL_SOUND
 #include "console/sdl_audio/sdl_audio.h"
@@ -73,6 +75,17 @@ const auto kLastOutputWait = std::chrono::milliseconds(500);
 // How long the terminal has to answer the palette query (every terminal answers its last
 // part, the device attributes, at once; this is for one that never does).
 const auto kProbeWait = std::chrono::milliseconds(1000);
+// Each frame ends with a request for the device attributes; the next frame waits for the
+// answer (the terminal has then shown this one), or at most this long and as long as the
+// frame takes at 100 bytes a second; a terminal that does not answer by then is not asked
+// again.
+const auto kAnswerWait = std::chrono::milliseconds(2000);
+constexpr double kSlowestLineBytesPerSecond = 100;
+// How long the end waits for the answer to the last frame, so that it never reaches the
+// shell the terminal goes back to.
+const auto kLastAnswerWait = std::chrono::milliseconds(200);
+// The key curses gives for the start of an answer to the device attributes request.
+constexpr int kAnswerKey = KEY_MAX + 1;
 
 // The terminal's output on a description of its own that never blocks: what cannot be written
 // at once waits for room in a sleep that a stop signal ends. (Standard output's own
@@ -181,6 +194,8 @@ struct TerminalBackend::Impl {
     // over ours.
     input = newpad(1, 1);
     keypad(input, TRUE);
+    char answer_start[] = "\x1b[?";
+    define_key(answer_start, kAnswerKey);
     nodelay(input, TRUE);
     refresh();  // curses sets the terminal up (its own screen, cleared)
     std::fflush(stdout);
@@ -201,7 +216,12 @@ struct TerminalBackend::Impl {
     const int colours = tigetnum(colors_name);
     depth = chooseColourDepth(colorterm != nullptr ? colorterm : "", rgb > 0, colours, reachesBrightColours());
     out_fd = openOutput();
+    const char* codeset = nl_langinfo(CODESET);
+    const bool utf8 = codeset != nullptr && (std::string_view(codeset) == "UTF-8" || std::string_view(codeset) == "utf8");
     if (options.palette != TerminalPaletteUse::Off) takePalette(options.palette);
+    const bool quarters = options.quarters == TerminalPaletteUse::On ||
+                          (options.quarters == TerminalPaletteUse::Auto && utf8 && depth == ColourDepth::OwnPalette);
+    cell_shape = quarters ? CellShape::Quarters : CellShape::Halves;
     painter = std::make_unique<TerminalPainter>(depth);
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
@@ -211,7 +231,7 @@ struct TerminalBackend::Impl {
     setLeaveSequence();
     held_stderr = std::make_unique<HeldStderr>();
 #ifdef SW_TERMINAL_SOUND
-    if (soundDeviceExists()) {
+    if (soundDevicePlausible() && soundDeviceExists()) {
       audio = std::make_unique<SdlAudio>(program);
       wave = std::make_unique<SquareWave>(SdlAudio::kSampleRateHz);
     }
@@ -219,6 +239,7 @@ struct TerminalBackend::Impl {
   }
 
   ~Impl() {
+    swallowAnswers();
     out.clear();
     painter->finish(out);
     if (palette) palette->restore(out);
@@ -274,6 +295,8 @@ struct TerminalBackend::Impl {
       if (n <= 0) break;
       replies.feed(std::string_view(buf, static_cast<std::size_t>(n)));
     }
+    // A terminal that answered is asked again after every frame (see presentIfDue).
+    paced = replies.done();
     // Keys typed meanwhile go to the game, in their order.
     const std::string typed = replies.others();
     for (auto it = typed.rbegin(); it != typed.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
@@ -375,11 +398,19 @@ struct TerminalBackend::Impl {
 
   // The newest picture, when the last one has gone out: on a slow line the frames come as
   // often as it carries them, the steps between skipped.
+  // Where the terminal answers, a frame also waits for the answer that says it has shown the
+  // one before: on a slow line, whatever holds the output on the way (the pty, an SSH
+  // connection), the frames come as often as the terminal shows them.
   void presentIfDue() {
     const auto now = Clock::now();
     if (!changed() || (presented && now < last_present + kFrameInterval)) return;
     if (!pending.empty() && !writeSome()) return;
-    buildPicture(*display, depth, picture);
+    if (awaiting > 0) {
+      if (now < answer_due) return;
+      awaiting = 0;  // no answer: the terminal is not asked to wait for again
+      paced = false;
+    }
+    buildPicture(*display, depth, picture, cell_shape);
     out.clear();
     if (repaint) painter->invalidate();
     if (palette) {
@@ -387,6 +418,11 @@ struct TerminalBackend::Impl {
       palette->show(shownPalette(*display), out);
     }
     painter->paint(picture, cursorNow(), out);
+    if (paced) {
+      out += "\x1b[c";
+      ++awaiting;
+      answer_due = now + kAnswerWait + fromSeconds(static_cast<double>(out.size()) / kSlowestLineBytesPerSecond);
+    }
     send();
     last_present = now;
     presented = true;
@@ -398,7 +434,7 @@ struct TerminalBackend::Impl {
   Clock::time_point nextWork(Clock::time_point now) const {
     auto next = Clock::time_point::max();
     // A frame waits for the line (the sleep wakes when the terminal takes more).
-    if (changed() && pending.empty()) next = std::max(now, last_present + kFrameInterval);
+    if (changed() && pending.empty()) next = std::max(now, awaiting > 0 ? answer_due : last_present + kFrameInterval);
     if (const auto due = keys.due()) next = std::min(next, now + fromSeconds(*due - monotonicSeconds()));
     return next;
   }
@@ -418,6 +454,7 @@ struct TerminalBackend::Impl {
         readSize();
         continue;
       }
+      if (takeAnswerPart(kind, value)) continue;
       made.clear();
       std::optional<SpeechRequest> reading;
       keys.input(kind == KEY_CODE_YES, static_cast<std::uint32_t>(value), monotonicSeconds(), display->keyLocks(), made,
@@ -440,6 +477,7 @@ struct TerminalBackend::Impl {
   // then takes the terminal again and repaints it whole.
   void suspend() {
     g_suspend = 0;
+    swallowAnswers();
     out.clear();
     painter->finish(out);
     if (palette) palette->restore(out);
@@ -453,6 +491,36 @@ struct TerminalBackend::Impl {
     std::fflush(stdout);
     readSize();
     repaint = true;
+  }
+
+  // The terminal's answer to a frame's request ("ESC [ ? digits ; ... c") is no key: true
+  // when the input was part of one.
+  bool takeAnswerPart(int kind, wint_t value) {
+    if (kind == KEY_CODE_YES && value == kAnswerKey) {
+      in_answer = true;
+      return true;
+    }
+    if (!in_answer) return false;
+    if (kind != KEY_CODE_YES && ((value >= '0' && value <= '9') || value == ';')) return true;
+    in_answer = false;
+    if (kind != KEY_CODE_YES && value == 'c') {
+      if (awaiting > 0) --awaiting;
+      return true;
+    }
+    return false;
+  }
+
+  // Waits a moment for the answers still to come and reads them (and any keys) away.
+  void swallowAnswers() {
+    const auto until = Clock::now() + kLastAnswerWait;
+    while (awaiting > 0 && !terminal_gone && g_stop == 0 && Clock::now() < until) {
+      if (!pending.empty() && !writeSome()) break;  // the terminal is not reading
+      sleepUntil(until);
+      wint_t value = 0;
+      int kind = 0;
+      while (awaiting > 0 && (kind = wget_wch(input, &value)) != ERR) takeAnswerPart(kind, value);
+    }
+    awaiting = 0;
   }
 
   // Sleeps until input, a signal or `until`.
@@ -561,6 +629,7 @@ struct TerminalBackend::Impl {
   WINDOW* input = nullptr;
   sigset_t sleep_mask{};
   ColourDepth depth = ColourDepth::Ansi16;
+  CellShape cell_shape = CellShape::Halves;
   std::unique_ptr<TerminalPainter> painter;
   std::unique_ptr<TerminalPalette> palette;  // the terminal's own, when the game sets it
   std::unique_ptr<HeldStderr> held_stderr;
@@ -571,6 +640,10 @@ struct TerminalBackend::Impl {
   std::string pending;  // output the terminal has not taken yet
   int out_fd = -1;
   bool terminal_gone = false;
+  bool paced = false;     // each frame asks for the terminal's answer
+  int awaiting = 0;       // answers asked for and not come yet
+  bool in_answer = false;
+  Clock::time_point answer_due{};
   Display* display = nullptr;
 #ifdef SW_TERMINAL_SOUND
   std::unique_ptr<SdlAudio> audio;

@@ -26,6 +26,10 @@ enum class TerminalPaletteUse { Auto, On, Off };
 
 struct TerminalOptions {
   TerminalPaletteUse palette = TerminalPaletteUse::Auto;
+  // The graphics screens in quarters of cells (quadrant characters): where the locale is
+  // UTF-8 and the terminal's palette is set (Auto: a spin costs a few bytes there), always
+  // (On), or never (Off: half blocks).
+  TerminalPaletteUse quarters = TerminalPaletteUse::Auto;
 };
 
 class TerminalBackend : public Backend {

@@ -140,8 +140,11 @@ std::optional<char32_t> TerminalPainter::formUnder(const TermCell& cell) const {
     // costs three bytes, and drawing blanks only in their background groups the cells of a
     // wedge with its edge into one stretch).
     if (cell.fg == cell.bg) return *bg_ == cell.bg ? std::optional<char32_t>(U' ') : std::nullopt;
-    if (*fg_ == cell.fg && *bg_ == cell.bg) return kUpperHalfBlock;
-    if (*fg_ == cell.bg && *bg_ == cell.fg) return kLowerHalfBlock;
+  }
+  if (const auto mask = blockMask(cell.ch)) {
+    // A block character in the colours swapped is its complement.
+    if (*fg_ == cell.fg && *bg_ == cell.bg) return cell.ch;
+    if (*fg_ == cell.bg && *bg_ == cell.fg) return blockCharacter(15 - *mask);
     return std::nullopt;
   }
   if (*fg_ == cell.fg && *bg_ == cell.bg) return cell.ch;
@@ -153,8 +156,8 @@ void TerminalPainter::takeColoursOf(const TermCell& cell, std::string& out) {
   TermColour bg = cell.bg;
   if (cell.ch == U' ' || (cell.ch == kUpperHalfBlock && cell.fg == cell.bg)) {
     fg = fg_.value_or(cell.bg);  // a blank needs only its background
-  } else if (cell.ch == kUpperHalfBlock && (fg_ == cell.bg || bg_ == cell.fg)) {
-    fg = cell.bg;  // the lower half in the foreground keeps a colour in force
+  } else if (blockMask(cell.ch) && (fg_ == cell.bg || bg_ == cell.fg)) {
+    fg = cell.bg;  // the complement in the foreground keeps a colour in force
     bg = cell.fg;
   }
   const bool need_fg = fg_ != fg;

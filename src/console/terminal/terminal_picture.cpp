@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "console/cp437.h"
@@ -42,7 +43,22 @@ constexpr std::array<Rgb, 16> kAnsi = {{
     {85, 85, 255},  {255, 85, 255}, {85, 255, 255}, {255, 255, 255},
 }};
 
+// Block characters by mask (8 upper left, 4 upper right, 2 lower left, 1 lower right).
+constexpr char32_t kBlocks[16] = {
+    U' ',      U'\u2597', U'\u2596', U'\u2584', U'\u259D', U'\u2590', U'\u259E', U'\u259F',
+    U'\u2598', U'\u259A', U'\u258C', U'\u2599', U'\u2580', U'\u259C', U'\u259B', U'\u2588',
+};
+
 }  // namespace
+
+char32_t blockCharacter(int mask) { return kBlocks[mask & 15]; }
+
+std::optional<int> blockMask(char32_t ch) {
+  for (int m = 1; m < 16; ++m) {
+    if (kBlocks[m] == ch) return m;
+  }
+  return std::nullopt;
+}
 
 ColourDepth chooseColourDepth(std::string_view colorterm, bool rgb_capability, int colours, bool bright) {
   if (colorterm == "truecolor" || colorterm == "24bit" || rgb_capability) return ColourDepth::Direct;
@@ -246,7 +262,68 @@ const Palette& shownPalette(const Display& display) {
   return text ? defaultPalette() : display.palette();
 }
 
-void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
+namespace {
+
+// A cell of four quarters as a block character in the two colours that fit its pixels best:
+// of the pairs of colours its pixels have, the one whose colours, each quarter taking the
+// nearer, leave the least total distance over the pixels. `counts[q][a]` is how many pixels
+// of quarter q (upper left, upper right, lower left, lower right) have attribute a; `far` is
+// the distance between two attributes' colours. The form kept has the upper left quarter in
+// the foreground (a cell of one colour, and the upper half, as the half-block picture has
+// them).
+TermCell quarterCell(const std::array<std::array<int, 16>, 4>& counts, const std::array<std::array<float, 16>, 16>& far,
+                     const std::array<TermColour, 16>& shown_as) {
+  std::array<int, 16> present{};
+  int n = 0;
+  for (int a = 0; a < 16; ++a) {
+    const std::size_t ai = static_cast<std::size_t>(a);
+    if (counts[0][ai] + counts[1][ai] + counts[2][ai] + counts[3][ai] > 0) present[static_cast<std::size_t>(n++)] = a;
+  }
+  // cost[q][k]: quarter q drawn in the colour of present[k].
+  std::array<std::array<float, 16>, 4> cost{};
+  for (std::size_t q = 0; q < 4; ++q) {
+    for (int k = 0; k < n; ++k) {
+      float c = 0;
+      for (int j = 0; j < n; ++j) {
+        const std::size_t aj = static_cast<std::size_t>(present[static_cast<std::size_t>(j)]);
+        c += static_cast<float>(counts[q][aj]) * far[aj][static_cast<std::size_t>(present[static_cast<std::size_t>(k)])];
+      }
+      cost[q][static_cast<std::size_t>(k)] = c;
+    }
+  }
+  int best_i = 0;
+  int best_j = 0;
+  float best = -1;
+  for (int i = 0; i < n; ++i) {
+    for (int j = i; j < n; ++j) {
+      float total = 0;
+      for (std::size_t q = 0; q < 4; ++q) {
+        total += std::min(cost[q][static_cast<std::size_t>(i)], cost[q][static_cast<std::size_t>(j)]);
+      }
+      if (best < 0 || total < best) {
+        best = total;
+        best_i = i;
+        best_j = j;
+      }
+    }
+  }
+  // The upper left quarter's colour is the foreground.
+  if (cost[0][static_cast<std::size_t>(best_j)] < cost[0][static_cast<std::size_t>(best_i)]) std::swap(best_i, best_j);
+  const TermColour fg = shown_as[static_cast<std::size_t>(present[static_cast<std::size_t>(best_i)])];
+  const TermColour bg = shown_as[static_cast<std::size_t>(present[static_cast<std::size_t>(best_j)])];
+  if (fg == bg) return TermCell{kUpperHalfBlock, fg, fg};
+  int mask = 0;
+  constexpr int kBit[4] = {8, 4, 2, 1};
+  for (std::size_t q = 0; q < 4; ++q) {
+    if (cost[q][static_cast<std::size_t>(best_i)] <= cost[q][static_cast<std::size_t>(best_j)]) mask |= kBit[q];
+  }
+  if (mask == 15) return TermCell{kUpperHalfBlock, fg, fg};
+  return TermCell{blockCharacter(mask), fg, bg};
+}
+
+}  // namespace
+
+void buildPicture(const Display& display, ColourDepth depth, TermPicture& out, CellShape shape) {
   const Page& page = display.shown();
   out.rows = page.rows;
   out.cols = page.cols;
@@ -266,6 +343,18 @@ void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
     }
   }
 
+  // How far apart two attributes are for the choice of a cell's two colours: by their
+  // colours; on the terminal's palette only whether they are the same attribute, so that a
+  // palette change (a turning wheel) changes no cell.
+  std::array<std::array<float, 16>, 16> far{};
+  if (shape == CellShape::Quarters) {
+    for (std::size_t a = 0; a < 16; ++a) {
+      for (std::size_t b = 0; b < 16; ++b) {
+        const float d = std::sqrt(static_cast<float>(distance2(palette[a], palette[b].r, palette[b].g, palette[b].b)));
+        far[a][b] = depth == ColourDepth::OwnPalette ? (a != b ? 1.0F : 0.0F) : d;
+      }
+    }
+  }
   const int cell_w = text ? 0 : page.widthPx / page.cols;
   const int cell_h = text ? 0 : page.heightPx / page.rows;
   const int upper_h = cell_h / 2;
@@ -280,6 +369,18 @@ void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
       } else {
         const int x0 = (col - 1) * cell_w;
         const int y0 = (row - 1) * cell_h;
+        if (shape == CellShape::Quarters) {
+          const int left_w = cell_w / 2;
+          std::array<std::array<int, 16>, 4> counts{};
+          for (int y = 0; y < cell_h; ++y) {
+            const std::uint8_t* px = page.pixels.data() + static_cast<std::size_t>((y0 + y) * page.widthPx + x0);
+            auto& upper_or_lower = y < upper_h ? counts[0] : counts[2];
+            auto& right = y < upper_h ? counts[1] : counts[3];
+            for (int x = 0; x < cell_w; ++x) ++(x < left_w ? upper_or_lower : right)[px[x] & 15U];
+          }
+          term = quarterCell(counts, far, shown_as);
+          continue;
+        }
         const std::uint8_t upper = majorityAttribute(page, x0, y0, cell_w, upper_h, same_colour);
         const std::uint8_t lower = majorityAttribute(page, x0, y0 + upper_h, cell_w, cell_h - upper_h, same_colour);
         term = makeCell(kUpperHalfBlock, shown_as[upper], shown_as[lower]);
@@ -299,6 +400,33 @@ void buildPicture(const Display& display, ColourDepth depth, TermPicture& out) {
     }
     out.margin = shown_as[most];
   }
+}
+
+}  // namespace sw
+
+namespace sw {
+
+double pictureError(const Display& display, const TermPicture& picture, const std::function<Rgb(TermColour)>& colour_of) {
+  const Page& page = display.shown();
+  if (page.pixels.empty() || picture.rows != page.rows || picture.cols != page.cols) return 0;
+  const Palette& palette = display.palette();
+  const int cell_w = page.widthPx / page.cols;
+  const int cell_h = page.heightPx / page.rows;
+  double total = 0;
+  for (int y = 0; y < page.heightPx; ++y) {
+    for (int x = 0; x < page.widthPx; ++x) {
+      const TermCell& cell = picture.at(y / cell_h, x / cell_w);
+      const int qx = (x % cell_w) < cell_w / 2 ? 0 : 1;
+      const int qy = (y % cell_h) < cell_h / 2 ? 0 : 1;
+      constexpr int kBit[2][2] = {{8, 4}, {2, 1}};
+      bool foreground = false;
+      if (const auto mask = blockMask(cell.ch)) foreground = (*mask & kBit[qy][qx]) != 0;
+      const Rgb shown = colour_of(foreground ? cell.fg : cell.bg);
+      const Rgb& want = palette[page.pixels[static_cast<std::size_t>(y * page.widthPx + x)] & 15U];
+      total += std::sqrt(static_cast<double>(distance2(want, shown.r, shown.g, shown.b)));
+    }
+  }
+  return total / (static_cast<double>(page.widthPx) * page.heightPx);
 }
 
 }  // namespace sw

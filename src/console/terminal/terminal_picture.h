@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,13 @@ struct TermCell {
 
 inline constexpr char32_t kUpperHalfBlock = U'\u2580';
 
+// The block characters of quarters of a cell: the quarters in the foreground as a mask
+// (8 upper left, 4 upper right, 2 lower left, 1 lower right). Mask 0 is a blank, 15 the full
+// block; the others are the half blocks and the quadrant characters U+2596 to U+259F.
+char32_t blockCharacter(int mask);
+// The mask of a block character; nothing for any other character.
+std::optional<int> blockMask(char32_t ch);
+
 struct TermPicture {
   int rows = 0;
   int cols = 0;
@@ -86,7 +94,18 @@ bool glyphIntact(const Page& page, int row, int col);
 // The colours the picture shows: the standard ones on the text screen, else the display's.
 const Palette& shownPalette(const Display& display);
 
+// How a graphics screen's cells are drawn: the two halves of each cell (half blocks, which
+// every terminal font has), or its four quarters in the two colours that fit them best
+// (quadrant characters, where the font has them: the wheel's spokes and rim show).
+enum class CellShape { Halves, Quarters };
+
 // The shown screen of `display` as terminal cells.
-void buildPicture(const Display& display, ColourDepth depth, TermPicture& out);
+void buildPicture(const Display& display, ColourDepth depth, TermPicture& out, CellShape shape = CellShape::Halves);
+
+// The mean distance (RGB, 0 to 441) per pixel of the graphics screen between the colour of
+// each pixel and the colour the picture shows there (a text cell counts as its background,
+// the parts of a block character as their colours); `colour_of` gives a terminal colour's
+// RGB value.
+double pictureError(const Display& display, const TermPicture& picture, const std::function<Rgb(TermColour)>& colour_of);
 
 }  // namespace sw

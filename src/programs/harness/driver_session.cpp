@@ -176,6 +176,23 @@ void DriverSession::speech(const Request& r) {
   for (const std::string& s : harness_.speech()) r.out << s << "\n";
 }
 
+// The reading keys of spoken play, as the window gives them with Ctrl+R, B, U and M.
+void DriverSession::read(const Request& r) {
+  static constexpr std::pair<std::string_view, SpeechRequest> kReadings[] = {
+      {"repeat", SpeechRequest::Repeat},
+      {"board", SpeechRequest::Board},
+      {"used", SpeechRequest::UsedLetters},
+      {"money", SpeechRequest::Money},
+  };
+  expectArguments(r.args, 1, "read repeat|board|used|money");
+  for (const auto& [name, request] : kReadings) {
+    if (r.args[0] != name) continue;
+    harness_.requestSpeech(request);
+    return;
+  }
+  throw CommandError{"read: not a reading: \"" + std::string(r.args[0]) + "\" (repeat, board, used or money)"};
+}
+
 void DriverSession::palettes(const Request& r) {
   expectArguments(r.args, 0, "palettes");
   std::string line;
@@ -210,7 +227,8 @@ bool DriverSession::dispatch(std::string_view command, std::string_view rest, st
       {"screen", &DriverSession::screen},   {"attrs", &DriverSession::attrs},
       {"pixel", &DriverSession::pixel},     {"png", &DriverSession::png},
       {"sounds", &DriverSession::sounds},   {"palettes", &DriverSession::palettes},
-      {"speech", &DriverSession::speech},   {"state", &DriverSession::state},
+      {"speech", &DriverSession::speech},   {"read", &DriverSession::read},
+      {"state", &DriverSession::state},
       {"locks", &DriverSession::locks},     {"time", &DriverSession::time},
       {"quit", &DriverSession::quit},
   };

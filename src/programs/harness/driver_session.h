@@ -58,6 +58,7 @@ class DriverSession {
   void png(const Request& r);
   void sounds(const Request& r);
   void speech(const Request& r);
+  void read(const Request& r);
   void palettes(const Request& r);
   void state(const Request& r);
   void locks(const Request& r);

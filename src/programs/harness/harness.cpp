@@ -337,7 +337,9 @@ std::vector<std::string> Harness::sounds() { return busy_ ? std::vector<std::str
 std::vector<int> Harness::palettes() { return busy_ ? std::vector<int>{} : backend_->takePaletteSets(); }
 
 std::string Harness::stateJson() const {
-  return sw::stateJson(game_->state(), game_->wheel().position(), display_->keyLocks());
+  std::array<std::optional<ComputerLevel>, kMaxPlayers> computers{};
+  for (int p = 1; p <= kMaxPlayers; ++p) computers[static_cast<std::size_t>(p - 1)] = game_->computerLevel(p);
+  return sw::stateJson(game_->state(), game_->wheel().position(), display_->keyLocks(), computers);
 }
 
 double Harness::time() const { return busy_ ? busy_time_ : backend_->now(); }

@@ -43,8 +43,8 @@ std::string jsonString(std::string_view cp437_text) {
   return out;
 }
 
-std::string stateJson(const GameState& state, std::int16_t wheel_position,
-                      std::uint8_t key_locks) {
+std::string stateJson(const GameState& state, std::int16_t wheel_position, std::uint8_t key_locks,
+                      const std::array<std::optional<ComputerLevel>, kMaxPlayers>& computers) {
   std::string out = "{";
   out += "\"playerCount\":" + std::to_string(state.playerCount);
   out += ",\"currentPlayer\":" + std::to_string(state.currentPlayer);
@@ -57,7 +57,9 @@ std::string stateJson(const GameState& state, std::int16_t wheel_position,
     out += "{\"name\":" + jsonString(p.name);
     out += ",\"roundMoney\":" + moneyText(p.roundMoney);
     out += ",\"total\":" + moneyText(p.total);
-    out += ",\"freeSpins\":" + std::to_string(p.freeSpins) + "}";
+    out += ",\"freeSpins\":" + std::to_string(p.freeSpins);
+    out += ",\"computer\":" + (computers[i] ? "\"" + std::string(computerLevelName(*computers[i])) + "\"" : std::string("false"));
+    out += "}";
   }
   out += "],\"usedPuzzles\":[";
   for (std::size_t i = 0; i < state.usedPuzzles.size(); ++i) {
