@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the game needs: `install-deps.sh play` for building and
 # playing, `install-deps.sh web` for building the web pages (scripts/web.sh),
-# `install-deps.sh test` for the tests as well (both of the others included). Only missing packages are installed,
+# `install-deps.sh package` for building the Debian packages (debian/; `apt-get build-dep ./`
+# then brings the build dependencies), `install-deps.sh test` for the tests and the package
+# check as well (all of the others included). Only missing packages are installed,
 # quietly: one line of progress here, apt's own output in the log (--log FILE, by default
 # build/install-deps.log). Not root: sudo when there is one; otherwise one line naming what
 # is missing and the command that installs it, and status 1. Root in a checkout of another
@@ -28,10 +30,17 @@ play_packages=(
 web_packages=(
   cmake make emscripten nodejs
 )
+# Building the Debian packages: dpkg-buildpackage (dpkg-dev, which also gives the build
+# flags), the compiler and make it requires (build-essential), debhelper, `file` (which
+# debhelper runs on what it installs), lintian to check the result.
+package_packages=(
+  build-essential dpkg-dev debhelper file lintian
+)
 # The tests: GoogleTest, Google Benchmark, clang with its sanitizer and fuzzer runtime (the
 # release's default version: `clang` and `libclang-rt-dev` follow it together), and the
 # window tests' virtual X screen, keys and pictures; the terminal tests' tmux, and the real
-# terminal (xterm and its font) pictured on the virtual screen; the web pages' compiler, and
+# terminal (xterm and its font) pictured on the virtual screen; spoken play's own speech
+# service (speech-dispatcher, started by the test for its own user); the web pages' compiler, and
 # the browser and Node (with npm for puppeteer-core) that test them; the package check's
 # Debian packaging tools and the validators of its desktop entries and metainfo; strace to
 # stop a program at a chosen file call in the tests that kill it there; an OpenSSH server
@@ -41,18 +50,20 @@ test_packages=(
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps imagemagick python3
   tmux xterm fonts-dejavu-core
+  speech-dispatcher
   emscripten chromium nodejs npm
-  dpkg-dev lintian desktop-file-utils appstream
+  desktop-file-utils appstream
   strace
   openssh-server openssh-client
 )
 
-usage() { echo "usage: $0 play|web|test [--log FILE]" >&2; exit 2; }
+usage() { echo "usage: $0 play|web|package|test [--log FILE]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
 case "$1" in
   play) wanted=("${play_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  test) wanted=("${play_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${web_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
   *) usage ;;
 esac
 what="$1"

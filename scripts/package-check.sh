@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the Debian package as a player gets it: builds the .deb in a play-only build folder
-# (build-package/, the tests off, Debian's build flags), checks it with lintian (no error, no
-# warning), desktop-file-validate and appstreamcli, installs it with apt (which brings its
-# dependencies), starts SPINWORD from its desktop entry's Exec line under an Xvfb of its own,
-# sees the first question (the window's screenshot against the installed driver's picture of
-# it), then removes the package and checks that the player's data folder is left as it was.
-# Run as root (or with sudo) from the repository, after scripts/install-deps.sh test. Ends
-# with "package-check: PASS" (status 0) or "package-check: FAIL: why" (status 1).
+# Checks the Debian packages as a packager and a player get them: copies the tree (its
+# tracked files and the new ones not ignored, as they are now) into a folder of its own,
+# installs the packaging tools (scripts/install-deps.sh package) and the build dependencies
+# (`apt-get build-dep ./`), builds the source and binary packages with
+# `dpkg-buildpackage -us -uc` (debian/: debhelper, CMake, Debian's build flags, the games
+# layout), checks them with lintian --pedantic on the .changes (no error, no warning), the
+# source for build folders, the speech libraries as recommendations only, the desktop entries
+# with desktop-file-validate and the metainfo with appstreamcli; then installs the package
+# with apt without its recommendations (the game must start without spoken play's libraries),
+# starts SPINWORD from its desktop entry's Exec line under an Xvfb of its own, sees the first
+# question (the window's screenshot against the installed driver's picture of it), removes
+# the package and checks that the player's data folder is left as it was.
+# Run as root from the repository, after scripts/install-deps.sh test. Ends with
+# "package-check: PASS" (status 0) or "package-check: FAIL: why" (status 1).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$here/build-package"
 # The window tests' helpers: the virtual X screen, waiting for the window, its pictures.
 # shellcheck source=../tests/scripts/window_helpers.bash
 source "$here/tests/scripts/window_helpers.bash"
@@ -23,50 +28,64 @@ fail() {
   exit 1
 }
 step() { echo "== $*"; }
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+[ "$(id -u)" -eq 0 ] || fail "run it as root (it installs the build dependencies and the package)"
 # The installed game finds its bundled puzzles through /proc/self/exe.
 [ -e /proc/self/exe ] || fail "/proc is not mounted"
-for tool in cmake cpack dpkg-buildflags lintian desktop-file-validate appstreamcli Xvfb xdotool compare convert python3; do
+bash "$here/scripts/install-deps.sh" package --log "$work/install-deps.log" || fail "installing the packaging tools"
+for tool in dpkg-buildpackage lintian file desktop-file-validate appstreamcli Xvfb xdotool compare convert python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh test)"
 done
 
-step "Building the package (play-only, in $build)"
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S "$here" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$work/configure.log" 2>&1 || { tail -n 20 "$work/configure.log"; fail "configuring"; }
-cmake --build "$build" -j"$(nproc)" >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; fail "building"; }
-rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || { tail -n 20 "$work/cpack.log"; fail "cpack"; }
-debs=("$build"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single package: ${debs[*]}"
-deb="${debs[0]}"
+step "Building the source and binary packages (in $work/spinword)"
+# dpkg-buildpackage writes its packages beside the tree: a copy keeps them out of the repository.
+src="$work/spinword"
+mkdir "$src"
+if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$here" ls-files -z --cached --others --exclude-standard | (cd "$here" && tar --null --ignore-failed-read -cf - -T - 2>/dev/null) |
+    tar -xf - -C "$src" || fail "copying the tree"
+else
+  tar -C "$here" --exclude='./build*' -cf - . | tar -xf - -C "$src" || fail "copying the tree"
+fi
+(cd "$src" && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q ./) >"$work/build-dep.log" 2>&1 ||
+  { tail -n 20 "$work/build-dep.log"; fail "apt-get build-dep ./"; }
+(cd "$src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1 ||
+  { tail -n 30 "$work/build.log"; fail "dpkg-buildpackage -us -uc"; }
+version="$(cd "$src" && dpkg-parsechangelog -S Version)"
+arch="$(dpkg --print-architecture)"
+changes="$work/spinword_${version}_$arch.changes"
+deb="$work/spinword_${version}_$arch.deb"
+for made in "$changes" "$deb" "$work/spinword_$version.dsc" "$work/spinword_$version.tar.xz"; do
+  [ -f "$made" ] || fail "dpkg-buildpackage made no $(basename "$made")"
+done
 echo "$deb"
 
-step "Checking it"
-lintian --display-info --pedantic "$deb" >"$work/lintian.txt" 2>&1 || true
+step "Checking them"
+lintian --display-info --pedantic "$changes" >"$work/lintian.txt" 2>&1 || true
 grep -v '^running with root privileges' "$work/lintian.txt" | sed 's/^/  /' || true
 ! grep -q '^[EW]: ' "$work/lintian.txt" || fail "lintian reports errors or warnings"
+! tar -tJf "$work/spinword_$version.tar.xz" | grep -qE '^spinword/(build[^/]*|node_modules)/' ||
+  fail "the source package holds a build folder"
+# Spoken play's libraries are opened only when a voice is asked for: recommended, not
+# required, and the speech service suggested.
+depends="$(dpkg-deb -f "$deb" Depends)"
+for package in libspeechd2 libespeak-ng1; do
+  dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -q "^ *$package\( \|$\)" || fail "the package does not recommend $package"
+  ! tr ',' '\n' <<<"$depends" | grep -q "^ *$package\( \|$\)" || fail "the package depends on $package"
+done
+dpkg-deb -f "$deb" Suggests | grep -q 'speech-dispatcher' || fail "the package does not suggest speech-dispatcher"
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 desktop_files=("$work/unpacked/usr/share/applications/"*.desktop)
 desktop-file-validate "${desktop_files[@]}" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/"*.metainfo.xml >"$work/appstream.txt" 2>&1 ||
   { cat "$work/appstream.txt"; fail "appstreamcli validate"; }
+grep -qx 'Exec=/usr/games/spinword' "$work/unpacked/usr/share/applications/org.spinword.spinword.desktop" ||
+  fail "the desktop entry does not start /usr/games/spinword"
 
 step "Installing it with apt"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
   { tail -n 20 "$work/apt.log"; fail "apt-get install"; }
 dpkg-query -W -f='${Status}' spinword | grep -q "install ok installed" || fail "the package is not installed"
-# Spoken play's libraries are opened only when a voice is first asked for: the package must
-# bring them itself, and they must be where the programs look.
-for wanted in "ESPEAK libespeak-ng1 libespeak-ng.so.1" "SPEECHD libspeechd2 libspeechd.so.2"; do
-  read -r found package soname <<<"$wanted"
-  grep -q "^${found}_FOUND:INTERNAL=1" "$build/CMakeCache.txt" || continue
-  dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q "^ *$package\( \|$\)" || fail "the package does not depend on $package"
-  ldconfig -p | grep -q "^[[:space:]]*$soname " || fail "$soname is not installed with the package"
-done
 entry=/usr/share/applications/org.spinword.spinword.desktop
 [ -f "$entry" ] || fail "no desktop entry $entry"
 exec_line="$(sed -n 's/^Exec=//p' "$entry" | head -n 1 | sed 's/ *%[fFuUdDnNickvm]//g')"
@@ -91,7 +110,7 @@ cmp -s "$data/SPINWORD.DAT" /usr/share/games/spinword/SPINWORD.DAT || fail "the 
 # picture of the first question.
 mkdir "$work/driver"
 cp /usr/share/games/spinword/SPINWORD.DAT "$work/driver/"
-printf 'run\npng %s\nquit\n' "$work/first.png" | /usr/games/driver --edition spinword --dir "$work/driver" \
+printf 'run\npng %s\nquit\n' "$work/first.png" | /usr/games/spinword-driver --edition spinword --dir "$work/driver" \
   >"$work/driver.txt" 2>&1 || fail "the installed driver failed: $(tail -n 3 "$work/driver.txt")"
 PROGRAM_DIR="$data"
 until_picture 20 "$work/first.png" "$work/window.png"
@@ -131,7 +150,7 @@ step "Removing the package"
 # The player's folder as it was, with a change the player made, must outlive the package.
 printf 'the player was here\n' >"$data/NOTES.TXT"
 (cd "$data" && find . -printf '%p %m %s\n' | sort && sha256sum SPINWORD.DAT NOTES.TXT) >"$work/before.txt"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -q spinword >"$work/purge.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -q spinword >"$work/purge.log" 2>&1 ||
   { tail -n 20 "$work/purge.log"; fail "apt-get purge"; }
 ! dpkg-query -W -f='${Status}' spinword 2>/dev/null | grep -q "install ok installed" || fail "the package is still installed"
 [ ! -e /usr/games/spinword ] || fail "/usr/games/spinword is still there"

@@ -154,12 +154,15 @@ struct ToolRun {
   std::string out, err;
 };
 
+// `puzzletool check ARGS...`, the program itself (its command line is read as every
+// program's is).
 ToolRun check(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  std::vector<std::string> all = {"check"};
-  all.insert(all.end(), args.begin(), args.end());
-  const int status = static_cast<int>(runPuzzleTool(all, out, err));
-  return {status, out.str(), err.str()};
+  test::TempDir dir;
+  std::string command = SW_BINARY_DIR "/bin/puzzletool check";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readFile(dir / "out"), test::readFile(dir / "err")};
 }
 
 TEST(PuzzleCheckCommand, TextOrPuzzleFileStatusAndUsage) {
@@ -190,14 +193,14 @@ TEST(PuzzleCheckCommand, TextOrPuzzleFileStatusAndUsage) {
       // A collection's balance is a problem; without --collection, a note.
       {{"--words", words, "--collection", (dir / "good.txt").string()}, 1, {"good.txt: 2 puzzles; a collection holds at least 2000"}, ""},
       {{"--words", words, (dir / "good.txt").string()}, 0, {"Notes (", "  2 puzzles; a collection holds at least 2000"}, ""},
-      // Files that cannot be read and wrong command lines: status 2.
-      {{"--words", words, (dir / "missing.txt").string()}, 2, {}, "missing.txt: cannot open the file"},
-      {{"--words", words, dir.path().string()}, 2, {}, "is a folder"},
-      {{"--words", (dir / "no-words").string(), (dir / "good.txt").string()}, 2, {}, "no-words: cannot read the word list"},
-      {{}, 2, {}, "expected check [--collection] [--words FILE] FILE"},
-      {{"--words"}, 2, {}, "expected check"},
-      {{"--fast", (dir / "good.txt").string()}, 2, {}, "expected check"},
-      {{(dir / "good.txt").string(), (dir / "bad.txt").string()}, 2, {}, "expected check"},
+      // Files that cannot be read: status 3; wrong command lines: status 2, one line.
+      {{"--words", words, (dir / "missing.txt").string()}, 3, {}, "missing.txt: cannot open the file"},
+      {{"--words", words, dir.path().string()}, 3, {}, "is a folder"},
+      {{"--words", (dir / "no-words").string(), (dir / "good.txt").string()}, 3, {}, "no-words: cannot read the word list"},
+      {{}, 2, {}, "puzzletool: check takes [--collection] [--words LIST] FILE (try puzzletool --help)\n"},
+      {{"--words"}, 2, {}, "puzzletool: --words needs a value (try puzzletool --help)\n"},
+      {{"--fast", (dir / "good.txt").string()}, 2, {}, "puzzletool: unknown option --fast (try puzzletool --help)\n"},
+      {{(dir / "good.txt").string(), (dir / "bad.txt").string()}, 2, {}, "check takes [--collection]"},
   };
   for (const Case& c : cases) {
     const ToolRun r = check(c.args);

@@ -480,36 +480,61 @@ TEST(PuzzleTool, FilesThatCannotBeReadOrWrittenAreFileFailures) {
 
 // ---- The program ----
 
-TEST(PuzzleToolProgram, ExitStatusTellsSuccessBadInputAndFileFailure) {
+TEST(PuzzleToolProgram, ExitStatusTellsSuccessBadInputBadCommandLineAndFileFailure) {
   test::TempDir dir;
   writeText(dir / "good.txt", "PHRASE | FINE\n");
   writeText(dir / "bad.txt", "PHRASE | fine\n");
+  writeText(dir / "-dash.txt", "PHRASE | DASHED\n");
   const std::string tool = SW_BINARY_DIR "/bin/puzzletool";
   const std::string d = dir.path().string();
-  const std::pair<std::string, int> cases[] = {
-      {"--help", 0},
-      {"import " + d + "/good.txt " + d + "/G.DAT", 0},
-      {"export " + d + "/G.DAT " + d + "/G.txt", 0},
-      {"import " + d + "/bad.txt " + d + "/B.DAT", 1},
-      {"", 1},
-      {"import only-one-name", 1},
-      {"frobnicate a b", 1},
-      {"import " + d + "/missing.txt " + d + "/M.DAT", 2},
-      {"export " + d + "/missing.DAT", 2},
+  struct Case {
+    std::string args;
+    int status;
+    std::string err;  // a piece of standard error; a usage error is its one line
   };
-  for (const auto& [args, status] : cases) {
-    const int raw = std::system((tool + " " + args + " >" + d + "/out 2>" + d + "/err").c_str());
-    ASSERT_TRUE(WIFEXITED(raw)) << args;
-    EXPECT_EQ(WEXITSTATUS(raw), status) << args << "\n" << test::readFile(dir / "err");
+  const Case cases[] = {
+      {"--help", 0, ""},
+      {"export --help", 0, ""},
+      {"import " + d + "/good.txt " + d + "/G.DAT", 0, ""},
+      {"export " + d + "/G.DAT " + d + "/G.txt", 0, ""},
+      {"import -- " + d + "/-dash.txt " + d + "/D.DAT", 0, ""},
+      {"import " + d + "/bad.txt " + d + "/B.DAT", 1, ""},
+      {"", 2, "puzzletool: no command: expected import, export or check (try puzzletool --help)\n"},
+      {"import only-one-name", 2, "puzzletool: import takes TEXT DAT (try puzzletool --help)\n"},
+      {"export a b c", 2, "puzzletool: export takes DAT [TEXT] (try puzzletool --help)\n"},
+      {"frobnicate a b", 2, "puzzletool: unknown command \"frobnicate\" (try puzzletool --help)\n"},
+      {"export --bogus " + d + "/G.DAT", 2, "puzzletool: unknown option --bogus (try puzzletool --help)\n"},
+      {"import --collection a b", 2,
+       "puzzletool: --collection is an option of check, not of import (try puzzletool --help)\n"},
+      {"import " + d + "/missing.txt " + d + "/M.DAT", 3, "missing.txt"},
+      {"export " + d + "/missing.DAT", 3, "missing.DAT"},
+  };
+  for (const Case& c : cases) {
+    const int raw = std::system((tool + " " + c.args + " >" + d + "/out 2>" + d + "/err").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << c.args;
+    const std::string err = test::readFile(dir / "err");
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args << "\n" << err;
+    if (c.status == 2) {
+      EXPECT_EQ(err, c.err) << c.args;
+    } else {
+      EXPECT_NE(err.find(c.err), std::string::npos) << c.args << "\n" << err;
+    }
   }
   EXPECT_EQ(test::readFile(dir / "G.txt"), "PHRASE | FINE\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "B.DAT"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "D.DAT"));
 
   std::system((tool + " --help >" + d + "/out").c_str());
   const std::string help = test::readFile(dir / "out");
-  for (const char* piece : {"import TEXT DAT", "export DAT [TEXT]", "CATEGORY | PHRASE"}) {
+  for (const char* piece : {"import TEXT DAT", "export DAT [TEXT]", "CATEGORY | PHRASE", "--version",
+                            "2 a bad command line"}) {
     EXPECT_NE(help.find(piece), std::string::npos) << piece;
   }
+  // "-" is standard output, not a file named "-"; the text is the same as a file's.
+  const int raw = std::system(("cd " + d + " && " + tool + " export G.DAT - >stdout.txt").c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(test::readFile(dir / "stdout.txt"), "PHRASE | FINE\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "-"));
 }
 
 }  // namespace

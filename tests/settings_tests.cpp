@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/settings/options/settings_options.h"
 #include "programs/settings/settings.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -139,32 +140,109 @@ TEST(ComputerSeats, TheLastSeatsAreComputersWithTheirLevelsInOrder) {
   EXPECT_EQ(all.levelOf(2), Sharp);
 }
 
-TEST(SettingsOptions, TakeBothFormsAndLeaveOtherArgumentsInOrder) {
+// The settings options as a game program reads them.
+ReadCommandLine gameLine(const Lines& args) { return readCommandLine(args, settingsOptions()); }
+
+TEST(SettingsOptions, TakeBothFormsInOrderAndLeaveTheOtherOptionsAlone) {
+  const OptionSpec with_other[] = {{"speak", OptionValue::Inline}, {"letter-seconds", OptionValue::Required},
+                                   {"volume", OptionValue::Required}, {"fullscreen", OptionValue::None}};
+  const ReadCommandLine line =
+      readCommandLine({"--speak", "--letter-seconds", "off", "--fullscreen", "--volume=30", "--volume", "20"}, with_other);
+  ASSERT_EQ(line.problem, "");
   Settings s;
   Lines problems;
-  const Lines others = readSettingsOptions(
-      {"--speak", "--letter-seconds", "off", "--fullscreen", "--volume=30", "x"}, s, problems);
+  applySettingsOptions(line, s, problems);
   EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(others, (Lines{"--fullscreen", "x"}));
   EXPECT_TRUE(s.speak);
   EXPECT_EQ(s.letterLimit, LetterLimit{});
-  EXPECT_EQ(s.volumePercent, 30);
+  EXPECT_EQ(s.volumePercent, 20);  // the last one given
 
   Settings more;
-  EXPECT_EQ(readSettingsOptions({"--computer-players", "2", "--computer-level=easy,sharp", "--remember-puzzles",
-                                 "--reduce-flashing=on", "--x"},
-                                more, problems),
-            Lines{"--x"});
+  applySettingsOptions(gameLine({"--computer-players", "2", "--computer-level=easy,sharp", "--remember-puzzles",
+                                 "--reduce-flashing=on"}),
+                       more, problems);
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(more.computers.count, 2);
   EXPECT_EQ(more.computers.levels, (std::vector<ComputerLevel>{ComputerLevel::Easy, ComputerLevel::Sharp}));
   EXPECT_TRUE(more.rememberPuzzles);
   EXPECT_TRUE(more.reduceFlashing);
 
-  readSettingsOptions({"--speak=maybe", "--volume", "loud", "--letter-seconds"}, s, problems);
+  applySettingsOptions(gameLine({"--speak=maybe", "--volume", "loud", "--letter-seconds=", "--reduce-flashing=off"}),
+                       more, problems);
   EXPECT_EQ(problems, (Lines{"--speak must be on or off, not \"maybe\"; using off",
                              "--volume must be 0 to 100, not \"loud\"; using 100",
                              "--letter-seconds must be 5 to 120 or off, not \"\"; using 15"}));
+  EXPECT_FALSE(more.reduceFlashing);
+}
+
+TEST(SettingsFile, ACommentMayFollowAValue) {
+  Settings s;
+  EXPECT_EQ(readSettingsText("volume = 40 # quiet\nspeak = on#for Ann\nletter-seconds = off  # none\n"
+                             "computer-level = easy, sharp # the two computers\n",
+                             s),
+            Lines{});
+  EXPECT_EQ(s.volumePercent, 40);
+  EXPECT_TRUE(s.speak);
+  EXPECT_EQ(s.letterLimit, LetterLimit{});
+  EXPECT_EQ(s.computers.levels, (std::vector<ComputerLevel>{ComputerLevel::Easy, ComputerLevel::Sharp}));
+  // A comment is no value: the setting's own message, and its default.
+  EXPECT_EQ(readSettingsText("volume = # quiet\n", s),
+            Lines{"settings line 1: volume must be 0 to 100, not \"\"; using 100"});
+}
+
+TEST(SettingsFile, TheWrittenFileReadsBackAsTheSameSettings) {
+  Settings chosen;
+  chosen.speak = true;
+  chosen.letterLimit = std::nullopt;
+  chosen.volumePercent = 35;
+  chosen.computers = {2, {ComputerLevel::Easy, ComputerLevel::Sharp}};
+  chosen.rememberPuzzles = true;
+  for (const Settings& written : {Settings{}, chosen}) {
+    const std::string text = settingsText(written, "spinword");
+    Settings read;
+    read.letterLimit = 99;
+    EXPECT_EQ(readSettingsText(text, read), Lines{}) << text;
+    EXPECT_EQ(read.speak, written.speak);
+    EXPECT_EQ(read.letterLimit, written.letterLimit);
+    EXPECT_EQ(read.volumePercent, written.volumePercent);
+    EXPECT_EQ(read.computers.count, written.computers.count);
+    EXPECT_EQ(read.rememberPuzzles, written.rememberPuzzles);
+    EXPECT_EQ(read.reduceFlashing, written.reduceFlashing);
+    // Every setting has its comment line just before it.
+    std::size_t settings = 0;
+    std::string previous;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end - at);
+      if (!line.empty() && line[0] != '#') {
+        ++settings;
+        EXPECT_EQ(previous.rfind("# ", 0), 0u) << line;
+      }
+      previous = line;
+      at = end + 1;
+    }
+    EXPECT_EQ(settings, settingsOptions().size());
+  }
+  EXPECT_EQ(settingsText(chosen, "spinword").find("computer-level = easy,sharp\n") != std::string::npos, true);
+  // The example installed beside the documentation is the file of the game's own values.
+  EXPECT_EQ(test::readFile(SW_SOURCE_DIR "/data/settings.example"), settingsText(Settings{}, "spinword"));
+}
+
+TEST(SettingsFile, ANewFileIsNeverWrittenOverNorThroughALink) {
+  test::TempDir dir;
+  const auto file = dir / "a" / "b" / "settings";
+  EXPECT_EQ(writeNewSettingsFile(file, "volume = 5\n"), "");
+  EXPECT_EQ(test::readFile(file), "volume = 5\n");
+  EXPECT_EQ(std::filesystem::status(dir / "a").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  // An existing file stays as it is.
+  EXPECT_NE(writeNewSettingsFile(file, "volume = 6\n").find("exists; it is left as it is"), std::string::npos);
+  EXPECT_EQ(test::readFile(file), "volume = 5\n");
+  // A link, also one to nothing, is neither followed nor replaced.
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  EXPECT_NE(writeNewSettingsFile(dir / "dangling", "x"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
 }
 
 TEST(SettingsPath, FollowsTheConfigFolderRules) {
@@ -201,19 +279,17 @@ class LoadSettings : public ::testing::Test {
 TEST_F(LoadSettings, TheCommandLineWinsOverTheFile) {
   writeFile("speak = on\nvolume = 40\nletter-seconds = 60\n");
   testing::internal::CaptureStderr();
-  Lines others;
-  const Settings s = loadSettings("spinword", {"--volume", "70", "--speak=off", "--bogus"}, &others);
+  const Settings s = loadSettings("spinword", gameLine({"--volume", "70", "--speak=off"}));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(s.speak);
   EXPECT_EQ(s.volumePercent, 70);
   EXPECT_EQ(s.letterLimit, LetterLimit{60});  // from the file
-  EXPECT_EQ(others, Lines{"--bogus"});
 }
 
 TEST_F(LoadSettings, ProblemsAreOneLineEachOnStandardError) {
   writeFile("volume = 400\n");
   testing::internal::CaptureStderr();
-  const Settings s = loadSettings("spinword", {"--letter-seconds", "2"});
+  const Settings s = loadSettings("spinword", gameLine({"--letter-seconds", "2"}));
   const std::string file = (dir / "spinword" / "settings").string();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "spinword: " + file + ": settings line 1: volume must be 0 to 100, not \"400\"; using 100\n"
@@ -224,7 +300,7 @@ TEST_F(LoadSettings, ProblemsAreOneLineEachOnStandardError) {
 
 TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndAnUnreadableOneIsSaid) {
   testing::internal::CaptureStderr();
-  Settings s = loadSettings("spinword", {});
+  Settings s = loadSettings("spinword", gameLine({}));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(s.speak);
   EXPECT_EQ(s.letterLimit, LetterLimit{15});
@@ -233,7 +309,7 @@ TEST_F(LoadSettings, NoFileGivesTheGameAsItIsAndAnUnreadableOneIsSaid) {
   // A folder where the file should be cannot be read as settings.
   std::filesystem::create_directories(dir / "spinword" / "settings");
   testing::internal::CaptureStderr();
-  s = loadSettings("spinword", {"--speak"});
+  s = loadSettings("spinword", gameLine({"--speak"}));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "spinword: " + (dir / "spinword" / "settings").string() + " is not a regular file; it is not used\n");
   EXPECT_TRUE(s.speak);  // the command line still counts
@@ -261,7 +337,7 @@ TEST_F(LoadSettings, APipeOrADeviceAsTheFileIsRefusedAtOnce) {
       std::fflush(stderr);
       const std::string err_file = (dir / "err.txt").string();
       if (std::freopen(err_file.c_str(), "w", stderr) == nullptr) return "cannot catch the standard error";
-      const Settings s = loadSettings("spinword", {"--volume=40"});
+      const Settings s = loadSettings("spinword", gameLine({"--volume=40"}));
       std::fclose(stderr);
       std::ifstream in(err_file);
       std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -278,7 +354,7 @@ TEST_F(LoadSettings, APipeOrADeviceAsTheFileIsRefusedAtOnce) {
 TEST_F(LoadSettings, ControlBytesInBadLinesAreShownEscaped) {
   writeFile("volume = \x1b]0;owned\x07\n\x1b[2J = 1\n\x1b[?1049h\nspeak = \xc3\xa9t\xc3\xa9\xc2\x9b\xff\n");
   testing::internal::CaptureStderr();
-  loadSettings("spinword", {});
+  loadSettings("spinword", gameLine({}));
   const std::string said = testing::internal::GetCapturedStderr();
   const std::string file = (dir / "spinword" / "settings").string();
   EXPECT_EQ(said,

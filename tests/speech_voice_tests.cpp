@@ -219,8 +219,10 @@ TEST(Espeak, RendersAPhraseIntoMemoryAsSpeechOfAPlausibleLength) {
 #ifdef SW_WITH_SPEECHD
 
 // The service's library is opened when a voice is first asked for; where no service answers
-// (none is started for the game) that is what the player is told, not a missing library.
-TEST(SpeechService, WithNoServiceRunningItSaysSoAndStartsNone) {
+// at the address the player named, none is started there and that is what the player is
+// told, not a missing library. Starting one on its own address is
+// tests/scripts/speech_service.sh.
+TEST(SpeechService, WhenNoServiceAnswersAtTheNamedAddressItSaysSoAndStartsNone) {
   const char* earlier = std::getenv("SPEECHD_ADDRESS");
   const std::string kept = earlier != nullptr ? earlier : "";
   ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock", 1);
@@ -232,7 +234,7 @@ TEST(SpeechService, WithNoServiceRunningItSaysSoAndStartsNone) {
     ::unsetenv("SPEECHD_ADDRESS");
   }
   EXPECT_EQ(voice, nullptr);
-  EXPECT_EQ(why, "not running");
+  EXPECT_EQ(why, "not running at SPEECHD_ADDRESS");
 }
 
 #endif

@@ -375,8 +375,6 @@ CheckResult checkPuzzles(const std::vector<TextPuzzle>& puzzles, const WordList*
 
 namespace {
 
-constexpr const char* kCheckUsage = "puzzletool: expected check [--collection] [--words FILE] FILE";
-
 // The whole file, or a message saying why it cannot be read.
 std::optional<std::string> readInput(const std::filesystem::path& file, std::string& contents) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -461,32 +459,11 @@ std::optional<WordList> findWordList(const std::optional<std::filesystem::path>&
 
 }  // namespace
 
-ToolStatus checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  bool collection = false;
-  std::optional<std::filesystem::path> words_file;
-  std::optional<std::filesystem::path> file;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--collection") {
-      collection = true;
-    } else if (a == "--words" && i + 1 < args.size()) {
-      words_file = args[++i];
-    } else if (a.rfind("--words=", 0) == 0 && a.size() > 8) {
-      words_file = a.substr(8);
-    } else if (!file && !a.empty() && a[0] != '-') {
-      file = a;
-    } else {
-      err << kCheckUsage << "\n";
-      return ToolStatus::FileFailed;
-    }
-  }
-  if (!file) {
-    err << kCheckUsage << "\n";
-    return ToolStatus::FileFailed;
-  }
-  const std::string name = file->string();
+ToolStatus checkFile(const std::filesystem::path& file, bool collection,
+                     const std::optional<std::filesystem::path>& words_file, std::ostream& out, std::ostream& err) {
+  const std::string name = file.string();
   std::string contents;
-  if (const auto why = readInput(*file, contents)) {
+  if (const auto why = readInput(file, contents)) {
     err << name << ": " << *why << "\n";
     return ToolStatus::FileFailed;
   }

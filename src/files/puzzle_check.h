@@ -68,9 +68,10 @@ CheckResult checkPuzzles(const std::vector<TextPuzzle>& puzzles, const WordList*
 // English's letter shares in percent, A to Z.
 double englishShare(char letter);
 
-// `puzzletool check [--collection] [--words FILE] FILE`; `args` from "check" on. Ok when no
-// problem is listed, BadInput when some are, FileFailed (status 2) for a file that cannot be
-// read and for a wrong command line.
-ToolStatus checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `puzzletool check [--collection] [--words FILE] FILE`, its command line read: Ok when no
+// problem is listed, BadInput when some are, FileFailed for a file or word list that cannot
+// be read.
+ToolStatus checkFile(const std::filesystem::path& file, bool collection,
+                     const std::optional<std::filesystem::path>& words_file, std::ostream& out, std::ostream& err);
 
 }  // namespace sw

@@ -48,10 +48,14 @@ const char* const kHelp =
     "puzzletool: turns the text form of the puzzles into a puzzle file and back.\n"
     "\n"
     "  puzzletool import TEXT DAT   write the puzzles of TEXT to the puzzle file DAT\n"
-    "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT or stdout)\n"
+    "  puzzletool export DAT [TEXT] write the puzzles of DAT as text (to TEXT, or to\n"
+    "                               standard output without TEXT or for -)\n"
     "  puzzletool check [--collection] [--words LIST] FILE\n"
     "                               the figures and problems of a text or puzzle file\n"
     "  puzzletool --help            show this text\n"
+    "  puzzletool --version         show the version\n"
+    "\n"
+    "Options stand anywhere; -- ends them, so -- -x.txt names a file -x.txt.\n"
     "\n"
     "The text form has one puzzle a line: CATEGORY | PHRASE, or CATEGORY | PHRASE |\n"
     "NAMES, where NAMES are words of the phrase that are names (for the collection's\n"
@@ -83,8 +87,8 @@ const char* const kHelp =
     "of 26 to 39 characters) is shown as notes, and as problems with --collection.\n"
     "\n"
     "Exit status: 0 done, 1 bad input (or a file of more than 32767 records, exported\n"
-    "whole; for check, problems listed), 2 a file could not be read or written (for\n"
-    "check, also a bad command line).\n";
+    "whole; for check, problems listed), 2 a bad command line, 3 a file could not be\n"
+    "read or written.\n";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
@@ -514,17 +518,73 @@ ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem
   }
 }
 
-ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kHelp;
-    return ToolStatus::Ok;
+std::string_view puzzleToolHelp() { return kHelp; }
+
+std::vector<ToolOptionName> puzzleToolOptions() { return {{"collection", false}, {"words", true}}; }
+
+namespace {
+
+// The commands, each with the number of files it takes after its name and the options it
+// takes.
+struct ToolCommand {
+  std::string_view name;
+  std::string_view files;  // for the usage line: "TEXT DAT"
+  std::size_t fewest;
+  std::size_t most;
+  bool takesCheckOptions;
+  ToolStatus (*run)(const std::vector<std::string>& files, const std::vector<ToolOption>& options, std::ostream& out,
+                    std::ostream& err);
+};
+
+ToolStatus runImport(const std::vector<std::string>& files, const std::vector<ToolOption>&, std::ostream&,
+                     std::ostream& err) {
+  return importPuzzles(files[0], files[1], err);
+}
+
+ToolStatus runExport(const std::vector<std::string>& files, const std::vector<ToolOption>&, std::ostream& out,
+                     std::ostream& err) {
+  if (files.size() == 1 || files[1] == "-") return exportPuzzles(files[0], out, err);
+  return exportPuzzles(files[0], files[1], err);
+}
+
+ToolStatus runCheck(const std::vector<std::string>& files, const std::vector<ToolOption>& options, std::ostream& out,
+                    std::ostream& err) {
+  bool collection = false;
+  std::optional<std::filesystem::path> words;
+  for (const ToolOption& o : options) {
+    if (o.name == "collection") collection = true;
+    if (o.name == "words" && o.value) words = *o.value;
   }
-  if (!args.empty() && args[0] == "check") return checkCommand(args, out, err);
-  if (!args.empty() && args[0] == "import" && args.size() == 3) return importPuzzles(args[1], args[2], err);
-  if (!args.empty() && args[0] == "export" && args.size() == 2) return exportPuzzles(args[1], out, err);
-  if (!args.empty() && args[0] == "export" && args.size() == 3) return exportPuzzles(args[1], args[2], err);
-  err << "puzzletool: expected import TEXT DAT, export DAT [TEXT], check FILE or --help\n";
-  return ToolStatus::BadInput;
+  return checkFile(files[0], collection, words, out, err);
+}
+
+constexpr ToolCommand kCommands[] = {
+    {"import", "TEXT DAT", 2, 2, false, runImport},
+    {"export", "DAT [TEXT]", 1, 2, false, runExport},
+    {"check", "[--collection] [--words LIST] FILE", 1, 1, true, runCheck},
+};
+
+}  // namespace
+
+ToolStatus runPuzzleTool(const std::vector<std::string>& operands, const std::vector<ToolOption>& options,
+                         std::ostream& out, std::ostream& err) {
+  const auto usage = [&err](const std::string& problem) {
+    err << "puzzletool: " << problem << " (try puzzletool --help)\n";
+    return ToolStatus::BadCommandLine;
+  };
+  if (operands.empty()) return usage("no command: expected import, export or check");
+  for (const ToolCommand& command : kCommands) {
+    if (operands[0] != command.name) continue;
+    const std::vector<std::string> files(operands.begin() + 1, operands.end());
+    if (files.size() < command.fewest || files.size() > command.most) {
+      return usage(std::string(command.name) + " takes " + std::string(command.files));
+    }
+    if (!command.takesCheckOptions && !options.empty()) {
+      return usage("--" + options.front().name + " is an option of check, not of " + std::string(command.name));
+    }
+    return command.run(files, options, out, err);
+  }
+  return usage("unknown command \"" + operands[0] + "\"");
 }
 
 }  // namespace sw

@@ -60,7 +60,8 @@ std::string puzzleLine(std::string_view category, std::string_view phrase);
 std::string recordsText(const std::vector<PuzzleRecord>& records,
                         std::vector<std::pair<int, int>>* duplicates = nullptr);
 
-enum class ToolStatus { Ok = 0, BadInput = 1, FileFailed = 2 };
+// puzzletool's exit statuses: a bad command line is 2, as in every program of the game.
+enum class ToolStatus { Ok = 0, BadInput = 1, BadCommandLine = 2, FileFailed = 3 };
 
 // `puzzletool import TEXT DAT`: every line checked, the puzzle file written only when all are
 // good (through a temporary file in the same folder, renamed at the end).
@@ -74,7 +75,27 @@ ToolStatus exportPuzzles(const std::filesystem::path& dat, std::ostream& out, st
 ToolStatus exportPuzzles(const std::filesystem::path& dat, const std::filesystem::path& text,
                          std::ostream& err);
 
-// The whole tool; `args` without the program name.
-ToolStatus runPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The text of `puzzletool --help`.
+std::string_view puzzleToolHelp();
+
+// An option of the tool's command line (without its "--"), as the program's reader gave it.
+struct ToolOption {
+  std::string name;
+  std::optional<std::string> value;
+};
+// The options the tool's commands take, with whether each takes a value: check's
+// --collection and --words LIST.
+struct ToolOptionName {
+  std::string_view name;
+  bool takesValue;
+};
+std::vector<ToolOptionName> puzzleToolOptions();
+
+// The whole tool after its command line was read: `operands` are the command and its files
+// (`export DAT -` writes to `out`), `options` those of puzzleToolOptions given. A wrong
+// command, number of files or an option the command does not take is one line on `err`
+// with the --help hint, and BadCommandLine.
+ToolStatus runPuzzleTool(const std::vector<std::string>& operands, const std::vector<ToolOption>& options,
+                         std::ostream& out, std::ostream& err);
 
 }  // namespace sw

@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: driver --edition spinword|turnword --dir DIR [--time SECONDS] [--speak] "
-    "[--letter-seconds N|off] [--computer-players N] [--computer-level L[,L...]] [--remember-puzzles]";
-
 constexpr std::string_view kHelp =
     "driver: the game without a window, played by commands on standard input, one a line,\n"
     "each answered on standard output (for scripts and tests).\n\n"
@@ -48,68 +44,66 @@ constexpr std::string_view kHelp =
     "See the manual page for the commands. Exit status: 0 the session ended, 2 a bad\n"
     "command line.\n";
 
-int usageError(const std::string& message) {
-  std::cerr << "driver: " << message << "\n" << kUsage << "\n";
-  return 2;
-}
+int usageError(const std::string& message) { return sw::usageError("driver", message); }
+
+constexpr sw::OptionSpec kOptions[] = {
+    {"edition", sw::OptionValue::Required},          {"dir", sw::OptionValue::Required},
+    {"time", sw::OptionValue::Required},             {"speak", sw::OptionValue::None},
+    {"letter-seconds", sw::OptionValue::Required},   {"computer-players", sw::OptionValue::Required},
+    {"computer-level", sw::OptionValue::Required},   {"remember-puzzles", sw::OptionValue::None},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sw::ignoreFileSizeSignal();
-  if (const int status = sw::answerCommandLine(argc, argv, {"driver", "", kHelp, true}); status >= 0) return status;
+  sw::ReadCommandLine line = sw::readCommandLine(sw::argumentsOf(argc, argv), kOptions);
+  if (line.problem.empty() && !line.operands.empty()) line.problem = "unexpected argument \"" + line.operands.front() + "\"";
+  if (const int status = sw::answerCommandLine(line, {"driver", "", kHelp}); status >= 0) return status;
   std::optional<sw::EditionId> edition;
   std::optional<std::filesystem::path> dir;
   double start_time_s = 43200;
   sw::DriverOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "--speak") {
+  for (const sw::GivenOption& given : line.options) {
+    const std::string_view option = given.name;
+    const std::string value = given.value.value_or("");
+    if (option == "speak") {
       options.speak = true;
-      continue;
-    }
-    if (option == "--remember-puzzles") {
+    } else if (option == "remember-puzzles") {
       options.rememberPuzzles = true;
-      continue;
-    }
-    if (i + 1 >= argc) return usageError("missing value after " + std::string(option));
-    const std::string_view value = argv[++i];
-    if (option == "--edition") {
+    } else if (option == "edition") {
       if (value == "spinword") {
         edition = sw::EditionId::Spinword;
       } else if (value == "turnword") {
         edition = sw::EditionId::Turnword;
       } else {
-        return usageError("unknown edition \"" + std::string(value) + "\"");
+        return usageError("unknown edition \"" + value + "\"");
       }
-    } else if (option == "--dir") {
-      dir = std::filesystem::path(std::string(value));
-    } else if (option == "--time") {
+    } else if (option == "dir") {
+      dir = std::filesystem::path(value);
+    } else if (option == "time") {
       const char* end = value.data() + value.size();
       const auto result = std::from_chars(value.data(), end, start_time_s);
       if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(start_time_s) ||
           start_time_s < 0 || start_time_s >= 86400) {
-        return usageError("--time must be seconds since midnight, 0 to below 86400, not \"" +
-                          std::string(value) + "\"");
+        return usageError("--time must be seconds since midnight, 0 to below 86400, not \"" + value + "\"");
       }
-    } else if (option == "--letter-seconds") {
+    } else if (option == "letter-seconds") {
       if (!sw::letterSecondsValue(value, options.letterLimit)) {
         return usageError("--letter-seconds must be " + std::to_string(sw::kFewestLetterSeconds) + " to " +
-                          std::to_string(sw::kMostLetterSeconds) + " or off, not \"" + std::string(value) + "\"");
+                          std::to_string(sw::kMostLetterSeconds) + " or off, not \"" + value + "\"");
       }
-    } else if (option == "--computer-players") {
+    } else if (option == "computer-players") {
       const auto count = sw::computerPlayersValue(value);
-      if (!count) return usageError("--computer-players must be 0 to 3, not \"" + std::string(value) + "\"");
+      if (!count) return usageError("--computer-players must be 0 to 3, not \"" + value + "\"");
       options.computers.count = *count;
-    } else if (option == "--computer-level") {
+    } else if (option == "computer-level") {
       const auto levels = sw::computerLevelsValue(value);
       if (!levels) {
         return usageError("--computer-level must be easy, fair or sharp (one for each computer, separated by "
-                          "commas), not \"" + std::string(value) + "\"");
+                          "commas), not \"" + value + "\"");
       }
       options.computers.levels = *levels;
-    } else {
-      return usageError("unknown option " + std::string(option));
     }
   }
   if (!edition) return usageError("--edition is required");

@@ -1,10 +1,15 @@
 #pragma once
 // SPDX-License-Identifier: MIT
 // What the window programs and the terminal programs share about the player's settings: the
-// settings options taken off the command line before the rest of it is answered, and the
-// settings put in force on the back end, the screen and the game.
+// command line with the settings options, --write-settings, and the settings put in force on
+// the back end, the screen and the game.
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/backend.h"
@@ -12,33 +17,50 @@
 #include "console/speech.h"
 #include "edition/edition.h"
 #include "game/game.h"
+#include "programs/launch/command_line.h"
+#include "programs/launch/start_game.h"
+#include "programs/settings/options/settings_options.h"
 #include "programs/settings/settings.h"
 
 namespace sw {
 
-// The command line without its settings options, argv[0] first: what --help, --version and
-// the usage errors are answered from. The settings' own problems are told by loadSettings.
-class OtherArguments {
- public:
-  OtherArguments(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    Settings ignored;
-    std::vector<std::string> problems;
-    others_ = readSettingsOptions(args, ignored, problems);
-    pointers_.push_back(argv[0]);
-    for (std::string& arg : others_) pointers_.push_back(arg.data());
-    pointers_.push_back(nullptr);
+// A game program's command line: the settings options and --write-settings.
+inline ReadCommandLine readGameArguments(int argc, char** argv) {
+  return readGameCommandLine(argumentsOf(argc, argv), settingsOptions());
+}
+
+// --write-settings[=FILE]: the settings in force (the file's, then the command line's) as a
+// new settings file with a comment line for each: `file_program`'s own settings file by
+// default, FILE when given, standard output for "-". An existing file is never replaced.
+// The game does not start; the status is 0, or 1 after one line saying why.
+inline int writeSettings(std::string_view program, std::string_view file_program, const ReadCommandLine& line) {
+  const Settings settings = loadSettings(program, line, file_program);
+  const std::string text = settingsText(settings, file_program);
+  const std::optional<std::string> target = lastValue(line, "write-settings");
+  const std::string name(program);
+  if (target == "-") {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    if (!written) std::fprintf(stderr, "%s: cannot write the settings to standard output\n", name.c_str());
+    return written ? 0 : 1;
   }
-  OtherArguments(const OtherArguments&) = delete;
-  OtherArguments& operator=(const OtherArguments&) = delete;
-
-  int argc() const { return static_cast<int>(pointers_.size()) - 1; }
-  char** argv() { return pointers_.data(); }
-
- private:
-  std::vector<std::string> others_;
-  std::vector<char*> pointers_;
-};
+  std::optional<std::filesystem::path> path;
+  if (target && !target->empty()) {
+    path = *target;
+  } else {
+    path = settingsPath(file_program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  }
+  if (!path) {
+    std::fprintf(stderr, "%s: no settings folder (neither XDG_CONFIG_HOME nor HOME is an absolute path)\n",
+                 name.c_str());
+    return 1;
+  }
+  if (const std::string problem = writeNewSettingsFile(*path, text); !problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), problem.c_str());
+    return 1;
+  }
+  std::printf("%s: the settings are written to %s\n", name.c_str(), path->c_str());
+  return 0;
+}
 
 // The tones' level on the back end, the voice (speaking from the start or not), the letter
 // prompt's limit, the computer players, the remembered puzzles and the calmer flashing.

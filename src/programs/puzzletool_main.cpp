@@ -5,12 +5,20 @@
 #include <vector>
 
 #include "files/puzzle_text.h"
-#include "programs/launch/command_line.h"
 #include "programs/common/file_size_signal.h"
+#include "programs/launch/command_line.h"
 
 int main(int argc, char** argv) {
   sw::ignoreFileSizeSignal();
-  if (argc == 2 && std::string(argv[1]) == "--version") return sw::answerCommandLine(argc, argv, {"puzzletool", "", "", true});
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return static_cast<int>(sw::runPuzzleTool(args, std::cout, std::cerr));
+  // The commands' options, --help and --version; the rest are the command and its files.
+  std::vector<sw::OptionSpec> options;
+  for (const sw::ToolOptionName& o : sw::puzzleToolOptions()) {
+    options.push_back({o.name, o.takesValue ? sw::OptionValue::Required : sw::OptionValue::None});
+  }
+  const sw::ReadCommandLine line = sw::readCommandLine(sw::argumentsOf(argc, argv), options);
+  const std::string help(sw::puzzleToolHelp());
+  if (const int status = sw::answerCommandLine(line, {"puzzletool", "", help}); status >= 0) return status;
+  std::vector<sw::ToolOption> given;
+  for (const sw::GivenOption& o : line.options) given.push_back({o.name, o.value});
+  return static_cast<int>(sw::runPuzzleTool(line.operands, given, std::cout, std::cerr));
 }

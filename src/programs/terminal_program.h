@@ -32,51 +32,29 @@ namespace sw {
 
 inline std::string spaces(std::string_view text) { return std::string(text.size(), ' '); }
 
-// The terminal's own options, taken off the command line before the rest is answered:
-// "--palette on|off|auto", "--quadrants on|off|auto". False, with `problem` set, on a bad one.
-inline bool takeTerminalOptions(std::vector<std::string>& args, TerminalOptions& options, std::string& problem) {
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string value;
-    if (args[i] == "--quadrants" || args[i].rfind("--quadrants=", 0) == 0) {
-      if (args[i] == "--quadrants" && i + 1 >= args.size()) {
-        problem = "--quadrants needs a value: on, off or auto";
-        return false;
-      }
-      value = args[i] == "--quadrants" ? args[++i] : args[i].substr(12);
-      if (value != "on" && value != "off" && value != "auto") {
-        problem = "--quadrants takes on, off or auto, not \"" + value + "\"";
-        return false;
-      }
-      options.quarters = value == "on" ? TerminalPaletteUse::On
-                         : value == "off" ? TerminalPaletteUse::Off : TerminalPaletteUse::Auto;
-      continue;
-    }
-    if (args[i] == "--palette") {
-      if (i + 1 >= args.size()) {
-        problem = "--palette needs a value: on, off or auto";
-        return false;
-      }
-      value = args[++i];
-    } else if (args[i].rfind("--palette=", 0) == 0) {
-      value = args[i].substr(10);
+// The terminal's own options beside the settings options: "--palette on|off|auto" and
+// "--quadrants on|off|auto".
+inline constexpr OptionSpec kPaletteOption{"palette", OptionValue::Required};
+inline constexpr OptionSpec kQuadrantsOption{"quadrants", OptionValue::Required};
+
+// Their values from a read command line; false, with `problem` set, on a bad one.
+inline bool terminalOptionsOf(const ReadCommandLine& line, TerminalOptions& options, std::string& problem) {
+  const auto use = [&line, &problem](const OptionSpec& option, TerminalPaletteUse& out) {
+    const std::optional<std::string> value = lastValue(line, option.name);
+    if (!value) return true;
+    if (*value == "on") {
+      out = TerminalPaletteUse::On;
+    } else if (*value == "off") {
+      out = TerminalPaletteUse::Off;
+    } else if (*value == "auto") {
+      out = TerminalPaletteUse::Auto;
     } else {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (value == "on") {
-      options.palette = TerminalPaletteUse::On;
-    } else if (value == "off") {
-      options.palette = TerminalPaletteUse::Off;
-    } else if (value == "auto") {
-      options.palette = TerminalPaletteUse::Auto;
-    } else {
-      problem = "--palette takes on, off or auto, not \"" + value + "\"";
+      problem = "--" + std::string(option.name) + " takes on, off or auto, not \"" + *value + "\"";
       return false;
     }
-  }
-  args = std::move(rest);
-  return true;
+    return true;
+  };
+  return use(kPaletteOption, options.palette) && use(kQuadrantsOption, options.quarters);
 }
 
 inline std::string terminalHelp(std::string_view program, std::string_view settings_program, const Edition& edition) {
@@ -100,7 +78,8 @@ inline std::string terminalHelp(std::string_view program, std::string_view setti
       "                      or in half cells; by default in quarters where the locale\n"
       "                      is UTF-8 and the terminal's palette is set\n" +
       moreSettingsHelp() +
-      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", are\n"
+      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50 # quiet\",\n"
+      "are "
       "read from the window game's file, $XDG_CONFIG_HOME/" + settings + "/settings\n(~/.config/" + settings +
       "/settings by default); the command line wins.\n\n" +
       "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
@@ -127,23 +106,16 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
   ignoreFileSizeSignal();
   const std::string name(program);
   const std::string help = terminalHelp(program, settings_program, edition);
-  const CommandLine line{program, edition.title, help, false};
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<OptionSpec> options_read(settingsOptions().begin(), settingsOptions().end());
+  options_read.push_back(kPaletteOption);
+  options_read.push_back(kQuadrantsOption);
+  const ReadCommandLine line = readGameCommandLine(argumentsOf(argc, argv), options_read);
+  if (const int status = answerCommandLine(line, {program, edition.title, help}); status >= 0) return status;
   TerminalOptions options;
-  std::string problem;
-  if (!takeTerminalOptions(args, options, problem)) {
-    std::fprintf(stderr, "%s: %s (try %s --help)\n", name.c_str(), problem.c_str(), name.c_str());
-    return 2;
-  }
-  std::vector<char*> kept{argv[0]};
-  for (std::string& arg : args) kept.push_back(arg.data());
-  kept.push_back(nullptr);
-  {
-    OtherArguments rest(static_cast<int>(kept.size()) - 1, kept.data());
-    if (const int status = answerCommandLine(rest.argc(), rest.argv(), line); status >= 0) return status;
-  }
+  if (std::string problem; !terminalOptionsOf(line, options, problem)) return usageError(program, problem);
+  if (given(line, kWriteSettingsOption.name)) return writeSettings(program, settings_program, line);
   if (!enterDataFolder(program, edition, std::cerr)) return 1;
-  const Settings settings = loadSettings(program, args, nullptr, settings_program);
+  const Settings settings = loadSettings(program, line, settings_program);
   std::setlocale(LC_ALL, "");
   try {
     TerminalBackend backend(program, options);

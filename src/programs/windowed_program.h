@@ -22,17 +22,14 @@
 namespace sw {
 
 // The whole of a windowed program after its first step: the command line (--help,
-// --version, the settings options; anything else is a usage error), the folder to play in,
-// the player's settings, then the game in a window.
+// --version, the settings options, --write-settings; anything else is a usage error), the
+// folder to play in, the player's settings, then the game in a window.
 inline int runWindowedProgram(const Edition& edition, std::string_view program, int argc, char** argv) {
-  {
-    // What is not a settings option goes to startGame, which answers --help and --version and
-    // refuses the rest; the settings' problems are told once, below, with the file's.
-    OtherArguments rest(argc, argv);
-    const int status = startGame(rest.argc(), rest.argv(), program, edition);
-    if (status >= 0) return status;
-  }
-  const Settings settings = loadSettings(program, std::vector<std::string>(argv + 1, argv + argc));
+  const ReadCommandLine line = readGameArguments(argc, argv);
+  if (const int status = answerGameCommandLine(line, program, edition); status >= 0) return status;
+  if (given(line, kWriteSettingsOption.name)) return writeSettings(program, program, line);
+  if (const int status = enterGameFolder(program, edition); status >= 0) return status;
+  const Settings settings = loadSettings(program, line);
   try {
     SdlBackend backend(edition.name);
     constexpr int kIconSize = 64;

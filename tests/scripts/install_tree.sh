@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts in a prefix, and the installed programs' behaviour before the
-# game starts: --help and --version for every program, the games' usage error, and the data
-# folder an installed game plays in when started elsewhere (made 0700, seeded once, never
-# overwritten, refused when unsafe, never written through a link).
+# What `cmake --install` puts in a prefix (and that the desktop entries, metainfo and manual
+# pages name the folders of the prefix they were installed in, for two prefixes), and the
+# installed programs' behaviour before the game starts: --help and --version for every
+# program, the usage errors, --write-settings, and the data folder an installed game plays
+# in when started elsewhere (made 0700, seeded once, never overwritten, refused when unsafe,
+# never written through a link).
 set -euo pipefail
 SRC_DIR="$1"
 BUILD_DIR="$(cd "$2" && pwd)"
@@ -24,14 +26,15 @@ done
 gamesdir=bin
 [ ! -d "$prefix/games" ] || gamesdir=games
 {
-  for program in "${games[@]}" driver puzzletool; do echo "$gamesdir/$program"; done
-  echo share/doc/spinword/changelog.gz
-  echo share/doc/spinword/copyright
+  for program in "${games[@]}" spinword-driver puzzletool; do echo "$gamesdir/$program"; done
+  echo share/doc/spinword/LICENSE
+  echo share/doc/spinword/NEWS
+  echo share/doc/spinword/settings.example
   echo share/games/spinword/SPINWORD.DAT
   # The word list of puzzletool check, made when the build found wamerican's.
   [ ! -f "$BUILD_DIR/data/english-words" ] || echo share/games/spinword/english-words
   echo share/games/turnword/TURNWORD.DAT
-  echo share/man/man1/driver.1.gz
+  echo share/man/man1/spinword-driver.1.gz
   echo share/man/man1/puzzletool.1.gz
   echo share/man/man6/spinword.6.gz
   echo share/man/man6/turnword.6.gz
@@ -50,10 +53,36 @@ diff "$work/expected.txt" "$work/installed.txt" >"$work/diff.txt" ||
   fail "the installed files differ from the list (< missing, > not expected):
 $(cat "$work/diff.txt")"
 # Nothing of the tests or benchmarks, and every program runs from the prefix.
-for program in "${games[@]}" driver puzzletool; do
+for program in "${games[@]}" spinword-driver puzzletool; do
   [ -x "$prefix/$gamesdir/$program" ] || fail "$program is not executable"
 done
-cmp -s "$prefix/share/doc/spinword/copyright" "$SRC_DIR/LICENSE" || fail "the copyright file is not the licence"
+cmp -s "$prefix/share/doc/spinword/LICENSE" "$SRC_DIR/LICENSE" || fail "the installed licence is not LICENSE"
+
+# ---- Each install names its own folders ----
+# The same build installed in a second prefix: the entries start that prefix's programs and
+# the manual pages name that prefix's files (none of the other prefix's).
+other="$work/other place"
+cmake --install "$BUILD_DIR" --prefix "$other" >/dev/null || fail "cmake --install --prefix \"$other\" failed"
+for where in "$prefix" "$other"; do
+  not_here="$other"
+  [ "$where" = "$other" ] && not_here="$prefix"
+  if [ -x "$BUILD_DIR/bin/spinword" ]; then
+    for game in spinword turnword; do
+      entry="$where/share/applications/org.spinword.$game.desktop"
+      for key in Exec TryExec; do
+        grep -qxF "$key=$where/$gamesdir/$game" "$entry" ||
+          fail "$entry: $key is not $where/$gamesdir/$game: $(grep "^$key=" "$entry")"
+      done
+    done
+  fi
+  page="$(gzip -dc "$where/share/man/man6/spinword.6.gz")"
+  grep -qF "$where/share/games/spinword/SPINWORD.DAT" <<<"$page" ||
+    fail "spinword(6) in $where does not name $where/share/games/spinword/SPINWORD.DAT in FILES"
+  grep -qF "$not_here" <<<"$page" && fail "spinword(6) in $where names the other prefix"
+  gzip -dc "$where/share/man/man1/spinword-driver.1.gz" | grep -q '^\.B spinword-driver$' ||
+    fail "the driver's manual page in $where is not that of spinword-driver"
+done
+[ -x "$BUILD_DIR/bin/driver" ] || fail "the build tree has no bin/driver"
 if [ -x "$BUILD_DIR/bin/spinword" ]; then
   for tool in desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
@@ -84,27 +113,71 @@ run() {  # run PROGRAM ARGS...: status, standard output and error in $work/{out,
 }
 declare -A version_text=([spinword]=" (SPINWORD V.1.5S)" [turnword]=" (TURNWORD V.15.0S)"
                          [spinword-tty]=" (SPINWORD V.1.5S)" [turnword-tty]=" (TURNWORD V.15.0S)"
-                         [driver]="" [puzzletool]="")
-for program in "${games[@]}" driver puzzletool; do
+                         [spinword-driver]="" [puzzletool]="")
+declare -A version_name=([spinword-driver]=driver)
+for program in "${games[@]}" spinword-driver puzzletool; do
   path="$prefix/$gamesdir/$program"
   [ "$(run "$path" --version)" = 0 ] || fail "$program --version: status $(run "$path" --version)"
-  [ "$(cat "$work/out.txt")" = "$program $version${version_text[$program]}" ] ||
+  [ "$(cat "$work/out.txt")" = "${version_name[$program]:-$program} $version${version_text[$program]}" ] ||
     fail "$program --version says \"$(cat "$work/out.txt")\""
   [ "$(run "$path" --help)" = 0 ] || fail "$program --help failed"
   grep -q -- "--help" "$work/out.txt" || fail "$program --help does not show the usage"
   [ ! -s "$work/err.txt" ] || fail "$program --help wrote to standard error: $(cat "$work/err.txt")"
 done
-for program in "${games[@]}"; do
+# --help and --version wherever they stand; a usage error is one line with the hint, status 2,
+# in every program.
+declare -A message_name=([spinword-driver]=driver)
+for program in "${games[@]}" spinword-driver puzzletool; do
   path="$prefix/$gamesdir/$program"
-  for args in "--bogus" "extra" "--help extra" "--version --help"; do
+  for args in "--bogus --help" "extra --help" "--volume --help"; do
     # shellcheck disable=SC2086
     status="$(run "$path" $args)"
+    [ "$status" = 0 ] && grep -q -- "--help" "$work/out.txt" || fail "$program $args: status $status, not the help"
+  done
+  bad=("--bogus" "--help=x" "-x")
+  case "$program" in
+    puzzletool) bad+=("export" "import a") ;;
+    spinword-driver) bad+=("--edition" "--edition spinword --dir" "--edition spinword --dir /tmp extra") ;;
+    *-tty) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off" "--palette" "--palette=blue" "--quadrants=4") ;;
+    *) bad+=("extra" "--volume" "--letter-seconds" "-- --help" "--speak off" "--palette=on") ;;
+  esac
+  for args in "${bad[@]}"; do
+    # shellcheck disable=SC2086
+    status="$(run "$path" $args)"
+    name="${message_name[$program]:-$program}"
     [ "$status" = 2 ] || fail "$program $args: status $status, not 2"
     [ "$(wc -l <"$work/err.txt")" = 1 ] || fail "$program $args: not one line: $(cat "$work/err.txt")"
-    grep -q "^$program: " "$work/err.txt" || fail "$program $args: the message does not name $program"
+    grep -q "^$name: .*(try $name --help)\$" "$work/err.txt" ||
+      fail "$program $args: the message does not name $name with the hint: $(cat "$work/err.txt")"
     [ ! -s "$work/out.txt" ] || fail "$program $args wrote to standard output"
   done
 done
+[ "$(run "$prefix/$gamesdir/puzzletool")" = 2 ] || fail "puzzletool without a command: not status 2"
+
+# --write-settings: the settings in force as a new file with a comment line for each; an
+# existing file or a link is left as it is; "-" writes to standard output. No game starts.
+if [ -x "$prefix/$gamesdir/spinword-tty" ]; then
+  tty_game="$prefix/$gamesdir/spinword-tty"
+  settings="$home/config/spinword/settings"
+  [ "$(run env XDG_CONFIG_HOME="$home/config" "$tty_game" --volume 30 --write-settings)" = 0 ] ||
+    fail "--write-settings: $(cat "$work/err.txt")"
+  grep -qx 'volume = 30' "$settings" || fail "--write-settings did not write the volume in force"
+  grep -q '^# ' "$settings" || fail "--write-settings wrote no comments"
+  [ "$(stat -c %a "$home/config/spinword")" = 700 ] || fail "the settings folder was not made 0700"
+  before="$(cat "$settings")"
+  [ "$(run env XDG_CONFIG_HOME="$home/config" "$tty_game" --write-settings)" = 1 ] ||
+    fail "--write-settings over an existing file did not fail"
+  [ "$(cat "$settings")" = "$before" ] || fail "--write-settings changed an existing file"
+  grep -q "exists" "$work/err.txt" || fail "--write-settings over a file: $(cat "$work/err.txt")"
+  ln -s "$home/elsewhere.txt" "$home/link"
+  [ "$(run "$tty_game" --write-settings="$home/link")" = 1 ] && [ ! -e "$home/elsewhere.txt" ] ||
+    fail "--write-settings wrote through a link"
+  [ "$(run env XDG_CONFIG_HOME="$home/config" "$tty_game" --write-settings=- --speak)" = 0 ] ||
+    fail "--write-settings=- failed"
+  grep -qx 'speak = on' "$work/out.txt" && grep -qx 'volume = 30' "$work/out.txt" ||
+    fail "--write-settings=- does not show the file's and the command line's settings: $(cat "$work/out.txt")"
+  rm -rf "$home/config" "$home/link"
+fi
 [ -z "$(ls -A "$home")" ] || fail "--help, --version or a bad argument left files: $(ls -A "$home")"
 
 # ---- The data folder of an installed game ----

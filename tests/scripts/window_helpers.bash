@@ -55,6 +55,11 @@ begin_window_test() {
   at_exit 'if [ "$exit_status" -eq 0 ]; then rm -rf "$work"; else echo "pictures and files kept in $work" >&2; fi'
   at_exit '[ -z "${PROGRAM_PID:-}" ] || kill "$PROGRAM_PID" 2>/dev/null'
   mkdir "$work/window" "$work/driver"
+  # A home of the test's own: no player's settings, and no pictures folder, so screenshots
+  # stay in the folder the program plays in.
+  mkdir -m 700 "$work/home"
+  export HOME="$work/home"
+  unset XDG_CONFIG_HOME XDG_DATA_HOME
 }
 
 # A command that fails unexpectedly says where.

@@ -71,6 +71,45 @@ close_window
 wait_exit 5
 rm "$work/window/SPINWORD-0001.png"
 
+# With a pictures folder the picture goes there (the desktop's folder, found at each
+# screenshot), and the title says where for two seconds; the screen stays as it was.
+start_program spinword "$work/window"
+title() { xdotool getwindowname "$WINDOW" 2>/dev/null || true; }
+# await_title TEXT SECONDS: until the window's title is TEXT; prints the seconds it took.
+await_title() {
+  local started=$SECONDS deadline=$((SECONDS + $2))
+  until [ "$(title)" = "$1" ]; do
+    [ "$SECONDS" -le "$deadline" ] || fail "the title is \"$(title)\", not \"$1\""
+    sleep 0.05
+  done
+  echo $((SECONDS - started))
+}
+mkdir -p "$HOME/.config" "$HOME/Pictures" "$HOME/My Shots"
+printf 'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/My Shots"\n' >"$HOME/.config/user-dirs.dirs"
+await_title SPINWORD 5 >/dev/null  # the note of start_program's own screenshot goes
+import -window "$WINDOW" "$work/before.png"
+xdotool key ctrl+F5
+await_title "SPINWORD - screenshot saved as ~/My Shots/SPINWORD-0001.png" 5 >/dev/null
+noted=$(date +%s%N)
+[ -f "$HOME/My Shots/SPINWORD-0001.png" ] || fail "no picture in the pictures folder: $(ls -A "$HOME/My Shots")"
+[ -z "$(ls "$HOME/Pictures")" ] || fail "the picture went to ~/Pictures although the desktop names another folder"
+shots=("$work/window/"*-[0-9][0-9][0-9][0-9].png)
+[ ! -e "${shots[0]}" ] || fail "a picture was left in the folder the game plays in: ${shots[*]}"
+await_title SPINWORD 5 >/dev/null
+shown_ms=$((($(date +%s%N) - noted) / 1000000))
+[ "$shown_ms" -ge 1500 ] && [ "$shown_ms" -le 3500 ] || fail "the title's note stayed $shown_ms ms, not about 2 s"
+import -window "$WINDOW" "$work/after.png"
+[ "$(differing "$work/before.png" "$work/after.png")" -le 200 ] || fail "the screen changed with the screenshot"
+grep -qx "SPINWORD: screenshot saved as $HOME/My Shots/SPINWORD-0001.png" "$work/window/stderr.txt" ||
+  fail "the saved picture was not named on standard error: $(cat "$work/window/stderr.txt")"
+# Without the desktop's folder, ~/Pictures.
+rm "$HOME/.config/user-dirs.dirs"
+xdotool key ctrl+F5
+await_title "SPINWORD - screenshot saved as ~/Pictures/SPINWORD-0001.png" 5 >/dev/null
+close_window
+wait_exit 5
+rm -rf "$HOME/.config" "$HOME/Pictures" "$HOME/My Shots"
+
 # TURNWORD's board.
 start_program turnword "$work/window"
 keys_to_first_turn turnword A

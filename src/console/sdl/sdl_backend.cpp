@@ -19,6 +19,7 @@
 #include "console/clock_ticks.h"
 #include "console/display.h"
 #include "console/picture/picture.h"
+#include "console/pictures_folder.h"
 #include "console/screen_shape.h"
 #include "console/sdl/sdl_keyboard.h"
 #include "console/sdl/sdl_screen.h"
@@ -36,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr auto kBlinkHalf = std::chrono::milliseconds(250);
+// How long the title tells where a screenshot went.
+constexpr auto kTitleNoteTime = std::chrono::seconds(2);
 // Beyond this a sleep has no due time at all.
 constexpr long long kForeverMs = 24LL * 3600 * 1000;
 // How long the window may take to get the keyboard focus before the lock keys are read.
@@ -146,22 +149,48 @@ struct SdlBackend::Impl {
     }
   }
 
-  // The screen as the player sees it, saved in the working folder; its name goes to the
-  // standard error (the screen stays as it is). SW_SCREENSHOT_SIZE=native saves the
+  // The screen as the player sees it, saved in the player's pictures folder (else the folder
+  // the game plays in); where it went is told on standard error and, for two seconds, in
+  // the window's title (the screen stays as it is). SW_SCREENSHOT_SIZE=native saves the
   // screen's own pixels instead, as the driver's pictures are.
   void screenshot() {
     std::string error;
     const IndexedPicture picture = renderIndexed(*display, cursorAt(Clock::now()));
     const char* size = std::getenv("SW_SCREENSHOT_SIZE");
     const bool native = size != nullptr && std::string_view(size) == "native";
-    const std::filesystem::path file = saveScreenshot(native ? coloured(picture) : pictureAsSeen(picture), program, ".", &error);
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path folder = picturesFolder(home, std::getenv("XDG_CONFIG_HOME"), ".");
+    const std::filesystem::path file =
+        saveScreenshot(native ? coloured(picture) : pictureAsSeen(picture), program, folder, &error);
     if (file.empty()) {
       std::fprintf(stderr, "%s: screenshot not saved: %s\n", program.c_str(), error.c_str());
+      showTitleNote("screenshot not saved");
       return;
     }
     std::error_code ec;
     const std::filesystem::path shown = std::filesystem::absolute(file, ec).lexically_normal();
     std::fprintf(stderr, "%s: screenshot saved as %s\n", program.c_str(), (ec ? file : shown).c_str());
+    // The home folder as ~, so the name fits the title bar.
+    std::string where = (ec ? file : shown).string();
+    if (home != nullptr && home[0] == '/') {
+      const std::string prefix = std::filesystem::path(home).lexically_normal().string();
+      if (where.size() > prefix.size() && where.starts_with(prefix) && where[prefix.size()] == '/') {
+        where = "~" + where.substr(prefix.size());
+      }
+    }
+    showTitleNote("screenshot saved as " + where);
+  }
+
+  // ---- The title's note ----
+  void showTitleNote(const std::string& note) {
+    SDL_SetWindowTitle(screen.window(), (program + " - " + note).c_str());
+    title_note_until = Clock::now() + kTitleNoteTime;
+  }
+
+  void restoreTitleIfDue(Clock::time_point now) {
+    if (title_note_until == Clock::time_point::max() || now < title_note_until) return;
+    SDL_SetWindowTitle(screen.window(), program.c_str());
+    title_note_until = Clock::time_point::max();
   }
 
   void drainEvents() {
@@ -213,6 +242,7 @@ struct SdlBackend::Impl {
   // Presents when something changed, at most once a refresh.
   void presentIfDue() {
     const auto now = Clock::now();
+    restoreTitleIfDue(now);
     const CursorLook cursor = cursorAt(now);
     if (!changed(cursor) || (presented && now < last_present + frame_interval)) return;
     const auto before = Clock::now();
@@ -247,8 +277,8 @@ struct SdlBackend::Impl {
 
   // The next moment a frame may be needed without any event.
   Clock::time_point nextFrameWork(Clock::time_point now) const {
-    auto next = Clock::time_point::max();
-    if (blinking()) next = nextBlink(now);
+    auto next = title_note_until;
+    if (blinking()) next = std::min(next, nextBlink(now));
     if (changed(cursorAt(now))) next = std::min(next, last_present + frame_interval);
     return next;
   }
@@ -402,6 +432,8 @@ struct SdlBackend::Impl {
   Clock::duration frame_interval{};
   Clock::time_point last_present{};
   Clock::time_point blink_epoch{};
+  // When the title's note on a screenshot ends (max: no note shown).
+  Clock::time_point title_note_until = Clock::time_point::max();
   Clock::time_point sound_end{};
   double present_seconds = 0;
   int icon_size = 0;  // the icon to set after the first frame, and what makes it

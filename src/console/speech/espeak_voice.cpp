@@ -66,6 +66,9 @@ std::string statusText(espeak_ng_STATUS status) {
   return text;
 }
 
+// The game's text is English: eSpeak NG's English voice reads it, whatever its default.
+constexpr const char* kEnglishVoice = "en";
+
 // Starts the engine once a process; the reason it could not, after that.
 bool started(std::string* why) {
   static bool tried = false;
@@ -81,7 +84,7 @@ bool started(std::string* why) {
     espeak_ng_STATUS status = espeak.initialize(&context);
     espeak.clearErrorContext(&context);
     if (status == ENS_OK) status = espeak.initializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
-    if (status == ENS_OK) status = espeak.setVoiceByName(ESPEAKNG_DEFAULT_VOICE);
+    if (status == ENS_OK) status = espeak.setVoiceByName(kEnglishVoice);
     if (status != ENS_OK) failure = statusText(status);
     if (status == ENS_OK) espeak.setSynthCallback(collect);
   }

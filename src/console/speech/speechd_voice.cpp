@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The player's speech service: speech-dispatcher speaks with the player's own voice, rate and
-// language. Each message is handed over alone and the next waits until it has ended.
+// The player's speech service: speech-dispatcher, started for the player when it is installed
+// but not running (its autospawn), speaks the game's English text in English with the
+// player's own voice, rate and pitch. Each message is handed over alone and the next waits
+// until it has ended.
 #include "console/speech/voice.h"
 
 #ifdef SW_WITH_SPEECHD
@@ -21,6 +23,7 @@ namespace {
 struct Speechd {
   decltype(&spd_open2) open2 = nullptr;
   decltype(&spd_set_notification_on) setNotificationOn = nullptr;
+  decltype(&spd_set_language) setLanguage = nullptr;
   decltype(&spd_say) say = nullptr;
   decltype(&spd_cancel) cancel = nullptr;
   decltype(&spd_close) close = nullptr;
@@ -28,7 +31,8 @@ struct Speechd {
   bool load(std::string* why) {
     SharedLibrary lib;
     return lib.open(SW_SPEECHD_LIBRARY, why) && lib.find(open2, "spd_open2", why) &&
-           lib.find(setNotificationOn, "spd_set_notification_on", why) && lib.find(say, "spd_say", why) &&
+           lib.find(setNotificationOn, "spd_set_notification_on", why) &&
+           lib.find(setLanguage, "spd_set_language", why) && lib.find(say, "spd_say", why) &&
            lib.find(cancel, "spd_cancel", why) && lib.find(close, "spd_close", why);
   }
 };
@@ -77,6 +81,8 @@ class SpeechdVoice : public Voice {
     connection_->callback_cancel = onEnded;
     spd_.setNotificationOn(connection_, SPD_END);
     spd_.setNotificationOn(connection_, SPD_CANCEL);
+    // The game's text is English; the rate, the pitch and the voice stay the player's.
+    spd_.setLanguage(connection_, "en");
   }
   ~SpeechdVoice() override {
     spd_.cancel(connection_);
@@ -120,11 +126,17 @@ std::unique_ptr<Voice> openSpeechDispatcher(std::string_view client, std::string
   const Speechd* spd = speechd(why);
   if (spd == nullptr) return nullptr;
   char* error = nullptr;
-  // Only a service that is running already: none is started for the game.
+  // Autospawn: a service that is installed but not running is started for the player, as
+  // the player's own screen reader would start it (unless the player's settings of the
+  // service forbid it). The service starts only on its own address: with SPEECHD_ADDRESS
+  // the player names another service, which is used when it answers and never started.
+  const char* address = std::getenv("SPEECHD_ADDRESS");
+  const int autospawn = address == nullptr || address[0] == '\0' ? 1 : 0;
   SPDConnection* connection =
-      spd->open2(std::string(client).c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+      spd->open2(std::string(client).c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, autospawn, &error);
   if (connection == nullptr) {
-    *why = "not running";
+    // The library's own reason runs to several sentences: too long for the one warning line.
+    *why = autospawn ? "not running, and it could not be started" : "not running at SPEECHD_ADDRESS";
     std::free(error);
     return nullptr;
   }

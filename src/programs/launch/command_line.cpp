@@ -13,23 +13,108 @@ namespace sw {
 
 std::string_view projectVersion() { return SW_VERSION; }
 
-int answerCommandLine(int argc, char** argv, const CommandLine& line) {
-  const std::string_view first = argc > 1 ? argv[1] : "";
-  if (argc == 2 && (first == "--help" || first == "-h")) {
+namespace {
+
+const OptionSpec* findOption(std::span<const OptionSpec> options, std::string_view name) {
+  for (const OptionSpec& o : options) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+// A word that is an option itself is never taken as another option's value.
+bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
+
+}  // namespace
+
+std::vector<std::string> argumentsOf(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+ReadCommandLine readCommandLine(const std::vector<std::string>& args, std::span<const OptionSpec> options) {
+  ReadCommandLine read;
+  const auto mistake = [&read](std::string problem) {
+    if (read.problem.empty()) read.problem = std::move(problem);
+  };
+  bool only_operands = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view word = args[i];
+    if (only_operands || !looksLikeOption(word)) {
+      read.operands.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      only_operands = true;
+      continue;
+    }
+    if (word == "--help" || word == "-h" || word == "--version") {
+      if (read.ask == ReadCommandLine::Ask::Run) {
+        read.ask = word == "--version" ? ReadCommandLine::Ask::Version : ReadCommandLine::Ask::Help;
+      }
+      continue;
+    }
+    if (!word.starts_with("--")) {
+      mistake("unknown option " + std::string(word));
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
+    const OptionSpec* spec = findOption(options, name);
+    if (spec == nullptr) {
+      mistake("unknown option --" + std::string(name));
+      continue;
+    }
+    GivenOption option{std::string(name), std::nullopt};
+    if (equals != std::string_view::npos) {
+      if (spec->value == OptionValue::None) {
+        mistake("--" + std::string(name) + " takes no value");
+        continue;
+      }
+      option.value = std::string(word.substr(equals + 1));
+    } else if (spec->value == OptionValue::Required) {
+      if (i + 1 >= args.size() || looksLikeOption(args[i + 1])) {
+        mistake("--" + std::string(name) + " needs a value");
+        continue;
+      }
+      option.value = args[++i];
+    }
+    read.options.push_back(std::move(option));
+  }
+  return read;
+}
+
+std::optional<std::string> lastValue(const ReadCommandLine& line, std::string_view name) {
+  std::optional<std::string> value;
+  for (const GivenOption& o : line.options) {
+    if (o.name == name) value = o.value;
+  }
+  return value;
+}
+
+bool given(const ReadCommandLine& line, std::string_view name) {
+  for (const GivenOption& o : line.options) {
+    if (o.name == name) return true;
+  }
+  return false;
+}
+
+int usageError(std::string_view program, std::string_view problem) {
+  std::cerr << program << ": " << problem << " (try " << program << " --help)\n";
+  return 2;
+}
+
+int answerCommandLine(const ReadCommandLine& read, const CommandLine& line) {
+  if (read.ask == ReadCommandLine::Ask::Help) {
     std::cout << line.help;
     return std::cout.flush() ? 0 : 1;
   }
-  if (argc == 2 && first == "--version") {
+  if (read.ask == ReadCommandLine::Ask::Version) {
     std::cout << line.program << ' ' << projectVersion();
     if (!line.gameVersion.empty()) std::cout << " (" << line.gameVersion << ')';
     std::cout << '\n';
     return std::cout.flush() ? 0 : 1;
   }
-  if (argc > 1 && !line.takesArguments) {
-    std::cerr << line.program << ": unexpected argument \"" << first << "\" (try " << line.program
-              << " --help)\n";
-    return 2;
-  }
+  if (!read.problem.empty()) return usageError(line.program, read.problem);
   return -1;
 }
 

@@ -14,11 +14,24 @@ std::string moreSettingsHelp() {
          "                      as many as the players: a game to watch\n"
          "  --computer-level L[,L...]  easy, fair or sharp for each computer (default fair)\n"
          "  --remember-puzzles  no puzzle comes back in a later game until all were played\n"
-         "  --reduce-flashing   a calmer start flash and spin\n";
+         "  --reduce-flashing   a calmer start flash and spin\n"
+         "  --write-settings[=FILE]  write the settings in force, each with a comment line, as\n"
+         "                      a new settings file (FILE, or - for standard output; by\n"
+         "                      default the settings file below, never replaced), then end\n";
 }
 
-int startGame(int argc, char** argv, std::string_view program, const Edition& edition) {
-  const std::string help = std::string(edition.title) + ": the word-guessing game with a prize wheel.\n\n" +
+ReadCommandLine readGameCommandLine(const std::vector<std::string>& args, std::span<const OptionSpec> settings_options) {
+  std::vector<OptionSpec> options(settings_options.begin(), settings_options.end());
+  options.push_back(kWriteSettingsOption);
+  ReadCommandLine line = readCommandLine(args, options);
+  if (line.problem.empty() && !line.operands.empty()) {
+    line.problem = "unexpected argument \"" + line.operands.front() + "\"";
+  }
+  return line;
+}
+
+std::string gameHelp(std::string_view program, const Edition& edition) {
+  return std::string(edition.title) + ": the word-guessing game with a prize wheel.\n\n" +
       "usage: " + std::string(program) + " [--speak] [--letter-seconds N|off] [--volume N] [OPTION...]\n" +
       "       " + std::string(program) + " --help | --version\n\n" +
       "  --speak             spoken play: the game says what it shows (Ctrl+R repeats,\n"
@@ -28,8 +41,8 @@ int startGame(int argc, char** argv, std::string_view program, const Edition& ed
       "                      (default 15)\n"
       "  --volume N          the tones' level, 0 to 100 (default 100)\n" +
       moreSettingsHelp() +
-      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50\", can be\n"
-      "kept in $XDG_CONFIG_HOME/" + std::string(program) + "/settings (~/.config/" + std::string(program) +
+      "The same settings, as \"speak = on\", \"letter-seconds = 30\", \"volume = 50 # quiet\",\n"
+      "can be kept in $XDG_CONFIG_HOME/" + std::string(program) + "/settings (~/.config/" + std::string(program) +
       "/settings\nby default); the command line wins.\n\n" +
       "The game plays in the folder it starts in when that folder holds " + edition.puzzleFileName +
       ";\notherwise, when installed, in the data folder $XDG_DATA_HOME/" + dataFolderName(edition) +
@@ -39,8 +52,14 @@ int startGame(int argc, char** argv, std::string_view program, const Edition& ed
       "delete puzzles. The manual page lists the keys.\n\n"
       "Exit status: 0 the game ended, 1 it could not start (no display, an unsafe data\n"
       "folder) or a file could not be read or written, 2 a bad command line.\n";
-  const CommandLine line{program, edition.title, help, false};
-  if (const int status = answerCommandLine(argc, argv, line); status >= 0) return status;
+}
+
+int answerGameCommandLine(const ReadCommandLine& line, std::string_view program, const Edition& edition) {
+  const std::string help = gameHelp(program, edition);
+  return answerCommandLine(line, {program, edition.title, help});
+}
+
+int enterGameFolder(std::string_view program, const Edition& edition) {
   return enterDataFolder(program, edition, std::cerr) ? -1 : 1;
 }
 

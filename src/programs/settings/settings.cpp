@@ -86,11 +86,6 @@ std::string badValue(std::string_view key, std::string_view allowed, std::string
          std::string(used);
 }
 
-struct Option {
-  std::string_view name;
-  bool takes_value;  // --speak alone means on
-};
-
 // Reads the file (only read, never written: a link to it, as dotfile managers make, is fine);
 // nothing when it is missing. Opened so that nothing can hold the start up (a pipe with no
 // writer, a device): anything but a regular file is refused.
@@ -129,6 +124,8 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
 }
 
 }  // namespace
+
+std::string settingsShown(std::string_view text) { return shownSafely(text); }
 
 std::optional<bool> speakValue(std::string_view value) {
   const std::string v = lowered(trimmed(value));
@@ -219,7 +216,9 @@ std::vector<std::string> readSettingsText(std::string_view text, Settings& setti
       problems.push_back(where + "\"" + std::string(line) + "\" is not \"key = value\"; ignored");
       continue;
     }
-    const std::string problem = applySetting(settings, line.substr(0, equals), line.substr(equals + 1));
+    std::string_view value = line.substr(equals + 1);
+    value = value.substr(0, value.find('#'));  // no value holds a '#': the rest is a comment
+    const std::string problem = applySetting(settings, line.substr(0, equals), value);
     if (!problem.empty()) problems.push_back(where + problem);
   }
   return problems;
@@ -239,56 +238,78 @@ std::optional<std::filesystem::path> settingsPath(std::string_view program, cons
   return base / std::string(program) / "settings";
 }
 
-std::vector<std::string> readSettingsOptions(const std::vector<std::string>& args, Settings& settings,
-                                             std::vector<std::string>& problems) {
-  static constexpr Option kOptions[] = {{"speak", false},           {"letter-seconds", true},
-                                        {"volume", true},           {"computer-players", true},
-                                        {"computer-level", true},   {"remember-puzzles", false},
-                                        {"reduce-flashing", false}};
-  std::vector<std::string> others;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const Option* option = nullptr;
-    std::optional<std::string> value;
-    for (const Option& o : kOptions) {
-      const std::string flag = "--" + std::string(o.name);
-      if (arg == flag) {
-        option = &o;
-      } else if (arg.starts_with(flag + "=")) {
-        option = &o;
-        value = std::string(arg.substr(flag.size() + 1));
-      }
-    }
-    if (option == nullptr) {
-      others.emplace_back(arg);
-      continue;
-    }
-    if (!value && !option->takes_value) value = "on";
-    if (!value && i + 1 < args.size()) value = args[++i];
-    std::string problem = value ? applySetting(settings, option->name, *value)
-                                : applySetting(settings, option->name, "");
-    if (!problem.empty()) problems.push_back("--" + problem);
-  }
-  return others;
-}
-
-Settings loadSettings(std::string_view program, const std::vector<std::string>& args,
-                      std::vector<std::string>* other_args, std::string_view file_program) {
-  Settings settings;
-  std::vector<std::string> problems;
-  if (const auto path = settingsPath(file_program.empty() ? program : file_program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
+void readSettingsFile(std::string_view program, Settings& settings, std::vector<std::string>& problems) {
+  if (const auto path = settingsPath(program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) {
     std::string problem;
     if (const auto text = readSmallFile(*path, &problem)) {
       for (std::string& p : readSettingsText(*text, settings)) problems.push_back(path->string() + ": " + p);
     }
     if (!problem.empty()) problems.push_back(problem);
   }
-  std::vector<std::string> others = readSettingsOptions(args, settings, problems);
-  for (const std::string& p : problems) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), shownSafely(p).c_str());
+}
+
+std::string settingsText(const Settings& settings, std::string_view program) {
+  const auto onOff = [](bool on) { return on ? "on" : "off"; };
+  std::string levels;
+  for (const ComputerLevel level : settings.computers.levels) {
+    levels += (levels.empty() ? "" : ",") + std::string(computerLevelName(level));
   }
-  if (other_args != nullptr) *other_args = std::move(others);
-  return settings;
+  if (levels.empty()) levels = computerLevelName(kDefaultComputerLevel);
+  const std::string name(program);
+  return "# The settings of " + name + ", one \"name = value\" a line. A '#' starts a comment, on a line\n"
+         "# of its own or after a value. The command line's options of the same names win over\n"
+         "# this file (see " + name + " --help). Each value below is the one in force when the file\n"
+         "# was written.\n"
+         "\n"
+         "# Spoken play, the game saying what it shows: on or off (default off).\n"
+         "speak = " + onOff(settings.speak) + "\n"
+         "# The letter prompt's time limit: 5 to 120 seconds, or off for none (default 15).\n"
+         "letter-seconds = " + (settings.letterLimit ? std::to_string(*settings.letterLimit) : "off") + "\n"
+         "# The tones' level: 0 to 100, linear in loudness (default 100).\n"
+         "volume = " + std::to_string(settings.volumePercent) + "\n"
+         "# The last N players are the computer's: 0 to 3 (default 0).\n"
+         "computer-players = " + std::to_string(settings.computers.count) + "\n"
+         "# Their strength: easy, fair or sharp, one per computer in order or one for all (default fair).\n"
+         "computer-level = " + levels + "\n"
+         "# No puzzle comes back in a later game until all were played: on or off (default off).\n"
+         "remember-puzzles = " + onOff(settings.rememberPuzzles) + "\n"
+         "# A calmer start flash and spin, the sounds as they are: on or off (default off).\n"
+         "reduce-flashing = " + onOff(settings.reduceFlashing) + "\n";
+}
+
+std::string writeNewSettingsFile(const std::filesystem::path& path, std::string_view text) {
+  const std::string name = path.string();
+  // The folders above it, made for the player alone when missing.
+  std::filesystem::path folder;
+  for (const auto& part : path.parent_path()) {
+    folder /= part;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      return "cannot make the folder " + folder.string() + ": " + std::strerror(errno);
+    }
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return name + " exists; it is left as it is (move it away to write a new one)";
+    return "cannot write " + name + ": " + std::strerror(errno);
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      ::unlink(path.c_str());
+      return "cannot write " + name + ": " + why;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    const std::string why = std::strerror(errno);
+    ::unlink(path.c_str());
+    return "cannot write " + name + ": " + why;
+  }
+  return "";
 }
 
 }  // namespace sw

@@ -1,7 +1,8 @@
 #pragma once
 // SPDX-License-Identifier: MIT
 // The player's settings: a plain "key = value" file written by nobody but the player, and the
-// same names as options on the command line, the command line winning. All of them are off
+// same names as options on the command line (options/settings_options.h), the command line
+// winning. All of them are off
 // or at the game's own values by default, so a program without settings plays as always.
 //
 //   speak = on | off              spoken play (default off)
@@ -12,8 +13,8 @@
 //   remember-puzzles = on | off   keep the puzzles played between games (default off)
 //   reduce-flashing = on | off    a calmer start flash and spin (default off)
 //
-// A bad value gives one line naming the setting and the values it takes, and the default is
-// used. The file is $XDG_CONFIG_HOME/<program>/settings (default ~/.config/<program>/settings).
+// A '#' starts a comment, on a line of its own or after a value. A bad value gives one line
+// naming the setting and the values it takes, and the default is used. The file is $XDG_CONFIG_HOME/<program>/settings (default ~/.config/<program>/settings).
 
 #include <filesystem>
 #include <optional>
@@ -51,7 +52,8 @@ std::optional<std::vector<ComputerLevel>> computerLevelsValue(std::string_view v
 std::string applySetting(Settings& settings, std::string_view key, std::string_view value);
 
 // The lines of a settings file; each problem is one line, starting with "settings line N: ".
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped, and a '#' after a value starts a
+// comment ("volume = 40 # quiet").
 std::vector<std::string> readSettingsText(std::string_view text, Settings& settings);
 
 // Where the program's settings file is, from XDG_CONFIG_HOME and HOME (either may be null);
@@ -59,17 +61,22 @@ std::vector<std::string> readSettingsText(std::string_view text, Settings& setti
 std::optional<std::filesystem::path> settingsPath(std::string_view program, const char* xdg_config_home,
                                                   const char* home);
 
-// The settings options of a command line (--speak, --speak=on|off, --letter-seconds N,
-// --volume N, --computer-players N, --computer-level L, --remember-puzzles, --reduce-flashing,
-// and the NAME=VALUE forms), in order. Each problem is one line in *problems;
-// the arguments that are not settings options come back in order.
-std::vector<std::string> readSettingsOptions(const std::vector<std::string>& args, Settings& settings,
-                                             std::vector<std::string>& problems);
+// The player's settings file of `program` (from XDG_CONFIG_HOME and HOME), read into
+// `settings` when there is one; each problem is one line in *problems, naming the file.
+void readSettingsFile(std::string_view program, Settings& settings, std::vector<std::string>& problems);
+// `text` as it may go to a terminal: each control byte, and each byte that is not part of a
+// printable UTF-8 character, as 0xHH (a settings file's warnings cannot send escape
+// sequences).
+std::string settingsShown(std::string_view text);
 
-// The whole of a program's settings: the file (if there is one), then the command line.
-// Problems go to standard error, one line each, after "<program>: ". The file is the one of
-// `file_program` when given (the terminal programs read the window program's file).
-Settings loadSettings(std::string_view program, const std::vector<std::string>& args,
-                      std::vector<std::string>* other_args = nullptr, std::string_view file_program = {});
+// A settings file holding `settings`, with a comment line before each setting saying what it
+// does and the values it takes: a file to start from, which readSettingsText reads back as
+// the same settings.
+std::string settingsText(const Settings& settings, std::string_view program);
+
+// Writes `text` as a new file at `path`, making the missing folders above it (mode 0700). An
+// existing file (or a link, even a dangling one) is never replaced nor followed: that is a
+// problem, as is any failure. Returns the one-line problem, or empty.
+std::string writeNewSettingsFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace sw
