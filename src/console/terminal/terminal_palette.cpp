@@ -18,7 +18,7 @@ void appendHex2(std::uint8_t v, std::string& out) {
 
 void appendNumber(int v, std::string& out) { out += std::to_string(v); }
 
-// A colour component of an X colour specification "rgb:R/G/B", of 1 to 4 hex digits each.
+// A colour component of an X colour name "rgb:R/G/B", of 1 to 4 hex digits each.
 std::optional<std::uint8_t> component(std::string_view hex) {
   if (hex.empty() || hex.size() > 4) return std::nullopt;
   unsigned value = 0;

@@ -75,7 +75,7 @@ bool sdlAudioLoaded() { return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD
 
 #ifdef SW_TERMINAL_SOUND
 // The SDL functions the sound code calls, with SDL's own signatures (SDL_AudioDeviceID and
-// Uint32 are 32-bit unsigned numbers; the audio specification is passed through).
+// Uint32 are 32-bit unsigned numbers; the wanted audio format is passed through).
 extern "C" {
 struct SDL_AudioSpec;
 using SwUint32 = std::uint32_t;
