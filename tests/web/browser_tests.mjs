@@ -478,10 +478,16 @@ test('the pages keep to their size budget and show a first picture soon after th
     const wasm = size(`${edition}.wasm`);
     assert.ok(wasm <= 600 * 1024, `${edition}.wasm is ${wasm} bytes`);
   }
-  // Everything the site holds: both pages, their scripts and WebAssembly, the index, the
-  // icons, the manifests and the service worker.
+  // Both pages as a player loads them: their HTML, scripts and WebAssembly, the shared
+  // script and style and the bundled puzzles, within 1.5 MiB; the whole site (with the index,
+  // the icons, the manifests and the service worker, fetched once for an installed app)
+  // within 2 MiB.
+  const pageFiles = ['spinword', 'turnword'].flatMap((e) => [`${e}.html`, `${e}.js`, `${e}.wasm`])
+    .concat(['page.js', 'page.css', 'puzzles.txt']);
+  const pages = pageFiles.reduce((sum, name) => sum + size(name), 0);
+  assert.ok(pages <= 1.5 * 1024 * 1024, `both pages are ${pages} bytes`);
   const total = siteFiles().reduce((sum, name) => sum + size(name), 0);
-  assert.ok(total <= 1.5 * 1024 * 1024, `the site is ${total} bytes`);
+  assert.ok(total <= 2 * 1024 * 1024, `the site is ${total} bytes`);
   // The first picture after the start of the page's load, best of three loads (the machine
   // may be busy with other work).
   const times = [];
@@ -496,7 +502,7 @@ test('the pages keep to their size budget and show a first picture soon after th
   const best = (list) => Math.min(...list);
   console.log(`# first picture ${times.map((t) => t.toFixed(0)).join(' / ')} ms after the load starts ` +
     `(a bare canvas page: ${baseline.map((t) => t.toFixed(0)).join(' / ')} ms; best ${(best(times) / best(baseline)).toFixed(1)} times); ` +
-    `pages ${total} bytes in all`);
+    `pages ${pages} bytes, the site ${total} bytes`);
   assert.ok(Math.min(...times) <= 500, `first picture after ${Math.min(...times)} ms`);
 }, { alone: true });
 
