@@ -131,5 +131,7 @@ instead="scripts/play.sh --terminal"
 status=0
 "$build/bin/$target" 2> >(sed -u "s|: no display to open a window on.*|&; to play in this terminal: $instead|" >&2) ||
   status=$?
-wait $! 2>/dev/null || true
+# Let the line through sed reach the terminal first (bash gives its process as $!, where it
+# gives one at all).
+if [ -n "${!:-}" ]; then wait "$!" 2>/dev/null || true; fi
 exit "$status"
