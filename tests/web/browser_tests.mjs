@@ -478,12 +478,12 @@ test('the pages keep to their size budget and show a first picture soon after th
     const wasm = size(`${edition}.wasm`);
     assert.ok(wasm <= 600 * 1024, `${edition}.wasm is ${wasm} bytes`);
   }
-  // Both pages as a player loads them: their HTML, scripts and WebAssembly, the shared
-  // script and style and the bundled puzzles, within 1.5 MiB; the whole site (with the index,
-  // the icons, the manifests and the service worker, fetched once for an installed app)
-  // within 2 MiB.
+  // Both pages as a player loads them: their HTML (with their style), scripts and
+  // WebAssembly, the shared script and the bundled puzzles, within 1.5 MiB; the whole site
+  // (with the index, the icons, the manifests and the service worker, fetched once for an
+  // installed app) within 2 MiB.
   const pageFiles = ['spinword', 'turnword'].flatMap((e) => [`${e}.html`, `${e}.js`, `${e}.wasm`])
-    .concat(['page.js', 'page.css', 'puzzles.txt']);
+    .concat(['page.js', 'puzzles.txt']);
   const pages = pageFiles.reduce((sum, name) => sum + size(name), 0);
   assert.ok(pages <= 1.5 * 1024 * 1024, `both pages are ${pages} bytes`);
   const total = siteFiles().reduce((sum, name) => sum + size(name), 0);
