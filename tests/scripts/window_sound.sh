@@ -73,11 +73,19 @@ if first >= 2 * 512:
     sys.exit(1)
 PY
 
-python3 - "$work/queued.raw" "$work/expected.txt" <<'PY' || fail "the sound is not what the game asked for"
+# A build with the sanitizers may be too slow to draw the next step of the flash within the
+# timeline's lead: there a run of tones may break where the record says the timeline ran dry,
+# as long as each run still sounds for its whole length.
+splits=0
+if grep -q '^SW_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt"; then
+  splits=$(grep -c '^late' "$work/queued.txt" || true)
+fi
+python3 - "$work/queued.raw" "$work/expected.txt" "$splits" <<'PY' || fail "the sound is not what the game asked for"
 import array, sys
 RATE, FULL, TICKS_PER_S = 44100, 32767, 18.2
 samples = array.array("h")
 samples.frombytes(open(sys.argv[1], "rb").read())
+splits = int(sys.argv[3])  # breaks the record explains, allowed inside a run of tones
 
 # What should sound: clicks and runs of audible tones and bells (one after another they
 # join without a gap); rests and silent tones separate them.
@@ -112,19 +120,30 @@ for i, v in enumerate(samples):
 if start is not None:
     heard.append((start, last + 1))
 
-problems = []
-if len(heard) != len(expected):
+# Each asked-for sound takes the next stretch heard; a run of tones cut short takes the
+# stretches after it too, while explained breaks are left.
+problems, matched, k = [], [], 0
+for kind, parts in expected:
+    if k >= len(heard):
+        break
+    (a, b), k = heard[k], k + 1
+    sounding, pieces = b - a, 1
+    if kind == "tones":
+        want = sum(d for _, d in parts)
+        while sounding / RATE < want - 0.003 and k < len(heard) and splits > 0:
+            sounding, pieces, splits, k = sounding + heard[k][1] - heard[k][0], pieces + 1, splits - 1, k + 1
+    matched.append((kind, parts, a, b, sounding / RATE, pieces))
+if len(matched) != len(expected) or k != len(heard):
     problems.append(f"{len(heard)} sounds heard, {len(expected)} asked for")
-for n, ((kind, parts), (a, b)) in enumerate(zip(expected, heard), 1):
-    seconds = (b - a) / RATE
+for n, (kind, parts, a, b, seconds, pieces) in enumerate(matched, 1):
     if kind == "click":
         if seconds > 0.003:
             problems.append(f"sound {n}: a click lasting {seconds * 1000:.1f} ms")
         continue
     want = sum(d for _, d in parts)
-    if abs(seconds - want) > 0.003:
+    if abs(seconds - want) > 0.003 * pieces:
         problems.append(f"sound {n}: {seconds:.4f} s, not {want:.4f} s")
-    if len(parts) == 1:
+    if len(parts) == 1 and pieces == 1:
         rises = [i for i in range(a, b - 1) if samples[i] < 0 <= samples[i + 1]]
         hz = (len(rises) - 1) * RATE / (rises[-1] - rises[0]) if len(rises) > 2 else 0
         if abs(hz - parts[0][0]) > 0.002 * parts[0][0]:  # an oscillator of whole samples is off by more
