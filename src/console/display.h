@@ -261,7 +261,7 @@ class Display {
     int x = 0;
     int y = 0;
   };
-  std::vector<std::uint8_t> fill_seen_;  // all 0 between fills
+  std::vector<std::uint64_t> fill_seen_;  // a bit per pixel, all 0 between fills
   std::vector<FillPoint> fill_seeds_;
   std::vector<FillPoint> fill_runs_;  // the runs filled: left end, then right end
 

@@ -76,8 +76,9 @@ void Display::fillBox(int x1, int y1, int x2, int y2, int attr) {
 
 // A scanline fill with an explicit stack of seeds: a snake-shaped region the size of the
 // screen needs no deeper recursion than a square one. When the fill differs from the border,
-// a map of the pixels already filled lets the region hold the fill attribute without the fill
-// going round in circles; the map is kept between fills and only its filled runs are cleared.
+// a map of the pixels already filled (a bit each) lets the region hold the fill attribute
+// without the fill going round in circles; the map is kept between fills and only its filled
+// runs are cleared.
 void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> border) {
   Page& p = written();
   if (p.pixels.empty() || x < 0 || y < 0 || x >= p.widthPx || y >= p.heightPx) return;
@@ -89,10 +90,23 @@ void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> bo
 
   // Filled pixels take the border attribute itself when the two are one: no map is needed.
   const bool mapped = fill_attr != border_attr;
-  if (mapped && fill_seen_.size() != p.pixels.size()) fill_seen_.assign(p.pixels.size(), 0);
+  const std::size_t words = (p.pixels.size() + 63) / 64;
+  if (mapped && fill_seen_.size() != words) fill_seen_.assign(words, 0);
   std::uint8_t* const pixels = p.pixels.data();
-  std::uint8_t* const seen = fill_seen_.data();
-  const auto open = [&](std::size_t i) { return pixels[i] != border_attr && !(mapped && seen[i] != 0); };
+  std::uint64_t* const seen = fill_seen_.data();
+  const auto open = [&](std::size_t i) {
+    return pixels[i] != border_attr && !(mapped && ((seen[i / 64] >> (i % 64)) & 1U) != 0);
+  };
+  // Sets or clears the bits of the map from `first` for `count` pixels.
+  const auto mark = [seen](std::size_t first, std::size_t count, bool on) {
+    for (std::size_t i = first, end = first + count; i < end;) {
+      const std::size_t bit = i % 64;
+      const std::size_t n = std::min<std::size_t>(64 - bit, end - i);
+      const std::uint64_t bits = (n == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << n) - 1)) << bit;
+      seen[i / 64] = on ? seen[i / 64] | bits : seen[i / 64] & ~bits;
+      i += n;
+    }
+  };
   fill_seeds_.clear();
   fill_runs_.clear();
   fill_seeds_.push_back({x, y});
@@ -108,7 +122,7 @@ void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> bo
     std::memset(pixels + row + left, fill_attr, run);
     stampRows(p, s.y, s.y + 1);
     if (mapped) {
-      std::memset(seen + row + left, 1, run);
+      mark(row + static_cast<std::size_t>(left), run, true);
       fill_runs_.push_back({left, s.y});
       fill_runs_.push_back({right, s.y});
     }
@@ -125,7 +139,7 @@ void Display::paint(int x, int y, std::optional<int> fill, std::optional<int> bo
   }
   for (std::size_t i = 0; i + 1 < fill_runs_.size(); i += 2) {
     const FillPoint& a = fill_runs_[i];
-    std::memset(seen + at(a.x, a.y), 0, static_cast<std::size_t>(fill_runs_[i + 1].x - a.x + 1));
+    mark(at(a.x, a.y), static_cast<std::size_t>(fill_runs_[i + 1].x - a.x + 1), false);
   }
   touch();
 }
