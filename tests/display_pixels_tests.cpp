@@ -193,8 +193,7 @@ TEST(RowStamps, EveryPixelWriterStampsTheRowsItChanged) {
        }},
       {"clear", [](Display& d) { d.clear(); }},
       {"putPixels", [](Display& d) {
-         std::vector<std::uint8_t> pixels(d.writtenPixels().size(), 12);
-         d.putPixels(pixels);
+         d.putPixels(PackedPixels(std::vector<std::uint8_t>(d.writtenPixels().size(), 12)));
        }},
   };
   for (const Writer& w : writers) {
@@ -377,6 +376,36 @@ TEST(RenderRgb, TurnwordShowsTheShownPage) {
   d.graphicsMode(1, 1);
   d.renderRgb(rgb, w, h);
   EXPECT_EQ(rgb[0], 255);
+}
+
+// Packed pixels come back as they were, whatever the lengths of their runs (the length is one
+// byte up to 15, then seven bits a byte), and match only the very same pixels.
+TEST(PackedPixels, RunsOfEveryLengthComeBackAndMatchOnlyThemselves) {
+  const std::size_t lengths[] = {1, 2, 15, 16, 127, 128, 16383, 16384, 307200};
+  for (const std::size_t length : lengths) {
+    SCOPED_TRACE(length);
+    // A run of `length`, then single pixels of every attribute, then the run again.
+    std::vector<std::uint8_t> pixels(length, 9);
+    for (std::uint8_t a = 0; a < 16; ++a) pixels.push_back(a);
+    pixels.insert(pixels.end(), length, 14);
+    const PackedPixels packed(pixels);
+    EXPECT_TRUE(packed.matches(pixels));
+    std::vector<std::uint8_t> out(pixels.size(), 3);
+    packed.unpackInto(out);
+    EXPECT_TRUE(out == pixels);
+    for (const std::size_t changed : {std::size_t{0}, length - 1, length + 7, pixels.size() - 1}) {
+      std::vector<std::uint8_t> other = pixels;
+      other[changed] ^= 1;
+      EXPECT_FALSE(packed.matches(other)) << "pixel " << changed;
+    }
+    // Another number of pixels neither matches nor is written over.
+    std::vector<std::uint8_t> longer = pixels;
+    longer.push_back(14);
+    EXPECT_FALSE(packed.matches(longer));
+    std::vector<std::uint8_t> untouched(pixels.size() + 1, 3);
+    packed.unpackInto(untouched);
+    EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](std::uint8_t v) { return v == 3; }));
+  }
 }
 
 }  // namespace

@@ -415,6 +415,7 @@ TEST(DrawnWheelKeptTest, RepeatsMatchAFreshDrawingFromEveryStart) {
   const Start starts[] = {
       {"a cleared page", [](Display&) {}},
       {"a dot where a fill runs", [](Display& d) { d.fillBox(20, 20, 21, 21, 9); }},
+      {"a dot at the end of the page's last run", [](Display& d) { d.setPixel(639, d.page(0).heightPx - 1, 9); }},
       {"another colour", [](Display& d) { d.setColor(5, 1); }},
       {"a turned pen", [](Display& d) { d.draw("TA45"); }},
   };

@@ -17,6 +17,7 @@
 #include "console/colour.h"
 #include "console/screen_shape.h"
 #include "console/keys.h"
+#include "console/packed_pixels.h"
 #include "console/speech.h"
 
 namespace sw {
@@ -117,9 +118,9 @@ class Display {
   DrawingState drawingState() const { return DrawingState{fg_, bg_, pen_}; }
   void setDrawingState(const DrawingState& state);
   // The written page's pixels (empty on the text screen), and all of them put back at once
-  // from a copy of the same size, as the drawing that made them would leave them.
+  // from a packed copy of as many, as the drawing that made them would leave them.
   const std::vector<std::uint8_t>& writtenPixels() const;
-  void putPixels(const std::vector<std::uint8_t>& pixels);
+  void putPixels(const PackedPixels& pixels);
 
   // ---- Sound ----
   void tone(double frequency_hz, double duration_ticks);

@@ -154,10 +154,10 @@ const std::vector<std::uint8_t>& Display::writtenPixels() const {
   return mode_ == Mode::Text ? text_.pixels : pages_[static_cast<std::size_t>(written_)].pixels;
 }
 
-void Display::putPixels(const std::vector<std::uint8_t>& pixels) {
+void Display::putPixels(const PackedPixels& pixels) {
   Page& p = written();
   if (pixels.size() != p.pixels.size()) return;
-  p.pixels = pixels;
+  pixels.unpackInto(p.pixels);
   stampRows(p, 0, p.heightPx);
   touch();
 }

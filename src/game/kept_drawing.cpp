@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/display.h"
+#include "console/packed_pixels.h"
 #include "game/run_drawing.h"
 
 namespace sw {
@@ -18,9 +19,9 @@ namespace {
 // A drawing as it ran once: where it started and what it left.
 struct KeptDrawing {
   Drawing drawing;
-  std::vector<std::uint8_t> before;
+  PackedPixels before;
   DrawingState stateBefore;
-  std::vector<std::uint8_t> after;
+  PackedPixels after;
   DrawingState stateAfter;
 };
 
@@ -72,16 +73,16 @@ void runDrawingKept(Display& display, const Drawing& drawing) {
   {
     const std::lock_guard<std::mutex> lock(kept_mutex);
     for (const KeptDrawing& kept : kept_drawings) {
-      if (kept.stateBefore == state && sameDrawing(kept.drawing, drawing) && kept.before == pixels) {
+      if (kept.stateBefore == state && sameDrawing(kept.drawing, drawing) && kept.before.matches(pixels)) {
         display.putPixels(kept.after);
         display.setDrawingState(kept.stateAfter);
         return;
       }
     }
   }
-  KeptDrawing kept{drawing, pixels, state, {}, {}};
+  KeptDrawing kept{drawing, PackedPixels(pixels), state, {}, {}};
   runDrawing(display, drawing);
-  kept.after = display.writtenPixels();
+  kept.after = PackedPixels(display.writtenPixels());
   kept.stateAfter = display.drawingState();
   // The newest few are kept: a wheel drawn from another state replaces the oldest.
   constexpr std::size_t kMostKept = 4;
