@@ -7,7 +7,6 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,7 +113,7 @@ inline int runTerminalProgram(std::string_view program, std::string_view setting
   TerminalOptions options;
   if (std::string problem; !terminalOptionsOf(line, options, problem)) return usageError(program, problem);
   if (given(line, kWriteSettingsOption.name)) return writeSettings(program, settings_program, line);
-  if (!enterDataFolder(program, edition, std::cerr)) return 1;
+  if (!enterDataFolder(program, edition, stderr)) return 1;
   const Settings settings = loadSettings(program, line, settings_program);
   std::setlocale(LC_ALL, "");
   try {

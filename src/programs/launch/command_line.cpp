@@ -2,7 +2,6 @@
 #include "programs/launch/command_line.h"
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #ifndef SW_VERSION
@@ -99,20 +98,25 @@ bool given(const ReadCommandLine& line, std::string_view name) {
 }
 
 int usageError(std::string_view program, std::string_view problem) {
-  std::cerr << program << ": " << problem << " (try " << program << " --help)\n";
+  const std::string text = std::string(program) + ": " + std::string(problem) + " (try " + std::string(program) + " --help)\n";
+  std::fputs(text.c_str(), stderr);
   return 2;
 }
 
+namespace {
+// Writes `text` to the standard output; false when it could not be written whole.
+bool printed(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+}  // namespace
+
 int answerCommandLine(const ReadCommandLine& read, const CommandLine& line) {
-  if (read.ask == ReadCommandLine::Ask::Help) {
-    std::cout << line.help;
-    return std::cout.flush() ? 0 : 1;
-  }
+  if (read.ask == ReadCommandLine::Ask::Help) return printed(std::string(line.help)) ? 0 : 1;
   if (read.ask == ReadCommandLine::Ask::Version) {
-    std::cout << line.program << ' ' << projectVersion();
-    if (!line.gameVersion.empty()) std::cout << " (" << line.gameVersion << ')';
-    std::cout << '\n';
-    return std::cout.flush() ? 0 : 1;
+    std::string text = std::string(line.program) + ' ' + std::string(projectVersion());
+    if (!line.gameVersion.empty()) text += " (" + std::string(line.gameVersion) + ')';
+    return printed(text + '\n') ? 0 : 1;
   }
   if (!read.problem.empty()) return usageError(line.program, read.problem);
   return -1;

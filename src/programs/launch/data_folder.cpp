@@ -139,49 +139,46 @@ std::optional<fs::path> dataFolder(const Edition& edition) {
   return fs::path(home) / ".local" / "share" / dataFolderName(edition);
 }
 
-bool enterDataFolder(std::string_view program, const Edition& edition, std::ostream& err) {
+bool enterDataFolder(std::string_view program, const Edition& edition, std::FILE* err) {
+  const auto say = [&](const std::string& problem) {
+    std::fprintf(err, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), problem.c_str());
+    return false;
+  };
   struct stat st {};
   if (::stat(edition.puzzleFileName.c_str(), &st) == 0) return true;  // play here
   const std::optional<fs::path> seed = installedPuzzleFile(edition);
   if (!seed) return true;  // not installed: the game says the puzzle file is missing
   const std::optional<fs::path> folder = dataFolder(edition);
   if (!folder) {
-    err << program << ": cannot find your home folder for the data folder; set HOME or XDG_DATA_HOME\n";
-    return false;
+    return say("cannot find your home folder for the data folder; set HOME or XDG_DATA_HOME");
   }
   if (const int error = makeFolders(*folder); error != 0) {
-    err << program << ": cannot make the data folder " << quoted(*folder) << ": " << std::strerror(error) << "\n";
-    return false;
+    return say("cannot make the data folder " + quoted(*folder) + ": " + std::strerror(error));
   }
   // A folder linked by the player is followed; what counts is the folder the link leads to.
   const Fd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0 || ::fstat(dir.get(), &st) != 0) {
-    err << program << ": cannot open the data folder " << quoted(*folder) << ": " << std::strerror(errno) << "\n";
-    return false;
+    return say("cannot open the data folder " + quoted(*folder) + ": " + std::strerror(errno));
   }
   if (st.st_uid != ::geteuid()) {
-    err << program << ": the data folder " << quoted(*folder) << " belongs to another user (uid " << st.st_uid
-        << "); remove it or set XDG_DATA_HOME to a folder of your own\n";
-    return false;
+    return say("the data folder " + quoted(*folder) + " belongs to another user (uid " + std::to_string(st.st_uid) +
+               "); remove it or set XDG_DATA_HOME to a folder of your own");
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    err << program << ": the data folder " << quoted(*folder) << " can be written by others (mode " << mode
-        << "); make it yours alone with: chmod go-w " << quoted(*folder) << "\n";
-    return false;
+    return say("the data folder " + quoted(*folder) + " can be written by others (mode " + mode +
+               "); make it yours alone with: chmod go-w " + quoted(*folder));
   }
   if (::fchdir(dir.get()) != 0) {
-    err << program << ": cannot enter the data folder " << quoted(*folder) << ": " << std::strerror(errno) << "\n";
-    return false;
+    return say("cannot enter the data folder " + quoted(*folder) + ": " + std::strerror(errno));
   }
   // What a kill in the middle of an earlier seeding left goes.
   removeDeadTemporaries(dir.get(), edition.puzzleFileName);
   // Anything already under the puzzle file's name stays (a link too: the player's choice).
   if (::fstatat(dir.get(), edition.puzzleFileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
   if (const std::string problem = seedFolder(dir.get(), edition.puzzleFileName, *seed); !problem.empty()) {
-    err << program << ": data folder " << quoted(*folder) << ": " << problem << "\n";
-    return false;
+    return say("data folder " + quoted(*folder) + ": " + problem);
   }
   return true;
 }

@@ -5,9 +5,9 @@
 // changes to the player's data folder, $XDG_DATA_HOME/<program> (~/.local/share/<program>),
 // made with mode 0700 and given the installed puzzle file once, never overwritten.
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -29,6 +29,6 @@ std::optional<std::filesystem::path> dataFolder(const Edition& edition);
 // installed; otherwise stays. Returns false after a one-line message on `err` (naming
 // `program`) when the folder is unsafe (another user's, or writable by group or others) or
 // cannot be made or seeded.
-bool enterDataFolder(std::string_view program, const Edition& edition, std::ostream& err);
+bool enterDataFolder(std::string_view program, const Edition& edition, std::FILE* err);
 
 }  // namespace sw

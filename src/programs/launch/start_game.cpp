@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "programs/launch/start_game.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "programs/launch/command_line.h"
@@ -60,7 +60,7 @@ int answerGameCommandLine(const ReadCommandLine& line, std::string_view program,
 }
 
 int enterGameFolder(std::string_view program, const Edition& edition) {
-  return enterDataFolder(program, edition, std::cerr) ? -1 : 1;
+  return enterDataFolder(program, edition, stderr) ? -1 : 1;
 }
 
 }  // namespace sw
