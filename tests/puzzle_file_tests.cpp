@@ -2,6 +2,7 @@
 // The puzzle file: counting, reading past the end, appending, rewriting, removing, the two
 // open modes, the read-only fallback and the reports of failed writes.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -203,9 +204,12 @@ TEST(PuzzleFileOpen, AnUnopenablePathIsAFileFailureNamingIt) {
   test::TempDir dir;
   std::filesystem::create_directory(dir / "FOLDER.DAT");
   test::writePuzzles(dir / "PLAIN", numbered(1));
+  ASSERT_EQ(::mkfifo((dir / "FIFO.DAT").c_str(), 0600), 0);
   const std::pair<std::filesystem::path, std::string> cases[] = {
       {dir / "FOLDER.DAT", "it is a folder, not a puzzle file"},
       {dir / "PLAIN" / "P.DAT", std::strerror(ENOTDIR)},
+      // Nothing to wait on for ever.
+      {dir / "FIFO.DAT", "it is a FIFO, not a puzzle file"},
   };
   for (const auto& [path, complaint] : cases) {
     for (PuzzleFileMode mode : {PuzzleFileMode::Game, PuzzleFileMode::Editor}) {

@@ -267,6 +267,38 @@ TEST(TopTenEntry, AFileThatCannotBeWrittenIsAFileFailure) {
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
+// The list shown at the start of a game is read without waiting: a FIFO in its place (nobody
+// writing to it) or a device is a file failure naming it, at once.
+TEST(TopTenScreen, AListThatIsNotARegularFileIsRefusedAtOnce) {
+  TopTen t;
+  struct Case {
+    const char* what;
+    bool (*make)(const std::filesystem::path&);
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::filesystem::path& f) { return ::mkfifo(f.c_str(), 0600) == 0; }},
+      {"a link to a device", [](const std::filesystem::path& f) { return ::symlink("/dev/zero", f.c_str()) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(t.file());
+    ASSERT_TRUE(c.make(t.file()));
+    const test::ChildReport child = test::runInChild([&]() -> std::string {
+      ::alarm(10);  // a read that waits ends the child
+      try {
+        readChampions(t.file());
+        return "read";
+      } catch (const FileFailure& failure) {
+        return failure.what();
+      }
+    });
+    ASSERT_TRUE(child.ran) << child.text;
+    EXPECT_TRUE(WIFEXITED(child.waitStatus)) << "the read waited";
+    EXPECT_NE(child.text.find(t.file().string()), std::string::npos) << child.text;
+    EXPECT_NE(child.text.find("it is not a regular file"), std::string::npos) << child.text;
+  }
+}
+
 std::vector<std::string> namesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());

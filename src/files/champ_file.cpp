@@ -117,10 +117,12 @@ std::array<ChampionRecord, 10> enterChampion(const std::filesystem::path& path, 
 std::array<ChampionRecord, 10> readChampions(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::string bytes;
-  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int raw = openWithoutWaiting(path, O_RDONLY);
   if (raw < 0 && errno != ENOENT) throw FileFailure(name, "open the file", errno);
   if (raw >= 0) {
     Descriptor fd(raw);
+    // Opened without waiting, as a FIFO nobody writes to would hold the game up for ever.
+    if (!isRegularFile(fd.get())) throw FileFailure(name, "read the file: it is not a regular file", 0);
     // No lock: a change renames a whole new file over this one, or writes its records in one
     // write, so it reads the old list or the new one. Only the records the list uses are read
     // (those past the file's end as zero bytes), however long the file.

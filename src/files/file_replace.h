@@ -20,6 +20,13 @@ int createNoFollow(const std::filesystem::path& path, int access_flags, mode_t m
 // True when `path` is a symbolic link whose target does not exist.
 bool isDanglingLink(const std::filesystem::path& path);
 
+// Opens an existing `path` with `access_flags` so that the open itself cannot wait (on a FIFO
+// nobody writes to, or a device), then makes the descriptor blocking again; -1 with errno set
+// as open() leaves it.
+int openWithoutWaiting(const std::filesystem::path& path, int access_flags);
+// True when the open file is a regular file.
+bool isRegularFile(int fd);
+
 // Writes `bytes` to a new temporary file beside `target` (created as above), gives it `mode`,
 // writes it to disk and renames it over `target`. `target` must name the file itself, not a
 // link to it. Throws FileFailure naming `shown_name`; the temporary file never stays behind

@@ -56,11 +56,11 @@ std::string PuzzleFile::name() const { return path_.string(); }
 
 bool PuzzleFile::open(PuzzleFileMode mode) {
   close();
-  int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = openWithoutWaiting(path_, O_RDWR);
   bool read_only = false;
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // Writing is refused: the game still works from a file it may only read.
-    fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = openWithoutWaiting(path_, O_RDONLY);
     read_only = true;
   }
   if (fd < 0 && errno == ENOENT) {
@@ -68,7 +68,7 @@ bool PuzzleFile::open(PuzzleFileMode mode) {
     if (isDanglingLink(path_)) throw FileFailure(name(), "create the file: it is a link to a file that does not exist", 0);
     fd = createNoFollow(path_, O_RDWR);
     // Made by another program at the same moment: open that one.
-    if (fd < 0 && errno == EEXIST) fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EEXIST) fd = openWithoutWaiting(path_, O_RDWR);
     read_only = false;
     if (fd < 0) throw FileFailure(name(), "create the file", errno);
   }
@@ -79,6 +79,12 @@ bool PuzzleFile::open(PuzzleFileMode mode) {
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
     throw FileFailure(name(), kFolder, 0);
+  }
+  // Reading a FIFO would have the game wait on it for ever. (A device plays as the empty file
+  // its size says it is.)
+  if (S_ISFIFO(info.st_mode)) {
+    ::close(fd);
+    throw FileFailure(name(), "open the file: it is a FIFO, not a puzzle file", 0);
   }
   fd_ = fd;
   read_only_ = read_only;
