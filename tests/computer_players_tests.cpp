@@ -3,11 +3,8 @@
 // computers play through the driver, the top ten, and a person playing against one by ear.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "game/computer_view.h"
 #include "game/game_state.h"
 #include "programs/harness/harness.h"
+#include "support/driver_run.h"
 #include "support/temp_dir.h"
 
 namespace sw {
@@ -449,37 +447,8 @@ TEST_F(ComputerGame, APersonPlaysByEarAgainstTheEasyComputer) {
 
 // ---- Through the driver ----
 
-struct DriverRun {
-  int exitStatus = -1;
-  std::vector<Lines> answers;  // the lines of each answer before its "ok" or "err" line
-  Lines ends;
-};
-
-DriverRun runDriver(const test::TempDir& work, const std::string& edition, const Lines& commands,
-                    const std::string& options) {
-  {
-    std::ofstream f(work / "in.txt");
-    for (const std::string& c : commands) f << c << "\n";
-  }
-  const std::string command = "'" SW_BINARY_DIR "/bin/driver' --edition " + edition + " --dir '" +
-                              work.path().string() + "' " + options + " < '" + (work / "in.txt").string() +
-                              "' > '" + (work / "out.txt").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  DriverRun run;
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream out(work / "out.txt");
-  Lines current;
-  for (std::string line; std::getline(out, line);) {
-    if (line == "ok" || line.rfind("err ", 0) == 0) {
-      run.answers.push_back(current);
-      run.ends.push_back(line);
-      current.clear();
-    } else {
-      current.push_back(line);
-    }
-  }
-  return run;
-}
+using test::DriverRun;
+using test::runDriver;
 
 TEST(ComputerDriver, AGameToWatchPlaysFiveRoundsToThePlayAgainQuestion) {
   for (const std::string edition : {"spinword", "turnword"}) {

@@ -3,13 +3,11 @@
 // `speech` command, --letter-seconds reaches the game, and bad values are refused.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/driver_run.h"
 #include "support/temp_dir.h"
 
 namespace sw {
@@ -17,37 +15,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct DriverRun {
-  int exitStatus = -1;
-  std::vector<Lines> answers;  // the lines of each answer before its "ok" or "err" line
-  Lines ends;
-  std::string err;
-};
+using test::DriverRun;
 
 DriverRun runDriver(const test::TempDir& work, const Lines& commands, const std::string& options) {
-  {
-    std::ofstream f(work / "in.txt");
-    for (const std::string& c : commands) f << c << "\n";
-  }
-  const std::string command = "'" SW_BINARY_DIR "/bin/driver' --edition spinword --dir '" + work.path().string() +
-                              "' " + options + " < '" + (work / "in.txt").string() + "' > '" +
-                              (work / "out.txt").string() + "' 2> '" + (work / "err.txt").string() + "'";
-  const int status = std::system(command.c_str());
-  DriverRun run;
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = test::readFile(work / "err.txt");
-  std::ifstream out(work / "out.txt");
-  Lines current;
-  for (std::string line; std::getline(out, line);) {
-    if (line == "ok" || line.rfind("err ", 0) == 0) {
-      run.answers.push_back(current);
-      run.ends.push_back(line);
-      current.clear();
-    } else {
-      current.push_back(line);
-    }
-  }
-  return run;
+  return test::runDriver(work, "spinword", commands, options);
 }
 
 class DriverSpeech : public ::testing::Test {
