@@ -123,10 +123,42 @@ const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-backgr
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
 
+// A browser-wide request may fail with "Session with given id not found" that is not its own:
+// when a page's session goes away with a request of its in flight, chromium answers that
+// request without naming the session, and puppeteer hands the error to the browser-wide request
+// that has the same number (each session numbers its requests from 1). Such a request is asked
+// again; any other failure stands.
+const misrouted = /Session with given id not found/;
+async function browserRequest(request) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await request();
+    } catch (error) {
+      if (attempt >= 3 || !misrouted.test(String(error && error.message))) throw error;
+      console.log('# a browser request asked again after another session\'s answer: ' + error.message);
+    }
+  }
+}
+
+// A browser context of its own (its own storage) and a page in it.
+async function newContextPage() {
+  const context = await browserRequest(() => browser.createBrowserContext());
+  const page = await browserRequest(() => context.newPage());
+  return { context, page };
+}
+
+// Closes a context; the misrouted answer above cannot stop the close it stands for.
+async function closeContext(context) {
+  try {
+    await context.close();
+  } catch (error) {
+    if (!misrouted.test(String(error && error.message))) throw error;
+  }
+}
+
 // `before(page)` runs before the page loads (for scripts that run ahead of the page's own).
 async function openPage(edition, query, before) {
-  const context = await browser.createBrowserContext();  // its own storage
-  const page = await context.newPage();
+  const { page } = await newContextPage();
   if (before) await before(page);
   await page.setViewport({ width: 1024, height: 800 });
   const errors = [];
@@ -218,7 +250,7 @@ for (const edition of ['spinword', 'turnword']) {
     const shape = await page.$eval('#view', (v) => v.getBoundingClientRect().width / v.getBoundingClientRect().height);
     assert.ok(Math.abs(shape - 4 / 3) < 0.01, `shown at ${shape}:1`);
     assert.deepEqual(page.errors, []);
-    await page.browserContext().close();
+    await closeContext(page.browserContext());
   });
 }
 
@@ -239,7 +271,7 @@ test("typed keys follow the game's lock-key byte, not the keyboard's", async () 
   }
   const [actual] = await play(page, [{ key: 'Enter' }, { png: true }]);
   assertSamePicture(actual, expected, 'the board with the typed name');
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test("the game's keys stay the game's: F5 shows the standings without a reload; Alt+Enter is full screen", async () => {
@@ -274,7 +306,7 @@ test("the game's keys stay the game's: F5 shows the standings without a reload; 
     await changed;
     assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id), expected);
   }
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test('the top ten keeps the winner over a reload, and the end offers to play again', async () => {
@@ -296,7 +328,7 @@ test('the top ten keeps the winner over a reload, and the end offers to play aga
   await waitIdle(page);
   const [later] = await play(page, second);
   assertSamePicture(later, expectedSecond, 'the top ten after the reload');
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test('the sounds play on one timeline, one after the other, well below full scale', async () => {
@@ -325,7 +357,7 @@ test('the sounds play on one timeline, one after the other, well below full scal
   }
   const peak = Math.max(...sounds.map((s) => s.peak));
   assert.ok(peak > 0.05 && peak <= 0.25, `peak level ${peak}`);
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 }, { alone: true });
 
 // ---- Phones and tablets ----
@@ -355,8 +387,7 @@ for (const [width, height] of [[390, 844], [844, 390]]) {
   test(`a phone at ${width}x${height}: the keys show from the start beside the picture, and a round is won by taps alone`, async () => {
     const steps = [...winRound, { png: true }];
     const [expected] = driverPictures('spinword', 43202, steps);
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+    const { context, page } = await newContextPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
     await page.setViewport({ width, height, hasTouch: true, isMobile: true });
@@ -391,15 +422,14 @@ for (const [width, height] of [[390, 844], [844, 390]]) {
     const [actual] = await tapPlay(page, steps);
     assertSamePicture(actual, expected, 'the round won by taps');
     assert.deepEqual(errors, []);
-    await context.close();
+    await closeContext(context);
   });
 }
 
 test('on a desktop the touch keys wait for the first touch', async () => {
   const steps = [...toBoard, { key: 'F1' }, { png: true }];
   const [expected] = driverPictures('spinword', 43201, steps);
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const { context, page } = await newContextPage();
   await page.goto(`${origin}/spinword.html?time=43201`);
   await waitIdle(page);
   assert.equal(await page.$eval('#touch', (t) => t.hidden), true, 'touch keys with a mouse and keyboard');
@@ -411,7 +441,7 @@ test('on a desktop the touch keys wait for the first touch', async () => {
   await play(page, [{ key: 'F1' }]);
   assert.equal(await page.$eval('#touch', (t) => t.hidden), true, 'the touch keys stay beside a keyboard');
   assertSamePicture(await canvasPicture(page), expected, 'after taps and a key');
-  await context.close();
+  await closeContext(context);
 });
 
 // The puzzles as the page's "Export puzzles" button gives them.
@@ -433,7 +463,7 @@ test('a puzzle added in the editor is still there after a reload', async () => {
   await page.reload();
   await waitIdle(page);
   assert.equal(await exportedText(page), before + 'FOOD | APPLE STRUDEL\n');
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test('importing checks the text as the puzzle tool does; exporting gives it back', async () => {
@@ -457,14 +487,14 @@ test('importing checks the text as the puzzle tool does; exporting gives it back
   await waitIdle(page);
   if (process.env.SW_WEB_DEBUG) console.log(await page.evaluate(() => JSON.stringify([FS.readdir('/data'), FS.stat('/data/SPINWORD.DAT').size])));
   assert.equal(await exportedText(page), 'FOOD | APPLE PIE\nPLACE | THE NORTH POLE\n');
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test('a ?time= that is not a time of day is reported and the clock runs as usual', async () => {
   for (const bad of ['noon', '86400', '-1', '']) {
     const page = await openPage('spinword', '?time=' + encodeURIComponent(bad));
     assert.match(await page.$eval('#note', (n) => n.textContent), /\?time= takes the seconds since midnight/, bad);
-    await page.browserContext().close();
+    await closeContext(page.browserContext());
   }
 });
 
@@ -497,7 +527,7 @@ test('the pages keep to their size budget and show a first picture soon after th
     times.push(await page.evaluate(() => SwPage.firstPicture()));
     await page.goto(`${origin}/baseline.html`);
     baseline.push(await page.evaluate(() => window.firstPicture));
-    await page.browserContext().close();
+    await closeContext(page.browserContext());
   }
   const best = (list) => Math.min(...list);
   console.log(`# first picture ${times.map((t) => t.toFixed(0)).join(' / ')} ms after the load starts ` +
@@ -550,7 +580,7 @@ test("the settings form's values survive a reload and the letter time limit reac
     assertSamePicture(actual, c.expected, `the instructions with letter-seconds ${c.off ? 'off' : c.letter}`,
       { cursor: true });
     assert.deepEqual(page.errors, []);
-    await page.browserContext().close();
+    await closeContext(page.browserContext());
   }
   // A form value out of range is not kept.
   const page = await openPage('spinword', '');
@@ -558,7 +588,7 @@ test("the settings form's values survive a reload and the letter time limit reac
   await page.evaluate(() => { document.getElementById('set-letter').value = '3'; });
   await page.click('#set-save');
   assert.equal(await page.evaluate(() => localStorage.getItem('spinword.settings')), null, 'letter-seconds 3 was kept');
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test('a stored value the game does not take is told on the page and the default is used', async () => {
@@ -569,7 +599,7 @@ test('a stored value the game does not take is told on the page and the default 
   assert.match(note, /volume=loud/);
   const [actual] = await play(page, toTurnLimitLine);
   assertSamePicture(actual, usual, 'the instructions at the usual limit', { cursor: true });
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 // The sounds the page schedules while `steps` are played: their peak levels.
@@ -597,7 +627,7 @@ test("the volume setting scales the page's sound as the window's does", async ()
     const sounds = await soundPeaks(page, [{ text: 'T' }]);
     assert.ok(sounds.length >= 6, `volume ${volume}: ${sounds.length} sounds for three T's`);
     peaks[volume] = Math.max(...sounds);
-    await page.browserContext().close();
+    await closeContext(page.browserContext());
   }
   assert.equal(peaks[0], 0, 'volume 0 is not silent');
   // Loudness as the amplitude to the power 0.6: half the loudness is 0.315 of the amplitude.
@@ -657,7 +687,7 @@ test("with spoken play on the game's messages reach the browser's voice, in the 
   assert.ok(inOrder([...titleLines, 'Do you want instructions (Y/N) ?', round], heard), JSON.stringify(heard));
   assert.ok(inOrder(heard, said), `the page said ${JSON.stringify(heard)}, the driver ${JSON.stringify(said)}`);
   assert.deepEqual(page.errors, []);
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test('a newer message replaces a waiting one of its kind and a cleared screen drops its waiting lines', async () => {
@@ -671,7 +701,7 @@ test('a newer message replaces a waiting one of its kind and a cleared screen dr
   await page.evaluate(() => window.releaseSpeech());
   await waitSpoken(page, 'Do you want to edit the puzzles ?');
   assert.deepEqual(await spoken(page), [titleLines[0], ...titleLines, 'Do you want to edit the puzzles ?']);
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test("the reading keys are the game's: Ctrl+R repeats without a reload, Ctrl+S turns speech off and on", async () => {
@@ -715,20 +745,19 @@ test("the reading keys are the game's: Ctrl+R repeats without a reload, Ctrl+S t
   assert.equal((await chord('KeyR')).length, 1, 'Ctrl+R in the form');
   assert.deepEqual(await page.evaluate(() => window.keyVerdicts), { KeyR: true });
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was reloaded from the form');
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 test('with no settings stored nothing is spoken', async () => {
   const page = await openPage('spinword', '?time=43201', listening);
   await play(page, toBoard);
   assert.deepEqual(await spoken(page), []);
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 // ---- The site ----
 test('the index offers both games; the pages name their icons and manifests, which a static host serves', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const { context, page } = await newContextPage();
   await page.goto(`${origin}/`);
   const links = await page.$$eval('a[href]', (as) => as.map((a) => a.getAttribute('href')));
   assert.deepEqual(links, ['spinword.html', 'turnword.html']);
@@ -752,27 +781,25 @@ test('the index offers both games; the pages name their icons and manifests, whi
     // The WebAssembly is data to a host, not a program.
     assert.equal(fs.statSync(path.join(pagesDir, `${edition}.wasm`)).mode & 0o111, 0, `${edition}.wasm is executable`);
   }
-  await context.close();
+  await closeContext(context);
 });
 
 test('the page draws the game\'s first screen before the game has loaded', async () => {
   for (const edition of ['spinword', 'turnword']) {
     const [expected] = driverPictures(edition, 43201, [{ png: true }]);
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+    const { context, page } = await newContextPage();
     // The game's script never arrives.
     await page.setRequestInterception(true);
     page.on('request', (request) => (request.url().endsWith(`/${edition}.js`) ? request.abort() : request.continue()));
     await page.goto(`${origin}/${edition}.html`);
     assertSamePicture(await canvasPicture(page), expected, `${edition}'s first screen`, { cursor: true });
     assert.ok(await page.evaluate(() => SwPage.firstPicture() !== null && SwPage.gamePicture() === null));
-    await context.close();
+    await closeContext(context);
   }
 });
 
 test('the bundled puzzles are fetched on a first visit only, and both games share them', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const { context, page } = await newContextPage();
   const asked = [];
   page.on('request', (request) => { if (request.url().includes('puzzles')) asked.push(path.basename(new URL(request.url()).pathname)); });
   for (const edition of ['spinword', 'turnword', 'spinword']) {
@@ -784,7 +811,7 @@ test('the bundled puzzles are fetched on a first visit only, and both games shar
   assert.deepEqual(asked, ['puzzles.txt', 'puzzles.txt']);
   const records = (text) => text.split('\n').filter((l) => l.includes('|') && !l.startsWith('#')).length;
   assert.equal(records(await exportedText(page)), records(fs.readFileSync(path.join(pagesDir, 'puzzles.txt'), 'utf8')));
-  await context.close();
+  await closeContext(context);
 });
 
 // Serves a copy of the site, which a test may change as a new build would.
@@ -811,8 +838,7 @@ async function keptFor(page, version) {
 test('after one visit the page plays with the network gone, and a new build replaces the kept one', async () => {
   const site = await siteCopy();
   const [first, edit] = driverPictures('spinword', 43201, [{ png: true }, { text: 'N' }, { png: true }]);
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const { context, page } = await newContextPage();
   const offline = async (gone) => { site.down = gone; await page.setOfflineMode(gone); };
   await page.goto(`${site.origin}/spinword.html?time=43201`);
   await waitIdle(page);
@@ -841,7 +867,7 @@ test('after one visit the page plays with the network gone, and a new build repl
   await waitIdle(page);
   assert.equal(await page.evaluate(() => window.swBuild), 'next', 'offline, the old build came back');
   assertSamePicture(await canvasPicture(page), first, 'the first question of the new build offline', { cursor: true });
-  await context.close();
+  await closeContext(context);
   site.close();
 });
 
@@ -898,7 +924,7 @@ test('Tab and Shift+Tab move between the game and the page\'s buttons, Enter pre
   const [actual] = await play(page, [{ text: 'N' }, { png: true }]);
   assertSamePicture(actual, afterN, 'the letter after coming back', { cursor: true });
   assert.deepEqual(page.errors, []);
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 // ---- Screen readers and braille displays ----
@@ -949,7 +975,7 @@ test("spoken play goes to the player's screen reader by default, to the page's v
       assert.deepEqual(await spoken(page), [], 'the page\'s voice spoke over the screen reader');
     }
     assert.deepEqual(page.errors, []);
-    await page.browserContext().close();
+    await closeContext(page.browserContext());
   }
 });
 
@@ -980,7 +1006,7 @@ test('with reduced motion asked of the browser the start flash is calm; the form
     const run = await setupFrames(page);
     frames[name] = run.frames;
     assertSamePicture(run.picture, board, `the board, ${name}`);
-    await page.browserContext().close();
+    await closeContext(page.browserContext());
   }
   // The usual flash shows 30 palette changes, each a frame of its own.
   assert.ok(frames.reduced + 25 <= frames.usual, JSON.stringify(frames));
@@ -1007,7 +1033,7 @@ test("the computer players, their level and the remembered puzzles are kept by t
   }
   // The game took them all.
   assert.equal(await page.$eval('#note', (n) => n.textContent), '');
-  await page.browserContext().close();
+  await closeContext(page.browserContext());
 });
 
 // ---- Run ----
